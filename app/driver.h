@@ -1,0 +1,26 @@
+// The program's entry: start-up in its order, the splash loop, the main loop and the exit status.
+#pragma once
+
+#include <cstdint>
+
+// Nonzero once the exit control was clicked; the main loop ends before its next frame.
+extern int ExitRequested;
+// Grows by 14 every main-loop frame and wraps; moves the rainbow rule.
+extern std::int32_t RainbowPhase;
+// Left-button state sampled by the splash loop; a nonzero value ends the splash.
+extern int SplashButtonState;
+// Seconds, taken just before the splash loop.
+extern double SplashStartTime;
+
+// Seconds from the high-resolution counter, whose frequency is queried once; the millisecond tick count
+// where the system has no such counter.
+double SecondsTimer();
+// True only for a fresh press: Escape down now and pressed since the previous query.
+bool EscapePressed();
+// Opens the full-screen display; false when it cannot be opened.
+bool OpenDisplay();
+void RunSplashLoop();
+void RunMainLoop();
+// The whole program, start-up to exit; returns the process's exit status (0, or -1 without a display).
+int RunProgram();
+void ResetDriverState();

@@ -1,0 +1,26 @@
+// The full-screen window that shows the frame buffer and reports the mouse.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// 0: a close request or an Escape window event neither closes the window nor ends the process.
+void SetCloseEndsProgram(int closeEnds);
+// Asking off and windowed off: take the display over full screen without a question.
+void ConfigureDisplay(int askFullScreen, int windowed);
+// Returns 1 when the display is open, 0 when it cannot be opened.
+int OpenWindow(const char* title, int width, int height);
+// Handles all pending events (the only place the mouse state changes), shows the 800 x 600 words of
+// 0x00RRGGBB at the vertical retrace and yields once. Never returns faster than the display refreshes.
+int Present(const std::uint32_t* pixels);
+
+// As of the last Present; all 0 before the first.
+int MouseX();
+int MouseY();
+int MouseLeftButton();
+int WheelCounter();
+// Each wheel event adds step when the wheel turns away from the user and subtracts it when towards.
+void SetWheel(int step, int counter);
+
+}  // namespace platform

@@ -1,0 +1,173 @@
+#include "platform/headless/headless.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/framebuffer_window.h"
+#include "platform/key_state.h"
+
+namespace headless {
+namespace {
+
+enum class EventKind { MouseMove, Button, Wheel, Key };
+
+struct ScriptEvent {
+    int frame;
+    EventKind kind;
+    int a;
+    int b;
+};
+
+struct HeadlessState {
+    bool displayAvailable = true;
+    bool counterAvailable = true;
+    platform::TimeOfDay timeAtStart{12, 0, 0};
+    int frameLimit = 1000000;
+    FrameCallback callback;
+    std::vector<ScriptEvent> script;
+    std::size_t nextEvent = 0;
+    bool scriptSorted = true;
+    int presents = 0;
+    std::int64_t ticks = 0;
+    int mouseX = 0;
+    int mouseY = 0;
+    int button = 0;
+    int wheel = 0;
+    int wheelStep = 1;
+    int cursorCounter = 0;
+    std::vector<std::string> log;
+};
+
+HeadlessState State;
+
+void AddEvent(int frame, EventKind kind, int a, int b) {
+    if (!State.script.empty() && frame < State.script.back().frame) State.scriptSorted = false;
+    State.script.push_back({frame, kind, a, b});
+}
+
+void Log(std::string entry) { State.log.push_back(std::move(entry)); }
+
+void HandleEvent(const ScriptEvent& event) {
+    switch (event.kind) {
+        case EventKind::MouseMove:
+            State.mouseX = std::clamp(event.a, 0, 799);
+            State.mouseY = std::clamp(event.b, 0, 599);
+            break;
+        case EventKind::Button:
+            State.button = event.a;
+            break;
+        case EventKind::Wheel:
+            State.wheel += event.a * State.wheelStep;
+            break;
+        case EventKind::Key:
+            if (event.b != 0) {
+                platform::KeyStateDown(event.a);
+            } else {
+                platform::KeyStateUp(event.a);
+            }
+            break;
+    }
+}
+
+}  // namespace
+
+void Reset() {
+    State = HeadlessState{};
+    platform::ResetKeyState();
+}
+
+void SetDisplayAvailable(bool available) { State.displayAvailable = available; }
+void SetPerformanceCounterAvailable(bool available) { State.counterAvailable = available; }
+void SetTimeOfDay(platform::TimeOfDay time) { State.timeAtStart = time; }
+void SetFrameLimit(int frames) { State.frameLimit = frames; }
+void OnFrame(FrameCallback callback) { State.callback = std::move(callback); }
+
+void ScriptMouseMove(int frame, int x, int y) { AddEvent(frame, EventKind::MouseMove, x, y); }
+void ScriptButton(int frame, bool down) { AddEvent(frame, EventKind::Button, down ? 1 : 0, 0); }
+
+void ScriptWheel(int frame, int steps) {
+    for (int i = 0; i < (steps < 0 ? -steps : steps); ++i) AddEvent(frame, EventKind::Wheel, steps < 0 ? -1 : 1, 0);
+}
+
+void ScriptKey(int frame, int virtualKey, bool down) { AddEvent(frame, EventKind::Key, virtualKey, down ? 1 : 0); }
+
+int PresentCount() { return State.presents; }
+double ClockSeconds() { return static_cast<double>(State.ticks) / static_cast<double>(TicksPerSecond); }
+const std::vector<std::string>& CallLog() { return State.log; }
+
+}  // namespace headless
+
+namespace platform {
+
+using headless::State;
+
+void SetCloseEndsProgram(int closeEnds) { headless::Log("SetCloseEndsProgram " + std::to_string(closeEnds)); }
+
+void ConfigureDisplay(int askFullScreen, int windowed) {
+    headless::Log("ConfigureDisplay " + std::to_string(askFullScreen) + " " + std::to_string(windowed));
+}
+
+int OpenWindow(const char* title, int width, int height) {
+    headless::Log(std::string("OpenWindow ") + title + " " + std::to_string(width) + " " + std::to_string(height));
+    return State.displayAvailable ? 1 : 0;
+}
+
+int Present(const std::uint32_t* pixels) {
+    if (State.presents >= State.frameLimit)
+        throw headless::FrameLimitExceeded("the program ran past " + std::to_string(State.frameLimit) + " frames");
+    ++State.presents;
+    if (!State.scriptSorted) {
+        std::stable_sort(State.script.begin() + static_cast<std::ptrdiff_t>(State.nextEvent), State.script.end(),
+                         [](const headless::ScriptEvent& l, const headless::ScriptEvent& r) { return l.frame < r.frame; });
+        State.scriptSorted = true;
+    }
+    while (State.nextEvent < State.script.size() && State.script[State.nextEvent].frame <= State.presents)
+        headless::HandleEvent(State.script[State.nextEvent++]);
+    State.ticks += headless::TicksPerFrame;
+    if (State.callback) State.callback(State.presents, pixels);
+    return 1;
+}
+
+int MouseX() { return State.mouseX; }
+int MouseY() { return State.mouseY; }
+int MouseLeftButton() { return State.button; }
+int WheelCounter() { return State.wheel; }
+
+void SetWheel(int step, int counter) {
+    headless::Log("SetWheel " + std::to_string(step) + " " + std::to_string(counter));
+    State.wheelStep = step;
+    State.wheel = counter;
+}
+
+std::int16_t GetAsyncKeyState(int virtualKey) { return KeyStateQuery(virtualKey); }
+
+int ShowCursor(bool show) {
+    State.cursorCounter += show ? 1 : -1;
+    headless::Log("ShowCursor " + std::to_string(show ? 1 : 0));
+    return State.cursorCounter;
+}
+
+bool QueryPerformanceCounter(std::int64_t* count) {
+    if (!State.counterAvailable) return false;
+    *count = State.ticks;
+    return true;
+}
+
+bool QueryPerformanceFrequency(std::int64_t* frequency) {
+    if (!State.counterAvailable) return false;
+    *frequency = headless::TicksPerSecond;
+    return true;
+}
+
+std::uint32_t GetTickCount() { return static_cast<std::uint32_t>(State.ticks * 1000 / headless::TicksPerSecond); }
+
+void Sleep(std::uint32_t milliseconds) { headless::Log("Sleep " + std::to_string(milliseconds)); }
+
+TimeOfDay LocalTimeOfDay() {
+    const std::int64_t daySeconds = 24 * 60 * 60;
+    const std::int64_t start = State.timeAtStart.hour * 3600 + State.timeAtStart.minute * 60 + State.timeAtStart.second;
+    const std::int64_t now = (start + State.ticks / headless::TicksPerSecond) % daySeconds;
+    return {static_cast<int>(now / 3600), static_cast<int>(now / 60 % 60), static_cast<int>(now % 60)};
+}
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+// The scripted platform: input replayed per frame, a virtual clock, a callback per presented frame.
+// Tests, benchmarks and editor tools link it instead of the real window to run the whole program.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/system.h"
+
+namespace headless {
+
+// Frames are numbered from 1: frame n is the n-th Present. Input scripted for frame n is handled by
+// the n-th Present, so the program sees it after that Present returns.
+using FrameCallback = std::function<void(int frame, const std::uint32_t* pixels)>;
+
+// The virtual clock advances this much at each Present, and nowhere else.
+constexpr std::int64_t TicksPerSecond = 60000;
+constexpr std::int64_t TicksPerFrame = TicksPerSecond / 60;
+
+// Thrown by Present past the frame limit, so a test whose program never ends fails instead of hanging.
+struct FrameLimitExceeded : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A fresh platform: no script, clock at 0, the display can be opened, a counter exists, 12:00:00.
+void Reset();
+void SetDisplayAvailable(bool available);
+void SetPerformanceCounterAvailable(bool available);
+// The local time of day at clock 0; it advances with the virtual clock.
+void SetTimeOfDay(platform::TimeOfDay time);
+void SetFrameLimit(int frames);
+void OnFrame(FrameCallback callback);
+
+void ScriptMouseMove(int frame, int x, int y);
+void ScriptButton(int frame, bool down);
+// steps > 0 turns away from the user, < 0 towards; one wheel event per step.
+void ScriptWheel(int frame, int steps);
+void ScriptKey(int frame, int virtualKey, bool down);
+
+int PresentCount();
+double ClockSeconds();
+// Every platform call other than Present and the queries, in order, as "Name arg arg".
+const std::vector<std::string>& CallLog();
+
+}  // namespace headless

@@ -1,0 +1,224 @@
+// The full-screen window on SDL2: a desktop-sized window, the picture scaled with its aspect kept.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/framebuffer_window.h"
+#include "platform/key_state.h"
+#include "platform/system.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct WindowState {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    bool active = true;
+    bool buttonDown = false;
+    int mouseX = 0;
+    int mouseY = 0;
+    int button = 0;
+    int wheel = 0;
+    int wheelStep = 1;
+    int cursorCounter = 0;
+    Clock::duration refreshPeriod = std::chrono::microseconds(16667);
+    Clock::time_point lastPresent{};
+};
+
+WindowState Window;
+
+int VirtualKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE: return platform::VkEscape;
+        case SDLK_UP: return platform::VkUp;
+        case SDLK_DOWN: return platform::VkDown;
+        default: return -1;
+    }
+}
+
+bool CreateTexture() {
+    Window.texture = SDL_CreateTexture(Window.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                       Window.width, Window.height);
+    return Window.texture != nullptr;
+}
+
+// Mouse positions mapped into the picture, so the black bars clamp to its edges. The letterbox is worked
+// out in integers: a float scale puts some pixel edges a hair below the exact boundary.
+void ReadPointer() {
+    int windowX = 0;
+    int windowY = 0;
+    SDL_GetMouseState(&windowX, &windowY);
+    int pointsWide = 0;
+    int pointsHigh = 0;
+    int pixelsWide = 0;
+    int pixelsHigh = 0;
+    SDL_GetWindowSize(Window.window, &pointsWide, &pointsHigh);
+    if (SDL_GetRendererOutputSize(Window.renderer, &pixelsWide, &pixelsHigh) != 0 || pointsWide <= 0 || pointsHigh <= 0)
+        return;
+    const long long pixelX = static_cast<long long>(windowX) * pixelsWide / pointsWide;
+    const long long pixelY = static_cast<long long>(windowY) * pixelsHigh / pointsHigh;
+    // The picture spans the whole width when the screen is relatively taller than 4:3, else the height.
+    long long shownWide = pixelsWide;
+    long long shownHigh = pixelsHigh;
+    if (static_cast<long long>(pixelsWide) * Window.height > static_cast<long long>(pixelsHigh) * Window.width) {
+        shownWide = static_cast<long long>(pixelsHigh) * Window.width / Window.height;
+    } else {
+        shownHigh = static_cast<long long>(pixelsWide) * Window.height / Window.width;
+    }
+    const long long left = (pixelsWide - shownWide) / 2;
+    const long long top = (pixelsHigh - shownHigh) / 2;
+    const auto toPicture = [](long long at, long long start, long long shown, int size) {
+        if (at < start) return 0;
+        return static_cast<int>(std::min<long long>((at - start) * size / shown, size - 1));
+    };
+    Window.mouseX = toPicture(pixelX, left, shownWide, Window.width);
+    Window.mouseY = toPicture(pixelY, top, shownHigh, Window.height);
+}
+
+void HandleEvents() {
+    bool moved = false;
+    bool pressed = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_MOUSEMOTION:
+                moved = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT) Window.buttonDown = pressed = true;
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT) Window.buttonDown = false;
+                break;
+            case SDL_MOUSEWHEEL: {
+                const int y = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+                if (y > 0) Window.wheel += Window.wheelStep;
+                if (y < 0) Window.wheel -= Window.wheelStep;
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (event.key.repeat == 0) platform::KeyStateDown(VirtualKey(event.key.keysym.sym));
+                break;
+            case SDL_KEYUP:
+                platform::KeyStateUp(VirtualKey(event.key.keysym.sym));
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Window.active = true;
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Window.active = false;
+                break;
+            case SDL_RENDER_DEVICE_RESET:
+                // The texture went with the device; a new one is filled by the next frame.
+                SDL_DestroyTexture(Window.texture);
+                CreateTexture();
+                break;
+            default:
+                break;
+        }
+    }
+    if (moved) ReadPointer();
+    // A press and its release within one frame still count as a click for that frame.
+    Window.button = Window.buttonDown || pressed ? 1 : 0;
+}
+
+void Show(const std::uint32_t* pixels) {
+    if (Window.texture == nullptr && !CreateTexture()) return;
+    SDL_UpdateTexture(Window.texture, nullptr, pixels, Window.width * static_cast<int>(sizeof(std::uint32_t)));
+    SDL_SetRenderDrawColor(Window.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(Window.renderer);
+    SDL_RenderCopy(Window.renderer, Window.texture, nullptr, nullptr);
+    SDL_RenderPresent(Window.renderer);
+}
+
+// Where the display does not wait for the retrace (no vsync, some drivers, virtual displays), wait out
+// the rest of the refresh period, so frame-counted animation never runs fast.
+void PaceToRefresh() {
+    const Clock::time_point due = Window.lastPresent + Window.refreshPeriod;
+    const Clock::time_point now = Clock::now();
+    if (now + Window.refreshPeriod / 10 < due) {
+        std::this_thread::sleep_until(due);
+        Window.lastPresent = due;
+    } else {
+        Window.lastPresent = now;
+    }
+}
+
+}  // namespace
+
+namespace platform {
+
+void SetCloseEndsProgram(int closeEnds) {
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, closeEnds != 0 ? "1" : "0");
+    // SDL would turn SIGINT and SIGTERM into a quit request, which this program ignores.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
+
+void ConfigureDisplay(int askFullScreen, int windowed) {
+    // Nothing is ever asked, and the window is always full screen.
+    static_cast<void>(askFullScreen);
+    static_cast<void>(windowed);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+}
+
+int OpenWindow(const char* title, int width, int height) {
+    // Only real displays: SDL would otherwise fall back to an invisible offscreen driver. A driver
+    // named in SDL_VIDEODRIVER still takes precedence.
+#if defined(_WIN32)
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "windows");
+#else
+    // Wayland is tried only where a compositor is named: its client library complains on stderr.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") != nullptr ? "x11,wayland" : "x11");
+#endif
+    SDL_SetMainReady();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_GetNumVideoDisplays() < 1) return 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 0;
+    if (mode.refresh_rate > 0) Window.refreshPeriod = std::chrono::microseconds(1000000 / mode.refresh_rate);
+    Window.width = width;
+    Window.height = height;
+    Window.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                                     SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (Window.window == nullptr) return 0;
+    Window.renderer = SDL_CreateRenderer(Window.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (Window.renderer == nullptr) Window.renderer = SDL_CreateRenderer(Window.window, -1, 0);
+    if (Window.renderer == nullptr) return 0;
+    if (SDL_RenderSetLogicalSize(Window.renderer, width, height) != 0 || !CreateTexture()) return 0;
+    SDL_ShowCursor(SDL_DISABLE);
+    Window.lastPresent = Clock::now();
+    return 1;
+}
+
+int Present(const std::uint32_t* pixels) {
+    HandleEvents();
+    if (Window.active) Show(pixels);
+    PaceToRefresh();
+    std::this_thread::yield();
+    return 1;
+}
+
+int MouseX() { return Window.mouseX; }
+int MouseY() { return Window.mouseY; }
+int MouseLeftButton() { return Window.button; }
+int WheelCounter() { return Window.wheel; }
+
+void SetWheel(int step, int counter) {
+    Window.wheelStep = step;
+    Window.wheel = counter;
+}
+
+// Counts like its Windows namesake, but the system pointer never shows over the window: the program
+// draws its own.
+int ShowCursor(bool show) {
+    Window.cursorCounter += show ? 1 : -1;
+    SDL_ShowCursor(SDL_DISABLE);
+    return Window.cursorCounter;
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+// The operating-system calls the core needs, with the meaning they have on the Windows desktop.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+constexpr int VkEscape = 0x1B;
+constexpr int VkUp = 0x26;
+constexpr int VkDown = 0x28;
+
+// Bit 15: the key is down now. Bit 0: it was pressed since the previous query; the query clears it.
+std::int16_t GetAsyncKeyState(int virtualKey);
+// Returns the display counter: the pointer shows while it is 0 or more.
+int ShowCursor(bool show);
+// False where no high-resolution counter exists.
+bool QueryPerformanceCounter(std::int64_t* count);
+bool QueryPerformanceFrequency(std::int64_t* frequency);
+// Milliseconds since an arbitrary start; wraps like its Windows namesake.
+std::uint32_t GetTickCount();
+void Sleep(std::uint32_t milliseconds);
+
+struct TimeOfDay {
+    int hour;
+    int minute;
+    int second;
+};
+TimeOfDay LocalTimeOfDay();
+
+}  // namespace platform

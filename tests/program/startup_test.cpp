@@ -1,0 +1,85 @@
+// Start-up order, exit statuses and the main loop's frame through the real entry point.
+#include "support/frame_record.h"
+#include "support/program_state.h"
+
+#include <string>
+
+namespace {
+
+using StartUp = ProgramTest;
+
+void PressEscape(int frame) {
+    headless::ScriptKey(frame, platform::VkEscape, true);
+    headless::ScriptKey(frame + 1, platform::VkEscape, false);
+}
+
+TEST_F(StartUp, OpensTheDisplayInOrderBeforeAnythingIsShown) {
+    headless::ScriptButton(1, true);
+    PressEscape(5);
+    ASSERT_EQ(RunProgram(), 0);
+    const std::vector<std::string> expected = {"SetCloseEndsProgram 0", "ConfigureDisplay 0 0", "OpenWindow VORNALIS 800 600",
+                                               "Sleep 5",  "SetWheel 1 0", "Sleep 5", "ShowCursor 0"};
+    const std::vector<std::string>& log = headless::CallLog();
+    ASSERT_GE(log.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
+}
+
+TEST_F(StartUp, WithoutADisplayEndsAtOnceWithMinusOne) {
+    headless::SetDisplayAvailable(false);
+    EXPECT_EQ(RunProgram(), -1);
+    EXPECT_EQ(headless::PresentCount(), 0);
+    EXPECT_EQ(headless::CallLog().back(), "OpenWindow VORNALIS 800 600") << "nothing after the failed open";
+}
+
+TEST_F(StartUp, EveryMainFrameSleepsOneMillisecondAfterPresenting) {
+    headless::ScriptButton(2, true);
+    headless::ScriptButton(3, false);
+    PressEscape(20);
+    ASSERT_EQ(RunProgram(), 0);
+    const std::vector<std::string>& log = headless::CallLog();
+    const auto sleeps = std::count(log.begin(), log.end(), "Sleep 1");
+    EXPECT_EQ(sleeps, 20 - 3) << "frames 4..20 are main-loop frames";
+}
+
+TEST_F(StartUp, ExitRequestedMidFrameFinishesThatFrame) {
+    headless::ScriptButton(2, true);
+    headless::ScriptButton(3, false);
+    headless::OnFrame([](int frame, const std::uint32_t*) {
+        if (frame == 30) ExitRequested = 1;
+    });
+    ASSERT_EQ(RunProgram(), 0);
+    EXPECT_EQ(headless::PresentCount(), 30);
+    EXPECT_EQ(headless::CallLog().back(), "Sleep 1");
+}
+
+TEST_F(StartUp, EveryMainFrameStartsFromTheBackground) {
+    std::vector<bool> mainLoop;
+    std::vector<bool> background;
+    headless::OnFrame([&](int, const std::uint32_t* pixels) {
+        mainLoop.push_back(RainbowPhase != 0);
+        background.push_back(std::equal(pixels, pixels + ScreenPixels, BackgroundImage));
+        // Scribble over the presented frame; the next one must not show it.
+        FrameBuffer[12345] ^= 0x00FFFFFFu;
+    });
+    headless::ScriptButton(2, true);
+    headless::ScriptButton(3, false);
+    PressEscape(12);
+    ASSERT_EQ(RunProgram(), 0);
+    ASSERT_EQ(mainLoop.size(), 12u);
+    for (std::size_t i = 0; i < 12; ++i) {
+        EXPECT_EQ(mainLoop[i], i >= 3) << "frame " << i + 1;
+        EXPECT_EQ(background[i], i >= 3) << "frame " << i + 1;
+    }
+    EXPECT_EQ(RainbowPhase, 14 * 9);
+}
+
+TEST_F(StartUp, SplashTimingHoldsWithTheTickCountFallback) {
+    std::vector<FrameFacts> frames;
+    RecordFrames(frames);
+    headless::SetPerformanceCounterAvailable(false);
+    PressEscape(800);
+    ASSERT_EQ(RunProgram(), 0);
+    EXPECT_EQ(FirstMainFrame(frames), 720u);
+}
+
+}  // namespace
