@@ -1,11 +1,14 @@
-// The per-frame background restore against a plain copy of the same 1.92 MB, measured in one run.
+// The per-frame background restore and the start-up, each against a plain copy of the 1.92 MB frame
+// buffer measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "app/driver.h"
 #include "gfx/screen.h"
+#include "platform/headless/headless.h"
 
 namespace {
 
@@ -18,7 +21,7 @@ void PlainCopy(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(PlainCopy);
+BENCHMARK(PlainCopy)->Repetitions(7)->ReportAggregatesOnly(true);
 
 void Restore(benchmark::State& state) {
     DecodeBackground();
@@ -28,25 +31,44 @@ void Restore(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(Restore);
+BENCHMARK(Restore)->Repetitions(7)->ReportAggregatesOnly(true);
 
-// Prints each figure as a ratio to the plain copy measured in the same run.
+// Everything from the program's entry to its first Present, which the scripted platform stops.
+void StartUpToFirstPresent(benchmark::State& state) {
+    for (auto _ : state) {
+        headless::Reset();
+        headless::SetFrameLimit(0);
+        try {
+            RunProgram();
+        } catch (const headless::FrameLimitExceeded&) {
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(StartUpToFirstPresent)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// Prints each figure's median as a ratio to the plain copy's median from the same run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            const double perIteration = run.GetAdjustedRealTime();
-            if (run.benchmark_name() == "PlainCopy") copyTime = perIteration;
-            else figures.emplace_back(run.benchmark_name(), perIteration);
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
+            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+            if (run.run_name.function_name == "PlainCopy") {
+                copySeconds = seconds;
+            } else {
+                figures.emplace_back(run.run_name.function_name, seconds);
+            }
         }
     }
     void PrintSummary() const {
-        for (const auto& [name, time] : figures) std::printf("%s: %.2fx copy\n", name.c_str(), time / copyTime);
+        for (const auto& [name, seconds] : figures)
+            std::printf("%s: %.2fx copy (%.3f ms)\n", name.c_str(), seconds / copySeconds, seconds * 1000.0);
     }
 
 private:
-    double copyTime = 0.0;
+    double copySeconds = 0.0;
     std::vector<std::pair<std::string, double>> figures;
 };
 
