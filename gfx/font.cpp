@@ -1,0 +1,69 @@
+#include "gfx/font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "gfx/embedded_font.h"
+#include "gfx/screen.h"
+
+namespace {
+
+// Red, green and blue factors of variants 1..10: the eight text colours, then the two status tints.
+constexpr double VariantFactorTable[ColourVariants][3] = {
+    {0.0, 0.0, 0.0}, {1.0, 1.0, 1.0}, {1.0, 0.7, 0.7}, {0.7, 1.0, 0.7}, {0.7, 0.7, 1.0}, {0.7, 0.7, 0.7},
+    {1.0, 1.0, 0.7}, {1.0, 0.7, 1.0}, {0.7, 1.0, 1.0}, {1.0, 0.8, 0.5}, {1.0, 1.0, 0.5}};
+
+// Nearest integer, halves to even, as the default rounding mode does.
+std::uint32_t Scaled(std::uint8_t channel, double factor) {
+    return static_cast<std::uint32_t>(std::nearbyint(channel * factor));
+}
+
+}  // namespace
+
+// The grey ramp of the glyphs' smoothed edges; entries 8..255 never reach the screen and stay 0.
+const std::uint8_t Palette[PaletteEntries * 3] = {0x00, 0x00, 0x00, 0x84, 0x82, 0x84, 0x54, 0x52, 0x54, 0xC4, 0xC2, 0xC4,
+                                                  0x1C, 0x1E, 0x1C, 0xBC, 0xBE, 0xBC, 0x64, 0x62, 0x44, 0xFC, 0xFE, 0xFC};
+std::uint32_t ColourVariantTable[PaletteEntries][ColourVariants];
+std::uint8_t FontStrip[GlyphHeight * FontStripWidth];
+
+void InitFontTables() {
+    for (int entry = 0; entry < PaletteEntries; ++entry) {
+        const std::uint8_t* rgb = &Palette[entry * 3];
+        for (int variant = 1; variant < ColourVariants; ++variant) {
+            const double* factor = VariantFactorTable[variant];
+            ColourVariantTable[entry][variant] =
+                Scaled(rgb[0], factor[0]) << 16 | Scaled(rgb[1], factor[1]) << 8 | Scaled(rgb[2], factor[2]);
+        }
+    }
+    std::copy(FontBytes, FontBytes + FontBytesSize, FontStrip);
+}
+
+void DrawGlyph(int x, int y, int glyphColumn, int clipLeft, int clipRight, int clipTop, int clipBottom, int variant) {
+    const std::uint8_t transparentKey = FontStrip[0];
+    for (int r = 0; r < GlyphHeight; ++r) {
+        const int sy = y + r;
+        if (sy < clipTop || sy > clipBottom) continue;
+        const std::uint8_t* strip = &FontStrip[r * FontStripWidth + glyphColumn];
+        std::uint32_t* row = &FrameBuffer[sy * ScreenWidth];
+        for (int k = 0; k < GlyphWidth; ++k) {
+            const int sx = x + k;
+            if (sx < clipLeft || sx > clipRight) continue;
+            const std::uint8_t p = strip[k];
+            if (variant <= 8 || p != transparentKey) row[sx] = ColourVariantTable[p][variant];
+        }
+    }
+}
+
+void DrawText(int x, int y, const char* text, int clipLeft, int clipRight, int clipTop, int clipBottom, int variant) {
+    for (const char* at = text; *at != '\0'; ++at) {
+        const int column = 9 * static_cast<unsigned char>(*at) - 287;
+        if (column >= 0 && column <= 2030) DrawGlyph(x, y, column, clipLeft, clipRight, clipTop, clipBottom, variant);
+        x += GlyphWidth;
+    }
+}
+
+void ResetFontState() {
+    std::fill(&ColourVariantTable[0][0], &ColourVariantTable[0][0] + PaletteEntries * ColourVariants, 0u);
+    std::fill(std::begin(FontStrip), std::end(FontStrip), std::uint8_t{0});
+}

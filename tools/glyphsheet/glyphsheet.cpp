@@ -1,0 +1,107 @@
+// glyphsheet OUT.png: every glyph of the built-in font in the ten colour variants, with sample text, box
+// frames and a block logo, drawn by the program's own text code and written at twice the size for review.
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <vector>
+
+#include "gfx/font.h"
+#include "gfx/screen.h"
+
+namespace {
+
+constexpr int Zoom = 2;
+
+void DrawAllGlyphs(int left, int top, int variant) {
+    for (int code = 32; code <= 255; ++code) {
+        const int cell = code - 32;
+        DrawGlyph(left + cell % 16 * GlyphWidth, top + cell / 16 * GlyphHeight, cell * GlyphWidth + 1, 0, 799, 0, 599,
+                  variant);
+    }
+}
+
+void DrawSamples(int left, int top) {
+    const char* text[] = {
+        " The Monthly Chart: 1. Nebulon Crew ........ 412 pts  UP 3",
+        " Caf\x82 na\x8Bve \x81" "ber Stra\xE1" "e \xA5o\xA4o \x8Fsa \x9C" "42 \x9D" "9 \xAB \xAC \xAEquoted\xAF 0O 1lI |! {braces} [x] <y> 50%",
+    };
+    const char* boxes[] = {
+        " \xC9\xCD\xCD\xCD\xCD\xCB\xCD\xCD\xCD\xCD\xBB  \xDA\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xBF  \xD5\xCD\xCD\xCD\xCD\xD1\xCD\xCD\xCD\xCD\xB8  \xD6\xC4\xC4\xC4\xC4\xD2\xC4\xC4\xC4\xC4\xB7",
+        " \xBA    \xBA    \xBA  \xB3    \xB3    \xB3  \xB3    \xB3    \xB3  \xBA    \xBA    \xBA",
+        " \xCC\xCD\xCD\xCD\xCD\xCE\xCD\xCD\xCD\xCD\xB9  \xC3\xC4\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xB4  \xC6\xCD\xCD\xCD\xCD\xD8\xCD\xCD\xCD\xCD\xB5  \xC7\xC4\xC4\xC4\xC4\xD7\xC4\xC4\xC4\xC4\xB6",
+        " \xC8\xCD\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xCD\xBC  \xC0\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xD9  \xD4\xCD\xCD\xCD\xCD\xCF\xCD\xCD\xCD\xCD\xBE  \xD3\xC4\xC4\xC4\xC4\xD0\xC4\xC4\xC4\xC4\xBD",
+    };
+    const char* logo[] = {
+        " \xDB   \xDB \xDB\xDF\xDF\xDB \xDB\xDF\xDF\xDC \xDB\xDC  \xDB  \xB0\xB0\xB1\xB1\xB2\xB2\xDB\xDB\xB2\xB2\xB1\xB1\xB0\xB0",
+        " \xDF\xDC \xDC\xDF \xDB  \xDB \xDB\xDC\xDC\xDF \xDB \xDF\xDC\xDB  \xDE\xDB\xDB\xDD \xDF\xDF\xDF \xDC\xDC\xDC \xFE \xF9 \xFA \xF8",
+        "   \xDF   \xDF\xDF\xDF\xDF \xDF  \xDF \xDF   \xDF  \xB0\xB0\xB1\xB1\xB2\xB2\xDB\xDB\xB2\xB2\xB1\xB1\xB0\xB0",
+    };
+    int y = top;
+    for (int i = 0; i < 8; ++i) {
+        DrawText(left, y, text[i % 2], 0, 799, 0, 599, i + 1);
+        y += GlyphHeight;
+    }
+    y += GlyphHeight;
+    for (const char* line : boxes) {
+        DrawText(left, y, line, 0, 799, 0, 599, 1);
+        y += GlyphHeight;
+    }
+    y += GlyphHeight;
+    for (const char* line : logo) {
+        DrawText(left, y, line, 0, 799, 0, 599, 6);
+        y += GlyphHeight;
+    }
+}
+
+bool WritePng(const char* path) {
+    FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, ScreenWidth * Zoom, ScreenHeight * Zoom, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<std::size_t>(ScreenWidth * Zoom * 3));
+    for (int y = 0; y < ScreenHeight * Zoom; ++y) {
+        for (int x = 0; x < ScreenWidth * Zoom; ++x) {
+            const std::uint32_t pixel = FrameBuffer[x / Zoom + ScreenWidth * (y / Zoom)];
+            png_byte* rgb = &row[static_cast<std::size_t>(x * 3)];
+            rgb[0] = static_cast<png_byte>(pixel >> 16);
+            rgb[1] = static_cast<png_byte>(pixel >> 8);
+            rgb[2] = static_cast<png_byte>(pixel);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: glyphsheet OUT.png\n");
+        return 2;
+    }
+    InitFontTables();
+    std::fill(std::begin(FrameBuffer), std::end(FrameBuffer), 0u);
+    for (int variant = 1; variant <= 10; ++variant) {
+        const int slot = variant - 1;
+        DrawAllGlyphs(8 + slot % 5 * 160, 8 + slot / 5 * 180, variant);
+    }
+    DrawSamples(8, 376);
+    if (!WritePng(argv[1])) {
+        std::fprintf(stderr, "glyphsheet: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
