@@ -1,0 +1,24 @@
+// The content table of all twelve pages with its per-line colours, and the loaded page.
+#pragma once
+
+#include <cstdint>
+
+constexpr int ContentLines = 5001;
+constexpr int PageColumns = 13;
+
+// Line i of page p at [i][p], lines 0 to the page's "<END>"; every other cell is the empty string.
+extern const char* ContentTable[ContentLines][PageColumns];
+// TextColour 1..8 of each line from 1 to the line before "<END>"; 0 elsewhere.
+extern std::uint8_t LineColourTable[ContentLines][PageColumns];
+// The loaded page: a copy of its column of ContentTable.
+extern const char* PageLines[ContentLines];
+// Index of the loaded page's "<END>" line.
+extern int PageLineCount;
+
+// Fills the content table, appends the ticker text to ScrollText and resolves the colour tags.
+void InitContent();
+// Turns each colour tag line into an empty line and records every line's colour.
+void ColourTagPass();
+// Copies page 1..12 into PageLines, finds its end and puts the view at the top.
+void LoadPage(int page);
+void ResetContentState();

@@ -1,0 +1,15 @@
+// The issue's text as tools/pagec generates it from assets/issue, in code page 437.
+#pragma once
+
+struct PageSource {
+    const char* const* lines;  // lines 0 to the page's "<END>" line
+    int count;
+};
+
+// Pages 1..12; slot 0 is empty.
+extern const PageSource PageSourceTable[13];
+// The ticker text in the parts InitContent appends one after another.
+extern const char* const TickerPartTable[];
+extern const int TickerPartCount;
+// The page names the status window and the buttons show; slot 0 is empty.
+extern const char* const PageNameSourceTable[13];

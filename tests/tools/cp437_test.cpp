@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "cp437.h"
+
+namespace {
+
+TEST(Cp437, ConvertsUtf8ToSingleBytes) {
+    struct Case {
+        const char* utf8;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"plain ASCII ~", "plain ASCII ~"},
+        {"│─┌┐└┘├┤┬┴┼", "\xB3\xC4\xDA\xBF\xC0\xD9\xC3\xB4\xC2\xC1\xC5"},
+        {"╔═╗║╚╝╬", "\xC9\xCD\xBB\xBA\xC8\xBC\xCE"},
+        {"░▒▓█▄▌▐▀■", "\xB0\xB1\xB2\xDB\xDC\xDD\xDE\xDF\xFE"},
+        {"éüÅñÑßæ£¥½«»°·", "\x82\x81\x8F\xA4\xA5\xE1\x91\x9C\x9D\xAB\xAE\xAF\xF8\xFA"},
+        {"⌂αΣπ∞≈√ⁿ²", "\x7F\xE0\xE4\xE3\xEC\xF7\xFB\xFC\xFD"},
+    };
+    for (const Case& c : cases) {
+        const Cp437Line line = ToCp437(c.utf8);
+        EXPECT_EQ(line.bytes, c.bytes) << c.utf8;
+        EXPECT_EQ(line.characters, static_cast<int>(line.bytes.size()));
+        EXPECT_TRUE(line.badCharacter.empty()) << c.utf8;
+    }
+}
+
+TEST(Cp437, NamesTheFirstCharacterItCannotHold) {
+    EXPECT_EQ(ToCp437("price 5€ or ™").badCharacter, "U+20AC '€'");
+    EXPECT_EQ(ToCp437("tab\there").badCharacter, "U+0009");
+    EXPECT_EQ(ToCp437("curly “quotes”").badCharacter, "U+201C '“'");
+    EXPECT_EQ(ToCp437("\xC3").badCharacter, "a byte that is not UTF-8");
+}
+
+}  // namespace

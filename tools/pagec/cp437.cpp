@@ -1,0 +1,62 @@
+#include "cp437.h"
+
+#include <cstdio>
+
+namespace {
+
+// Code points of bytes 128..255.
+constexpr char32_t UpperHalfTable[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC,
+    0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2,
+    0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310,
+    0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C,
+    0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
+    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF,
+    0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2,
+    0x25A0, 0x00A0};
+
+int ByteFor(char32_t code) {
+    if (code >= 0x20 && code < 0x7F) return static_cast<int>(code);
+    if (code == 0x2302) return 0x7F;
+    for (int i = 0; i < 128; ++i)
+        if (UpperHalfTable[i] == code) return 128 + i;
+    return -1;
+}
+
+std::string Describe(char32_t code, const std::string& utf8) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
+    return code < 0x20 ? std::string(name) : std::string(name) + " '" + utf8 + "'";
+}
+
+}  // namespace
+
+Cp437Line ToCp437(const std::string& utf8) {
+    Cp437Line line;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >> 5 == 0x6 ? 2 : lead >> 4 == 0xE ? 3 : lead >> 3 == 0x1E ? 4 : 0;
+        char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu : lead & 0x07u;
+        bool valid = length != 0 && i + length <= utf8.size();
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(utf8[i + k]);
+            valid = next >> 6 == 0x2;
+            code = code << 6 | (next & 0x3Fu);
+        }
+        if (!valid) {
+            if (line.badCharacter.empty()) line.badCharacter = "a byte that is not UTF-8";
+            ++i;
+            ++line.characters;
+            continue;
+        }
+        const int byte = ByteFor(code);
+        if (byte < 0 && line.badCharacter.empty()) line.badCharacter = Describe(code, utf8.substr(i, length));
+        line.bytes.push_back(static_cast<char>(byte < 0 ? '?' : byte));
+        ++line.characters;
+        i += length;
+    }
+    return line;
+}

@@ -1,0 +1,284 @@
+#include "ledger.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <set>
+
+namespace {
+
+const char* const MonthNameTable[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                        "July",    "August",   "September", "October", "November", "December"};
+
+bool ParseNumber(const std::string& text, int& value) {
+    if (text.empty() || text.size() > 6) return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
+bool ParseDate(const std::string& text, Release& release) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    if (!ParseNumber(text.substr(0, 4), release.year) || !ParseNumber(text.substr(5, 2), release.month) ||
+        !ParseNumber(text.substr(8, 2), release.day))
+        return false;
+    return release.month >= 1 && release.month <= 12 && release.day >= 1 && release.day <= 31;
+}
+
+// Splits "keyword rest" at the first space.
+std::pair<std::string, std::string> Word(const std::string& text) {
+    const std::size_t space = text.find(' ');
+    if (space == std::string::npos) return {text, ""};
+    return {text.substr(0, space), Trim(text.substr(space + 1))};
+}
+
+int PeriodStart(Period period, int endMonth) {
+    if (period == Period::Month) return endMonth;
+    if (period == Period::Year) return endMonth - endMonth % 12;
+    return 0;
+}
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+    char text[256];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    return text;
+}
+
+std::string Dotted(const std::string& name, std::size_t width) {
+    std::string text = name + " ";
+    while (text.size() < width) text += '.';
+    return text;
+}
+
+std::string MonthName(int month) { return std::string(MonthNameTable[month % 12]) + " " + std::to_string(month / 12); }
+
+std::string Winner(const std::vector<ChartRow>& chart, std::size_t place) {
+    if (chart.size() <= place) return "-";
+    return chart[place].group + " (" + std::to_string(chart[place].points) + ")";
+}
+
+}  // namespace
+
+const ReleaseKind* Rules::Kind(const std::string& kind) const {
+    for (const ReleaseKind& k : kinds)
+        if (k.kind == kind) return &k;
+    return nullptr;
+}
+
+Rules ParseRules(const std::string& file, const std::vector<std::string>& lines, Diagnostics& diagnostics) {
+    Rules rules;
+    bool minimumSet = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int at = static_cast<int>(i) + 1;
+        const std::string line = Trim(lines[i]);
+        if (line.empty() || line[0] == '#') continue;
+        const auto [keyword, rest] = Word(line);
+        const auto [first, text] = Word(rest);
+        int number = 0;
+        if (keyword == "points") {
+            const auto [points, label] = Word(text);
+            if (first.empty() || !ParseNumber(points, number) || label.empty()) {
+                diagnostics.Error(file, at, "expected 'points KIND POINTS Label'");
+            } else if (rules.Kind(first) != nullptr) {
+                diagnostics.Error(file, at, "kind '" + first + "' is given twice");
+            } else {
+                rules.kinds.push_back({first, number, label});
+            }
+        } else if (keyword == "reject") {
+            if (first.empty() || text.empty()) diagnostics.Error(file, at, "expected 'reject ID Reason text'");
+            else rules.rejectReasons.emplace_back(first, text);
+        } else if (keyword == "listing") {
+            if (!ParseNumber(first, number) || text.empty()) {
+                diagnostics.Error(file, at, "expected 'listing MIN_POINTS Condition text'");
+                continue;
+            }
+            if (number > 0) {
+                if (minimumSet) diagnostics.Error(file, at, "a second listing minimum");
+                rules.listingMinimumPoints = number;
+                minimumSet = true;
+            }
+            rules.listingTexts.push_back(text);
+        } else {
+            diagnostics.Error(file, at, "unknown rule '" + keyword + "'; rules are points, reject and listing");
+        }
+    }
+    if (rules.kinds.empty()) diagnostics.Error(file, static_cast<int>(lines.size()), "no 'points' rules");
+    return rules;
+}
+
+Ledger ParseLedger(const std::string& file, const std::vector<std::string>& lines, const Rules& rules,
+                   Diagnostics& diagnostics) {
+    Ledger ledger;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int at = static_cast<int>(i) + 1;
+        const std::string line = Trim(lines[i]);
+        if (line.empty() || line[0] == '#') continue;
+        const std::vector<std::string> fields = SplitFields(line);
+        Release release{};
+        if (fields.size() < 4 || fields.size() > 5) {
+            diagnostics.Error(file, at, "expected 'DATE | GROUP | KIND | TITLE' and an optional '| rejected: ID'");
+            continue;
+        }
+        if (!ParseDate(fields[0], release)) {
+            diagnostics.Error(file, at, "'" + fields[0] + "' is not a date YYYY-MM-DD");
+            continue;
+        }
+        release.group = fields[1];
+        release.kind = fields[2];
+        release.title = fields[3];
+        if (release.group.empty() || release.group.size() > 24)
+            diagnostics.Error(file, at, "a group name has 1 to 24 characters");
+        if (release.title.empty() || release.title.size() > 30)
+            diagnostics.Error(file, at, "a title has 1 to 30 characters");
+        const ReleaseKind* kind = rules.Kind(release.kind);
+        if (kind == nullptr) {
+            diagnostics.Error(file, at, "unknown kind of release '" + release.kind + "'");
+            continue;
+        }
+        release.points = kind->points;
+        if (fields.size() == 5) {
+            const std::string prefix = "rejected:";
+            const bool known = fields[4].rfind(prefix, 0) == 0 &&
+                               std::any_of(rules.rejectReasons.begin(), rules.rejectReasons.end(),
+                                           [&](const auto& reason) { return reason.first == Trim(fields[4].substr(prefix.size())); });
+            if (!known) {
+                diagnostics.Error(file, at, "'" + fields[4] + "' is not 'rejected: ID' with an ID from the rules");
+                continue;
+            }
+            release.rejected = Trim(fields[4].substr(prefix.size()));
+            release.points = 0;
+        }
+        ledger.issueMonth = std::max(ledger.issueMonth, MonthIndex(release.year, release.month));
+        ledger.releases.push_back(release);
+    }
+    if (ledger.releases.empty()) diagnostics.Error(file, static_cast<int>(lines.size()), "the ledger holds no release");
+    return ledger;
+}
+
+std::vector<ChartRow> RankPeriod(const Ledger& ledger, const Rules& rules, Period period, int endMonth) {
+    const int start = PeriodStart(period, endMonth);
+    std::map<std::string, ChartRow> totals;
+    for (const Release& release : ledger.releases) {
+        const int month = MonthIndex(release.year, release.month);
+        if (month < start || month > endMonth || !release.rejected.empty()) continue;
+        ChartRow& row = totals[release.group];
+        row.group = release.group;
+        row.points += release.points;
+        row.releases += 1;
+    }
+    std::vector<ChartRow> chart;
+    for (const auto& entry : totals)
+        if (entry.second.points >= rules.listingMinimumPoints) chart.push_back(entry.second);
+    std::sort(chart.begin(), chart.end(), [](const ChartRow& a, const ChartRow& b) {
+        if (a.points != b.points) return a.points > b.points;
+        if (a.releases != b.releases) return a.releases > b.releases;
+        return a.group < b.group;
+    });
+    for (std::size_t i = 0; i < chart.size(); ++i) chart[i].position = static_cast<int>(i) + 1;
+    return chart;
+}
+
+std::vector<ChartRow> Chart(const Ledger& ledger, const Rules& rules, Period period) {
+    std::vector<ChartRow> chart = RankPeriod(ledger, rules, period, ledger.issueMonth);
+    const int previousEnd = ledger.issueMonth - 1;
+    // A yearly chart in January has no earlier part of its year to compare with.
+    const bool comparable = period != Period::Year || ledger.issueMonth % 12 != 0;
+    const std::vector<ChartRow> previous =
+        comparable ? RankPeriod(ledger, rules, period, previousEnd) : std::vector<ChartRow>{};
+    const int start = PeriodStart(period, ledger.issueMonth);
+    std::set<std::string> releasedBefore;
+    for (const Release& release : ledger.releases)
+        if (release.rejected.empty() && MonthIndex(release.year, release.month) < start) releasedBefore.insert(release.group);
+    for (ChartRow& row : chart) {
+        const auto was = std::find_if(previous.begin(), previous.end(), [&](const ChartRow& p) { return p.group == row.group; });
+        if (was == previous.end()) {
+            row.movement = releasedBefore.count(row.group) != 0 ? "BACK" : "NEW";
+        } else if (was->position > row.position) {
+            row.movement = "UP " + std::to_string(was->position - row.position);
+        } else if (was->position < row.position) {
+            row.movement = "DOWN " + std::to_string(row.position - was->position);
+        } else {
+            row.movement = "SAME";
+        }
+    }
+    return chart;
+}
+
+std::vector<std::string> ChartLines(const std::vector<ChartRow>& rows) {
+    std::vector<std::string> lines = {"  Pos. Group                             Points  Releases  Movement"};
+    for (const ChartRow& row : rows)
+        lines.push_back(Format("  %3d. %-33s %6d  %8d  %s", row.position, Dotted(row.group, 33).c_str(), row.points,
+                               row.releases, row.movement.c_str()));
+    if (rows.empty()) lines.push_back("  No group is listed for this period.");
+    return lines;
+}
+
+std::vector<std::string> GroupStatsLines(const Ledger& ledger, const Rules& rules, const std::string& group) {
+    std::vector<std::string> lines = {"  Date        Title                            Kind            Points"};
+    int total = 0;
+    int accepted = 0;
+    for (const Release& release : ledger.releases) {
+        if (release.group != group || MonthIndex(release.year, release.month) != ledger.issueMonth) continue;
+        const std::string points = release.rejected.empty() ? std::to_string(release.points) : "rejected";
+        lines.push_back(Format("  %04d-%02d-%02d  %-32s %-14s %8s", release.year, release.month, release.day,
+                               release.title.c_str(), rules.Kind(release.kind)->label.substr(0, 14).c_str(), points.c_str()));
+        total += release.points;
+        accepted += release.rejected.empty() ? 1 : 0;
+    }
+    lines.push_back(Format("  Total for %s: %d points from %d release%s", MonthName(ledger.issueMonth).c_str(), total,
+                           accepted, accepted == 1 ? "" : "s"));
+    return lines;
+}
+
+std::vector<std::string> MonthWinnersLines(const Ledger& ledger, const Rules& rules) {
+    std::vector<std::string> lines = {"  Month          Group of the month              Runner-up"};
+    for (int month = ledger.issueMonth - ledger.issueMonth % 12; month <= ledger.issueMonth; ++month) {
+        const std::vector<ChartRow> chart = RankPeriod(ledger, rules, Period::Month, month);
+        lines.push_back(Format("  %-14s %-31s %s", MonthName(month).c_str(), Winner(chart, 0).c_str(), Winner(chart, 1).c_str()));
+    }
+    return lines;
+}
+
+std::vector<std::string> YearWinnersLines(const Ledger& ledger, const Rules& rules) {
+    std::vector<std::string> lines = {"  Year   Group of the year               Runner-up"};
+    int firstYear = ledger.issueMonth / 12;
+    for (const Release& release : ledger.releases) firstYear = std::min(firstYear, release.year);
+    for (int year = firstYear; year <= ledger.issueMonth / 12; ++year) {
+        const int end = std::min(MonthIndex(year, 12), ledger.issueMonth);
+        const std::vector<ChartRow> chart = RankPeriod(ledger, rules, Period::Year, end);
+        lines.push_back(Format("  %d   %-31s %s", year, Winner(chart, 0).c_str(), Winner(chart, 1).c_str()));
+    }
+    return lines;
+}
+
+std::vector<std::string> PointRulesLines(const Rules& rules) {
+    std::vector<std::string> lines;
+    for (const ReleaseKind& kind : rules.kinds)
+        lines.push_back(Format("  %s %3d points", Dotted(kind.label, 40).c_str(), kind.points));
+    return lines;
+}
+
+std::vector<std::string> RejectRulesLines(const Rules& rules) {
+    std::vector<std::string> lines;
+    for (const auto& reason : rules.rejectReasons) lines.push_back("  - " + reason.second);
+    return lines;
+}
+
+std::vector<std::string> ListingRulesLines(const Rules& rules) {
+    std::vector<std::string> lines;
+    for (const std::string& text : rules.listingTexts) lines.push_back("  - " + text);
+    return lines;
+}
+
+bool HasReleaseInIssueMonth(const Ledger& ledger, const std::string& group) {
+    return std::any_of(ledger.releases.begin(), ledger.releases.end(), [&](const Release& release) {
+        return release.group == group && MonthIndex(release.year, release.month) == ledger.issueMonth;
+    });
+}

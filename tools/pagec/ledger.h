@@ -1,0 +1,74 @@
+// The scene's releases and the chart rules, and the charts and statistics computed from them.
+//
+// A chart ranks the groups of a period by points, then by number of accepted releases, both descending,
+// then by name; every group holds its own position (no shared places). A group is listed when its points
+// in the period reach the rules' minimum. Movement compares a group's position with the chart of the
+// previous period: UP n, DOWN n or SAME; a group not in that chart is BACK when it had an accepted
+// release before the period began, else NEW.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "diagnostics.h"
+
+struct ReleaseKind {
+    std::string kind;
+    int points;
+    std::string label;
+};
+
+struct Rules {
+    std::vector<ReleaseKind> kinds;
+    std::vector<std::pair<std::string, std::string>> rejectReasons;  // id, text
+    int listingMinimumPoints = 1;
+    std::vector<std::string> listingTexts;
+    const ReleaseKind* Kind(const std::string& kind) const;
+};
+
+struct Release {
+    int year, month, day;
+    std::string group;
+    std::string kind;
+    std::string title;
+    std::string rejected;  // reason id, empty when accepted
+    int points;            // 0 when rejected
+};
+
+// Months are counted as year * 12 + (month - 1).
+inline int MonthIndex(int year, int month) { return year * 12 + month - 1; }
+
+struct Ledger {
+    std::vector<Release> releases;
+    int issueMonth = 0;  // the month of the latest release
+};
+
+struct ChartRow {
+    int position;
+    std::string group;
+    int points;
+    int releases;
+    std::string movement;
+};
+
+Rules ParseRules(const std::string& file, const std::vector<std::string>& lines, Diagnostics& diagnostics);
+Ledger ParseLedger(const std::string& file, const std::vector<std::string>& lines, const Rules& rules,
+                   Diagnostics& diagnostics);
+
+enum class Period { Month, Year, AllTime };
+
+// The chart of the period that ends with the given month, without movements.
+std::vector<ChartRow> RankPeriod(const Ledger& ledger, const Rules& rules, Period period, int endMonth);
+// The chart of the issue's period with each row's movement.
+std::vector<ChartRow> Chart(const Ledger& ledger, const Rules& rules, Period period);
+
+// Printed tables, each line at most 80 characters.
+std::vector<std::string> ChartLines(const std::vector<ChartRow>& rows);
+std::vector<std::string> GroupStatsLines(const Ledger& ledger, const Rules& rules, const std::string& group);
+std::vector<std::string> MonthWinnersLines(const Ledger& ledger, const Rules& rules);
+std::vector<std::string> YearWinnersLines(const Ledger& ledger, const Rules& rules);
+std::vector<std::string> PointRulesLines(const Rules& rules);
+std::vector<std::string> RejectRulesLines(const Rules& rules);
+std::vector<std::string> ListingRulesLines(const Rules& rules);
+bool HasReleaseInIssueMonth(const Ledger& ledger, const std::string& group);
