@@ -1,12 +1,24 @@
 #include "app/driver.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/splash.h"
+#include "gfx/cursor.h"
+#include "gfx/font.h"
 #include "gfx/screen.h"
+#include "pages/content.h"
+#include "pages/content_data.h"
+#include "pages/page_view.h"
+#include "pages/scroll.h"
 #include "platform/framebuffer_window.h"
 #include "platform/system.h"
+#include "ticker/ticker.h"
+#include "ui/pointer.h"
 
+int CurrentPage = 1;
+const char* PageNameTable[13] = {};
 int ExitRequested = 0;
-std::int32_t RainbowPhase = 0;
 int SplashButtonState = 0;
 double SplashStartTime = 0.0;
 
@@ -14,6 +26,9 @@ namespace {
 
 constexpr double SplashHoldSeconds = 12.0;
 constexpr double SplashBlackSeconds = 3.0;
+constexpr char TickerLeadIn[] =
+    "                                                                                                     ";
+static_assert(sizeof TickerLeadIn == 102, "the ticker starts with 101 blanks");
 
 // The counter's frequency once queried; 0 before the first query, -1 where there is no counter.
 std::int64_t TimerFrequency = 0;
@@ -64,6 +79,12 @@ void RunMainLoop() {
         if (escape || ExitRequested != 0) return;
         RainbowPhase = static_cast<std::int32_t>(static_cast<std::uint32_t>(RainbowPhase) + 14u);
         RestoreBackground();
+        if (DissolveStep >= 100) {
+            DrawScrollThumb();
+            KeyboardScroll();
+        }
+        DrawPageView(TopLine);
+        if (PageAnimState > 0) PageSwitchStep();
         if (DissolveStep < 100) FadeOutStep();
         platform::Present(FrameBuffer);
         platform::Sleep(1);
@@ -74,8 +95,20 @@ int RunProgram() {
     ResetDriverState();
     ResetSplashState();
     ResetScreenState();
+    ResetFontState();
+    ResetContentState();
+    ResetScrollState();
+    ResetTickerState();
+    ResetPageViewState();
+    ResetCursorState();
+    ResetPointerState();
+    std::copy(std::begin(PageNameSourceTable), std::end(PageNameSourceTable), std::begin(PageNameTable));
+    SetScrollText(TickerLeadIn);
+    InitContent();
     if (!OpenDisplay()) return -1;
+    InitFontTables();
     DecodeBackground();
+    LoadPage(CurrentPage);
     DecodeSplash();
     platform::ShowCursor(false);
     SplashStartTime = SecondsTimer();
@@ -85,8 +118,9 @@ int RunProgram() {
 }
 
 void ResetDriverState() {
+    CurrentPage = 1;
+    std::fill(std::begin(PageNameTable), std::end(PageNameTable), nullptr);
     ExitRequested = 0;
-    RainbowPhase = 0;
     SplashButtonState = 0;
     SplashStartTime = 0.0;
     TimerFrequency = 0;

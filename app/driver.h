@@ -3,10 +3,12 @@
 
 #include <cstdint>
 
+// The page the reader chose, 1..12; changes at the click, before the switch has loaded it.
+extern int CurrentPage;
+// The twelve page names at 1..12, shown by the status window; slot 0 is empty.
+extern const char* PageNameTable[13];
 // Nonzero once the exit control was clicked; the main loop ends before its next frame.
 extern int ExitRequested;
-// Grows by 14 every main-loop frame and wraps; moves the rainbow rule.
-extern std::int32_t RainbowPhase;
 // Left-button state sampled by the splash loop; a nonzero value ends the splash.
 extern int SplashButtonState;
 // Seconds, taken just before the splash loop.

@@ -2,7 +2,10 @@
 #include "support/frame_record.h"
 #include "support/program_state.h"
 
+#include <cstring>
 #include <string>
+
+#include "pages/content_data.h"
 
 namespace {
 
@@ -57,9 +60,9 @@ TEST_F(StartUp, EveryMainFrameStartsFromTheBackground) {
     std::vector<bool> background;
     headless::OnFrame([&](int, const std::uint32_t* pixels) {
         mainLoop.push_back(RainbowPhase != 0);
-        background.push_back(std::equal(pixels, pixels + ScreenPixels, BackgroundImage));
-        // Scribble over the presented frame; the next one must not show it.
-        FrameBuffer[12345] ^= 0x00FFFFFFu;
+        background.push_back(IsBackground(pixels));
+        // Scribble over the presented frame's margin; the next one must not show it.
+        FrameBuffer[300 * ScreenWidth + 5] ^= 0x00FFFFFFu;
     });
     headless::ScriptButton(2, true);
     headless::ScriptButton(3, false);
@@ -80,6 +83,33 @@ TEST_F(StartUp, SplashTimingHoldsWithTheTickCountFallback) {
     PressEscape(800);
     ASSERT_EQ(RunProgram(), 0);
     EXPECT_EQ(FirstMainFrame(frames), 720u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StartUp, BuildsTheContentAndLoadsPageOneBeforeTheSplash) {
+    int pageLineCount = -1;
+    headless::OnFrame([&](int frame, const std::uint32_t*) {
+        if (frame == 1) pageLineCount = PageLineCount;
+    });
+    PressEscape(3);
+    PressEscape(6);
+    ASSERT_EQ(RunProgram(), 0);
+    EXPECT_EQ(pageLineCount, PageSourceTable[1].count - 1) << "page 1 is loaded up to its <END>";
+    EXPECT_STREQ(PageLines[pageLineCount], "<END>");
+    EXPECT_EQ(TopLine, 1);
+    EXPECT_STREQ(PageNameTable[1], "Editorial.");
+    EXPECT_STREQ(PageNameTable[12], "Interface Help.");
+    const std::string ticker(ScrollText, static_cast<std::size_t>(ScrollTextLength));
+    EXPECT_EQ(ticker.substr(0, 101), std::string(101, ' '));
+    EXPECT_EQ(ticker.substr(101, std::strlen(TickerPartTable[0])), TickerPartTable[0]);
+    for (int page = 1; page <= 12; ++page) {
+        LoadPage(page);
+        EXPECT_GT(PageLineCount, 1) << "page " << page;
+        EXPECT_STREQ(PageLines[PageLineCount], "<END>") << "page " << page;
+    }
 }
 
 }  // namespace

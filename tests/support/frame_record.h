@@ -8,19 +8,38 @@
 #include "app/driver.h"
 #include "app/splash.h"
 #include "gfx/screen.h"
+#include "pages/page_view.h"
 #include "platform/headless/headless.h"
 
 struct FrameFacts {
     std::uint32_t dissolveStep;
     bool mainLoop;    // drawn by the main loop rather than the splash loop
     bool black;       // every pixel 0
-    bool background;  // exactly the interface picture
-    bool overlay;     // the interface with every dissolveStep-th splash pixel over it
+    bool background;  // the interface picture, where no layer draws over it
+    bool overlay;     // every dissolveStep-th pixel from the splash, the interface picture between them
 };
 
+// The panel's margins, where no layer of a frame draws (the pointer aside): the picture shows there as it is.
+inline bool InMargins(int i) {
+    const int x = i % ScreenWidth;
+    const int y = i / ScreenWidth;
+    return x < 20 || x >= 785 || y >= 585;
+}
+
+inline bool IsBackground(const std::uint32_t* pixels) {
+    for (int i = 0; i < ScreenPixels; ++i)
+        if (InMargins(i) && pixels[i] != BackgroundImage[i]) return false;
+    return true;
+}
+
 inline bool IsOverlay(const std::uint32_t* pixels, std::uint32_t stride) {
-    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(ScreenPixels); ++i)
-        if (pixels[i] != (i % stride == 0 ? SplashImage[i] : BackgroundImage[i])) return false;
+    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(ScreenPixels); ++i) {
+        if (i % stride == 0) {
+            if (pixels[i] != SplashImage[i]) return false;
+        } else if (InMargins(static_cast<int>(i)) && pixels[i] != BackgroundImage[i]) {
+            return false;
+        }
+    }
     return true;
 }
 
@@ -29,7 +48,7 @@ inline void RecordFrames(std::vector<FrameFacts>& frames) {
         const std::uint32_t* end = pixels + ScreenPixels;
         const bool mainLoop = RainbowPhase != 0;
         frames.push_back({DissolveStep, mainLoop, std::all_of(pixels, end, [](std::uint32_t p) { return p == 0; }),
-                          std::equal(pixels, end, BackgroundImage), mainLoop && IsOverlay(pixels, DissolveStep)});
+                          IsBackground(pixels), mainLoop && IsOverlay(pixels, DissolveStep)});
     });
 }
 

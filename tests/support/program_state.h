@@ -5,7 +5,14 @@
 
 #include "app/driver.h"
 #include "app/splash.h"
+#include "gfx/cursor.h"
+#include "gfx/font.h"
 #include "gfx/screen.h"
+#include "pages/content.h"
+#include "pages/page_view.h"
+#include "pages/scroll.h"
+#include "ticker/ticker.h"
+#include "ui/pointer.h"
 #include "platform/headless/headless.h"
 
 class ProgramTest : public ::testing::Test {
@@ -16,5 +23,12 @@ protected:
         ResetDriverState();
         ResetSplashState();
         ResetScreenState();
+        ResetFontState();
+        ResetContentState();
+        ResetScrollState();
+        ResetTickerState();
+        ResetPageViewState();
+        ResetCursorState();
+        ResetPointerState();
     }
 };

@@ -1,0 +1,18 @@
+// Draws the visible lines of the loaded page into the text box: text in its colours, and rules.
+#pragma once
+
+#include <cstdint>
+
+// The page view rectangle; text is clipped to columns 24..752 and rows 169..555, inclusive.
+constexpr int TextBoxX = 24;
+constexpr int TextBoxY = 169;
+constexpr int TextBoxWidth = 728;
+constexpr int TextBoxHeight = 386;
+
+// Grows by 14 every main-loop frame and wraps; moves the rainbow rule 14 pixels left a frame.
+extern std::int32_t RainbowPhase;
+
+// Visits lines from firstLine, the first 12 pixels above the box moved by SubLineOffset, while they are
+// above row 567 and before PageLineCount. Lines "<H1>".."<H13>" are rules, the rest text.
+void DrawPageView(int firstLine);
+void ResetPageViewState();

@@ -1,0 +1,29 @@
+// The scroll position of the page view, keyboard scrolling, the scroll bar thumb and the page switch.
+#pragma once
+
+// Index in PageLines of the first line the page view visits, just above the text box.
+extern int TopLine;
+// Pixel offset of every page line, -12..12; a smooth step moves it by 3 and carries into TopLine.
+extern int SubLineOffset;
+// 0 idle, 1 closing over the old page, 2 opening over the new one.
+extern int PageAnimState;
+// How many pixel rows the black line pattern reaches in from each edge of the box.
+extern int PageAnimExtent;
+// The page whose lines are in PageLines; differs from CurrentPage only while a switch closes.
+extern int ShownPage;
+
+// One smooth 3-pixel step; the page window is 33 lines, so a page scrolls only above 33 lines.
+void ScrollStepUp();
+void ScrollStepDown();
+// Holds TopLine within 0..PageLineCount - 33, in that order; SubLineOffset is not touched.
+void ClampTopLine();
+// Up and Down, one step a frame while held, nothing during a switch.
+void KeyboardScroll();
+// The thumb's distance below row 126 for the current TopLine, halves to even; pages above 33 lines only.
+int ThumbOffset();
+// The thumb's base layer, on pages of more than 33 lines.
+void DrawScrollThumb();
+void StartPageSwitch(int page);
+// One frame of the switch: the pattern, then the step; the new page loads when the box is covered.
+void PageSwitchStep();
+void ResetScrollState();

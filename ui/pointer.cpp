@@ -1,0 +1,5 @@
+#include "ui/pointer.h"
+
+int PointerState = 1;
+
+void ResetPointerState() { PointerState = 1; }
