@@ -41,16 +41,20 @@ void InitFontTables() {
 
 void DrawGlyph(int x, int y, int glyphColumn, int clipLeft, int clipRight, int clipTop, int clipBottom, int variant) {
     const std::uint8_t transparentKey = FontStrip[0];
-    for (int r = 0; r < GlyphHeight; ++r) {
-        const int sy = y + r;
-        if (sy < clipTop || sy > clipBottom) continue;
+    // The clip as ranges of cell rows and columns, so the pixel loop tests nothing.
+    const int firstRow = std::max(0, clipTop - y);
+    const int lastRow = std::min(GlyphHeight - 1, clipBottom - y);
+    const int firstColumn = std::max(0, clipLeft - x);
+    const int lastColumn = std::min(GlyphWidth - 1, clipRight - x);
+    const std::uint32_t* colours = &ColourVariantTable[0][variant];
+    for (int r = firstRow; r <= lastRow; ++r) {
         const std::uint8_t* strip = &FontStrip[r * FontStripWidth + glyphColumn];
-        std::uint32_t* row = &FrameBuffer[sy * ScreenWidth];
-        for (int k = 0; k < GlyphWidth; ++k) {
-            const int sx = x + k;
-            if (sx < clipLeft || sx > clipRight) continue;
-            const std::uint8_t p = strip[k];
-            if (variant <= 8 || p != transparentKey) row[sx] = ColourVariantTable[p][variant];
+        std::uint32_t* row = &FrameBuffer[(y + r) * ScreenWidth];
+        if (variant <= 8) {
+            for (int k = firstColumn; k <= lastColumn; ++k) row[x + k] = colours[strip[k] * ColourVariants];
+        } else {
+            for (int k = firstColumn; k <= lastColumn; ++k)
+                if (strip[k] != transparentKey) row[x + k] = colours[strip[k] * ColourVariants];
         }
     }
 }

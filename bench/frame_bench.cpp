@@ -1,13 +1,17 @@
-// The per-frame background restore and the start-up, each against a plain copy of the 1.92 MB frame
-// buffer measured in the same run.
+// Frame costs and the start-up, each against a plain copy of the 1.92 MB frame buffer measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/driver.h"
+#include "gfx/font.h"
 #include "gfx/screen.h"
+#include "pages/content.h"
+#include "pages/page_view.h"
+#include "pages/scroll.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -32,6 +36,26 @@ void Restore(benchmark::State& state) {
     }
 }
 BENCHMARK(Restore)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// The costliest page view: a screenful of full 80-character lines with three rainbow rules and three bars.
+void PageViewFrame(benchmark::State& state) {
+    InitFontTables();
+    DecodeBackground();
+    const std::string text(80, 'W');
+    for (int i = 0; i < 40; ++i) PageLines[i] = i % 12 == 4 ? "<H6>" : i % 12 == 9 ? "<H10>" : text.c_str();
+    PageLines[40] = "<END>";
+    PageLineCount = 40;
+    for (int i = 0; i < 40; ++i) LineColourTable[i][ShownPage] = static_cast<std::uint8_t>(1 + i % 8);
+    SubLineOffset = -12;
+    for (auto _ : state) {
+        RestoreBackground();
+        RainbowPhase += 14;
+        DrawPageView(0);
+        benchmark::DoNotOptimize(FrameBuffer);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(PageViewFrame)->Repetitions(7)->ReportAggregatesOnly(true);
 
 // Everything from the program's entry to its first Present, which the scripted platform stops.
 void StartUpToFirstPresent(benchmark::State& state) {
