@@ -7,6 +7,7 @@
 #include "gfx/cursor.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
+#include "music/tunes.h"
 #include "pages/content.h"
 #include "pages/content_data.h"
 #include "pages/page_view.h"
@@ -15,6 +16,7 @@
 #include "platform/system.h"
 #include "ticker/ticker.h"
 #include "ui/pointer.h"
+#include "ui/status.h"
 
 int CurrentPage = 1;
 const char* PageNameTable[13] = {};
@@ -56,6 +58,7 @@ bool OpenDisplay() {
     if (platform::OpenWindow("VORNALIS", ScreenWidth, ScreenHeight) == 0) return false;
     platform::Sleep(5);
     platform::SetWheel(1, 0);
+    LastWheelValue = static_cast<std::uint32_t>(platform::WheelCounter());
     platform::Sleep(5);
     return true;
 }
@@ -85,6 +88,10 @@ void RunMainLoop() {
         }
         DrawPageView(TopLine);
         if (PageAnimState > 0) PageSwitchStep();
+        DrawSelectionMarks();
+        UpdateTicker();
+        DrawStatusWindow();
+        if (DissolveStep >= 100) HandlePointer();
         if (DissolveStep < 100) FadeOutStep();
         platform::Present(FrameBuffer);
         platform::Sleep(1);
@@ -102,7 +109,10 @@ int RunProgram() {
     ResetPageViewState();
     ResetCursorState();
     ResetPointerState();
+    ResetMusicState();
+    FillTuneTexts();
     std::copy(std::begin(PageNameSourceTable), std::end(PageNameSourceTable), std::begin(PageNameTable));
+    FillTuneModules();
     SetScrollText(TickerLeadIn);
     InitContent();
     if (!OpenDisplay()) return -1;
@@ -111,6 +121,7 @@ int RunProgram() {
     LoadPage(CurrentPage);
     DecodeSplash();
     platform::ShowCursor(false);
+    PlayTune(CurrentTune);
     SplashStartTime = SecondsTimer();
     RunSplashLoop();
     RunMainLoop();

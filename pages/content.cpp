@@ -8,6 +8,7 @@
 #include "pages/content_data.h"
 #include "pages/scroll.h"
 #include "ticker/ticker.h"
+#include "ui/pointer.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ void InitContent() {
     }
     for (int part = 0; part < TickerPartCount; ++part) AppendScrollText(TickerPartTable[part]);
     InitCursorSprites();
+    LoadHotspotRows();
     ColourTagPass();
 }
 

@@ -13,3 +13,6 @@ extern const char* const TickerPartTable[];
 extern const int TickerPartCount;
 // The page names the status window and the buttons show; slot 0 is empty.
 extern const char* const PageNameSourceTable[13];
+// The titles and composers of tunes 1..4; slot 0 is empty.
+extern const char* const TuneTitleSourceTable[5];
+extern const char* const TuneComposerSourceTable[5];

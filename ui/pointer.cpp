@@ -1,5 +1,175 @@
 #include "ui/pointer.h"
 
-int PointerState = 1;
+#include <algorithm>
+#include <cmath>
 
-void ResetPointerState() { PointerState = 1; }
+#include "app/driver.h"
+#include "gfx/blend.h"
+#include "gfx/cursor.h"
+#include "music/tunes.h"
+#include "pages/content.h"
+#include "pages/page_view.h"
+#include "pages/scroll.h"
+#include "platform/framebuffer_window.h"
+
+HotspotColumns HotspotTable = {};
+int PointerState = 1;
+int LatchedX = 0;
+int LatchedY = 0;
+int SliderDrag = 0;
+int SliderGlow = 0;
+std::uint32_t LastWheelValue = 0;
+
+namespace {
+
+// x, y, width, height, red, green, blue of hotspots 1..20: the ten page buttons, mute, exit, the two
+// scroll arrows, the four tune tabs, the interview and the help button.
+constexpr int HotspotRowTable[HotspotCount][7] = {
+    {72, 58, 169, 17, 140, 140, 255},  {72, 77, 169, 17, 140, 140, 255},  {72, 97, 169, 17, 140, 140, 255},
+    {72, 116, 169, 17, 140, 140, 255}, {72, 136, 169, 17, 140, 140, 255}, {539, 58, 169, 17, 140, 140, 255},
+    {539, 77, 169, 17, 140, 140, 255}, {539, 96, 169, 17, 140, 140, 255}, {539, 115, 169, 17, 140, 140, 255},
+    {539, 135, 169, 17, 140, 140, 255}, {730, 61, 21, 14, 255, 100, 70},  {28, 60, 21, 14, 255, 100, 70},
+    {764, 107, 16, 15, 140, 140, 255}, {764, 554, 16, 15, 140, 140, 255}, {339, 17, 21, 15, 200, 200, 255},
+    {364, 17, 21, 15, 200, 200, 255},  {389, 17, 21, 15, 200, 200, 255},  {414, 17, 21, 15, 200, 200, 255},
+    {351, 1, 74, 12, 140, 140, 255},   {695, 45, 28, 11, 140, 140, 255}};
+
+constexpr int FullGlow = 125;
+constexpr int PageWindow = 33;
+constexpr int MuteTab = 11;
+constexpr int ExitTab = 12;
+constexpr int ArrowUp = 13;
+constexpr int ArrowDown = 14;
+constexpr int InterviewButton = 19;
+constexpr int HelpButton = 20;
+
+bool InTextArea(int x, int y) {
+    return x >= TextBoxX && x <= TextBoxX + TextBoxWidth && y >= TextBoxY && y <= TextBoxY + TextBoxHeight;
+}
+
+bool InSliderZone(int x, int y) { return x > 765 && x < 778 && y > 126 && y < TextBoxHeight + 156; }
+
+int Nearest(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+void UpdateHotspots() {
+    SliderGlow = SliderGlow > 0 ? std::max(SliderGlow - 5, 0) : SliderGlow;
+    for (int i = 1; i <= HotspotCount; ++i) {
+        HotspotTable.hovered[i] = 0;
+        if (HotspotTable.glow[i] > 0) HotspotTable.glow[i] = std::max(HotspotTable.glow[i] - 2, 0);
+        if (LatchedX >= HotspotTable.x[i] && LatchedX <= HotspotTable.x[i] + HotspotTable.width[i] &&
+            LatchedY >= HotspotTable.y[i] && LatchedY <= HotspotTable.y[i] + HotspotTable.height[i]) {
+            HotspotTable.hovered[i] = 1;
+            HotspotTable.glow[i] = std::min(HotspotTable.glow[i] + 15, FullGlow);
+            PointerState = 2;
+        }
+    }
+    for (int i = 1; i <= HotspotCount; ++i)
+        if (HotspotTable.glow[i] > 0)
+            DrawBlendedBox(HotspotTable.x[i], HotspotTable.y[i], HotspotTable.width[i], HotspotTable.height[i],
+                           HotspotTable.glow[i], HotspotTable.red[i], HotspotTable.green[i], HotspotTable.blue[i]);
+}
+
+void PushScroll(int nowX, int nowY) {
+    PointerState = 3;
+    DrawScrollPointer(nowX, nowY);
+    TopLine -= Nearest((LatchedY - nowY) / 50.0);
+    if (TopLine < 0) {
+        TopLine = 0;
+        SubLineOffset = 0;
+    }
+    if (TopLine > PageLineCount - PageWindow) {
+        TopLine = PageLineCount - PageWindow;
+        SubLineOffset = 0;
+    }
+}
+
+void Clicks() {
+    for (int i = 1; i <= 10; ++i)
+        if (HotspotTable.hovered[i] != 0 && i != CurrentPage && PageAnimState == 0) StartPageSwitch(i);
+    if (HotspotTable.hovered[InterviewButton] != 0 && CurrentPage != 11 && PageAnimState == 0) StartPageSwitch(11);
+    if (HotspotTable.hovered[HelpButton] != 0 && CurrentPage != 12 && PageAnimState == 0) StartPageSwitch(12);
+    if (HotspotTable.hovered[MuteTab] != 0) MuteClick();
+    if (HotspotTable.hovered[ExitTab] != 0) ExitRequested = 1;
+    for (int n = 1; n <= 4; ++n)
+        if (HotspotTable.hovered[14 + n] != 0) TuneTabClick(n);
+}
+
+// Turning away from the user makes the counter larger and moves towards the start of the page; the
+// unsigned wrap makes either branch move the right way.
+void Wheel() {
+    const std::uint32_t w = static_cast<std::uint32_t>(platform::WheelCounter());
+    if (PageLineCount > PageWindow && w > LastWheelValue) {
+        TopLine = static_cast<int>(static_cast<std::uint32_t>(TopLine) - 3u * (w - LastWheelValue));
+        ClampTopLine();
+        LastWheelValue = w;
+    }
+    if (w < LastWheelValue) {
+        TopLine = static_cast<int>(static_cast<std::uint32_t>(TopLine) - 3u * (w - LastWheelValue));
+        ClampTopLine();
+        LastWheelValue = w;
+    }
+}
+
+}  // namespace
+
+void LoadHotspotRows() {
+    for (int i = 1; i <= HotspotCount; ++i) {
+        const int* row = HotspotRowTable[i - 1];
+        HotspotTable.x[i] = row[0];
+        HotspotTable.y[i] = row[1];
+        HotspotTable.width[i] = row[2];
+        HotspotTable.height[i] = row[3];
+        HotspotTable.red[i] = row[4];
+        HotspotTable.green[i] = row[5];
+        HotspotTable.blue[i] = row[6];
+        HotspotTable.glow[i] = FullGlow;
+    }
+}
+
+void HandlePointer() {
+    const int nowX = platform::MouseX();
+    const int nowY = platform::MouseY();
+    const bool down = platform::MouseLeftButton() != 0;
+    if (PointerState != 3 || !down) {
+        LatchedX = nowX;
+        LatchedY = nowY;
+    }
+    PointerState = 0;
+    if (SliderDrag == 0) {
+        UpdateHotspots();
+        if (PageLineCount > PageWindow && PageAnimState == 0 && InTextArea(LatchedX, LatchedY)) PointerState = 1;
+        if (PointerState == 1 && down) PushScroll(nowX, nowY);
+    }
+    if (!down) SliderDrag = 0;
+    if ((PageLineCount > PageWindow && PageAnimState == 0 && InSliderZone(LatchedX, LatchedY)) || SliderDrag == 1) {
+        SliderGlow = std::min(SliderGlow + 10, FullGlow);
+        PointerState = 2;
+        if (down) {
+            SliderDrag = 1;
+            SubLineOffset = 0;
+            const double lineRatio = static_cast<double>(PageLineCount - PageWindow) / (TextBoxHeight + 8);
+            TopLine = Nearest((LatchedY - 126) * lineRatio);
+            ClampTopLine();
+        }
+    }
+    if (HotspotTable.hovered[ArrowDown] != 0 && down) ScrollStepDown();
+    if (HotspotTable.hovered[ArrowUp] != 0 && down) ScrollStepUp();
+    if (PageLineCount > PageWindow) DrawBlendedBox(765, 126 + ThumbOffset(), 13, 30, SliderGlow, 200, 100, 100);
+    DrawPointer(LatchedX, LatchedY);
+    if (down) Clicks();
+    TickTuneCooldown();
+    Wheel();
+    if (PageLineCount <= PageWindow) {
+        TopLine = 0;
+        SubLineOffset = 0;
+    }
+}
+
+void ResetPointerState() {
+    HotspotTable = {};
+    PointerState = 1;
+    LatchedX = 0;
+    LatchedY = 0;
+    SliderDrag = 0;
+    SliderGlow = 0;
+    LastWheelValue = 0;
+}

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/framebuffer_window.h"
+#include "music/xm_player.h"
 #include "platform/key_state.h"
 
 namespace headless {
@@ -171,3 +172,11 @@ TimeOfDay LocalTimeOfDay() {
 }
 
 }  // namespace platform
+
+// The player only records what it is asked to play.
+void* XmPlay(const std::uint8_t* module, std::uint32_t size) {
+    headless::Log("XmPlay " + std::to_string(size));
+    return const_cast<std::uint8_t*>(module);
+}
+
+void XmStop() { headless::Log("XmStop"); }

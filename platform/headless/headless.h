@@ -1,4 +1,5 @@
-// The scripted platform: input replayed per frame, a virtual clock, a callback per presented frame.
+// The scripted platform: input replayed per frame, a virtual clock, a callback per presented frame, and a
+// player that records what it is asked to play.
 // Tests, benchmarks and editor tools link it instead of the real window to run the whole program.
 #pragma once
 
@@ -42,7 +43,8 @@ void ScriptKey(int frame, int virtualKey, bool down);
 
 int PresentCount();
 double ClockSeconds();
-// Every platform call other than Present and the queries, in order, as "Name arg arg".
+// Every platform and player call other than Present and the queries, in order, as "Name arg arg"
+// ("XmPlay SIZE", "XmStop").
 const std::vector<std::string>& CallLog();
 
 }  // namespace headless

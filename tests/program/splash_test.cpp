@@ -11,7 +11,10 @@ protected:
     std::vector<FrameFacts> frames;
     void SetUp() override {
         ProgramTest::SetUp();
+        frames.clear();
         RecordFrames(frames);
+        // The pointer rests in the text box, away from the margins the frames are compared on.
+        headless::ScriptMouseMove(1, 400, 300);
     }
     // A fresh Escape press at frame n ends the main loop.
     static void PressEscape(int frame) {

@@ -64,6 +64,7 @@ TEST_F(StartUp, EveryMainFrameStartsFromTheBackground) {
         // Scribble over the presented frame's margin; the next one must not show it.
         FrameBuffer[300 * ScreenWidth + 5] ^= 0x00FFFFFFu;
     });
+    headless::ScriptMouseMove(1, 400, 300);
     headless::ScriptButton(2, true);
     headless::ScriptButton(3, false);
     PressEscape(12);

@@ -8,11 +8,13 @@
 #include "gfx/cursor.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
+#include "music/tunes.h"
 #include "pages/content.h"
 #include "pages/page_view.h"
 #include "pages/scroll.h"
 #include "ticker/ticker.h"
 #include "ui/pointer.h"
+#include "platform/framebuffer_window.h"
 #include "platform/headless/headless.h"
 
 class ProgramTest : public ::testing::Test {
@@ -30,5 +32,6 @@ protected:
         ResetPageViewState();
         ResetCursorState();
         ResetPointerState();
+        ResetMusicState();
     }
 };

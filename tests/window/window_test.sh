@@ -147,6 +147,78 @@ PointerMapping)
     status=$(wait_exit $pid 5)
     [ "$status" = 0 ] || fail "Escape gave the probe status $status"
     ;;
+SoundOutput)
+    # SDL's disk driver writes what the program plays to a file: 16-bit stereo at 44100 Hz.
+    start_display 800 600
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$vornalis" 2>/dev/null &
+    pid=$!
+    pids+=($pid)
+    [ -n "$(wait_window)" ] || fail "no window appeared"
+    sleep 2
+    press_escape
+    press_escape
+    status=$(wait_exit $pid 5)
+    [ "$status" = 0 ] || fail "exit status $status"
+    [ -s "$work/audio.raw" ] || fail "nothing was played"
+    level=$(od -An -v -t d2 -w2 "$work/audio.raw" | awk '{ s += $1 * $1; n++ } END { if (n) printf "%d", sqrt(s / n) }')
+    echo "sound: $(stat -c %s "$work/audio.raw") bytes, RMS $level of 32767"
+    [ "$level" -gt 300 ] || fail "the tune was silent (RMS $level)"
+    ;;
+NoAudioDevice)
+    start_display 800 600
+    SDL_AUDIODRIVER=nosuchdriver "$vornalis" &
+    pid=$!
+    pids+=($pid)
+    [ -n "$(wait_window)" ] || fail "no window appeared without an audio device"
+    sleep 0.5
+    xdotool mousemove 400 300 click 1
+    sleep 1
+    [ "$(wait_exit $pid 0)" = running ] || fail "the program ended without an audio device"
+    picture=()
+    expect_pixels plain 5 5 795 595 10 300
+    press_escape
+    status=$(wait_exit $pid 5)
+    [ "$status" = 0 ] || fail "exit status $status"
+    ;;
+Walkthrough)
+    # A reader's walk through the controls; marks and the status window show what was picked.
+    start_display 800 600
+    "$vornalis" &
+    pid=$!
+    pids+=($pid)
+    [ -n "$(wait_window)" ] || fail "no window appeared"
+    sleep 0.5
+    xdotool mousemove 400 400 click 1
+    sleep 2
+    # pick X Y: a click on a control, then the pointer back in the text and time for the glow to fade.
+    pick() { xdotool mousemove "$1" "$2" click 1 mousemove 400 400; sleep 2; }
+    marked() { [ "$("$x11" pixels "$1" "$2")" != "$("$x11" bmp "$background" "$1" "$2")" ]; }
+    grid() { local xs=() x; for x in $(seq 266 3 508); do xs+=("$x" "$1"); done; "$x11" pixels "${xs[@]}" | tr '\n' ' '; }
+    marked 156 66 || fail "page 1's button is not marked at the start"
+    marked 349 24 || fail "tune 1's tab is not marked at the start"
+    name=$(grid 80)
+    pick 156 85
+    marked 156 85 || fail "page 2's button is not marked after its click"
+    marked 156 66 && fail "page 1's button is still marked"
+    [ "$(grid 80)" != "$name" ] || fail "the status window does not name the new page"
+    pick 399 24
+    marked 399 24 || fail "tune 3's tab is not marked after its click"
+    marked 349 24 && fail "tune 1's tab is still marked"
+    marked 740 68 && fail "the mute tab is marked with the sound on"
+    tune=$(grid 106)
+    pick 740 68
+    marked 740 68 || fail "the mute tab is not marked after its click"
+    [ "$(grid 106)" != "$tune" ] || fail "the status window does not say the sound is off"
+    pick 156 144
+    text=$("$x11" pixels 100 300 200 320 300 340 400 360 500 380 100 400 200 420 300 440 | tr '\n' ' ')
+    xdotool click 5 click 5 click 5
+    sleep 0.5
+    [ "$("$x11" pixels 100 300 200 320 300 340 400 360 500 380 100 400 200 420 300 440 | tr '\n' ' ')" != "$text" ] ||
+        fail "the wheel did not scroll page 5"
+    xdotool mousemove 38 67 click 1
+    status=$(wait_exit $pid 3)
+    [ "$status" = 0 ] || fail "the exit tab gave status $status"
+    ;;
 FramePacing)
     # 120 frames must take about two seconds, with the display's retrace and without one.
     start_display 800 600

@@ -1,4 +1,4 @@
-// pagec ISSUE_DIR OUT.cpp: compiles the issue's pages, ticker, tunes and ledger into the tables the program
+// pagec ISSUE_DIR OUT.cpp: compiles the issue's pages, ticker, tune names and ledger into the tables the program
 // builds in. Errors and warnings name file:line; any error stops the build and writes nothing.
 #include <cstdio>
 #include <filesystem>
@@ -97,6 +97,14 @@ int main(int argc, char** argv) {
     out += "};\n\nconst char* const TickerPartTable[] = " + ListOf(ticker) + ";\n";
     out += "const int TickerPartCount = " + std::to_string(ticker.size()) + ";\n\n";
     out += "const char* const PageNameSourceTable[13] = " + ListOf(names) + ";\n";
+    std::vector<std::string> titles = {""};
+    std::vector<std::string> composers = {""};
+    for (const Tune& tune : issue.tunes) {
+        titles.push_back(tune.title);
+        composers.push_back(tune.composer);
+    }
+    out += "const char* const TuneTitleSourceTable[5] = " + ListOf(titles) + ";\n";
+    out += "const char* const TuneComposerSourceTable[5] = " + ListOf(composers) + ";\n";
 
     std::ofstream file(argv[2], std::ios::binary);
     file << out;

@@ -1303,7 +1303,8 @@ private:
         }
         size_t colon = text.find(':');
         if (colon == std::string::npos) {
-            Fail(line, keyword == "seq" || keyword == "beat" || keyword == "arp" || keyword == "bass" || keyword == "pad"
+            Fail(line, keyword == "seq" || keyword == "beat" || keyword == "arp" || keyword == "bass" || keyword == "pad" ||
+                                   keyword == "broken"
                            ? "'" + keyword + "' needs a ':' before its notes"
                            : "unknown keyword '" + keyword + "' in pattern");
         }
@@ -1311,7 +1312,7 @@ private:
         std::string body = text.substr(colon + 1);
         if (keyword == "beat") {
             ReadBeat(head, body, line);
-        } else if (keyword == "seq" || keyword == "arp" || keyword == "bass" || keyword == "pad") {
+        } else if (keyword == "seq" || keyword == "arp" || keyword == "bass" || keyword == "pad" || keyword == "broken") {
             if (head.size() < 3) {
                 Fail(line, keyword + " needs a channel and an instrument");
             }
@@ -1336,10 +1337,7 @@ private:
         Params params(head, 2, line);
         int row = params.Integer("at", Cursor(channel), 0, 255);
         params.Finish("beat");
-        for (char c : body) {
-            if (std::isspace(static_cast<unsigned char>(c))) {
-                continue;
-            }
+        for (char c : ExpandBeat(body, line, 0)) {
             Cell& cell = At(row++, channel, line);
             cell = Cell{};
             if (c == '.') {
@@ -1356,6 +1354,30 @@ private:
             cell.param = found->second.param;
         }
         Cursor(channel) = row;
+    }
+
+    std::string ExpandBeat(const std::string& body, int line, int depth) const
+    {
+        if (depth > 8) {
+            Fail(line, "phrases nest too deeply");
+        }
+        std::string steps;
+        for (const std::string& word : SplitWords(body)) {
+            if (word[0] != '*') {
+                steps += word;
+                continue;
+            }
+            auto found = phrases_.find(word.substr(1));
+            if (found == phrases_.end()) {
+                Fail(line, "undefined phrase '" + word.substr(1) + "'");
+            }
+            std::string inner;
+            for (const std::string& token : found->second.tokens) {
+                inner += token + " ";
+            }
+            steps += ExpandBeat(inner, found->second.line, depth + 1);
+        }
+        return steps;
     }
 
     void ExpandTokens(const std::vector<std::string>& tokens, int line, int transpose, int defaultLength, int depth,
@@ -1586,8 +1608,12 @@ private:
         int octave = params.Integer("oct", bass ? 2 : 4, 0, 7);
         int length = params.Integer("len", 16, 1, 256);
         int volume = params.Hex("vol", 0x40, 0, 64);
-        std::string rhythm = params.Text("rhythm", bass ? "r" : "x");
+        std::string rhythm = params.Text("rhythm", bass ? "R" : "X");
+        std::string direction = mode == "broken" ? params.Text("order", "up") : "up";
         params.Finish(mode);
+        if (direction != "up" && direction != "down" && direction != "updown") {
+            Fail(line, "order must be up, down or updown");
+        }
         const std::string allowed = bass ? "roftslROFTSL=.-" : "xX=.-";
         if (rhythm.empty() || rhythm.find_first_not_of(allowed) != std::string::npos) {
             Fail(line, "rhythm for " + mode + " may only use '" + allowed + "'");
@@ -1599,6 +1625,8 @@ private:
                 voicing = VoiceChord(item.chord, channels.size(), octave * 12 + 7, previous);
                 previous = voicing;
             }
+            std::vector<int> steps = item.rest ? std::vector<int>{} : BrokenSteps(item.chord, direction);
+            size_t stepIndex = 0;
             bool sounding = false;
             for (int offset = 0; offset < item.length; ++offset) {
                 char step = item.rest ? (offset == 0 ? '=' : '.') : rhythm[static_cast<size_t>(offset) % rhythm.size()];
@@ -1614,11 +1642,16 @@ private:
                     if (trigger) {
                         bool accent = std::isupper(static_cast<unsigned char>(step)) != 0;
                         cell.instrument = instrument;
-                        cell.volume = accent || mode != "bass" ? volume : volume * 3 / 4;
+                        cell.volume = accent ? volume : volume * 3 / 4;
                         if (mode == "pad") {
                             cell.note = voicing[v] + 1;
                         } else if (mode == "arp") {
                             cell.note = item.chord.root + 12 * octave + 1;
+                        } else if (mode == "broken") {
+                            cell.note = item.chord.root + 12 * octave + steps[stepIndex++ % steps.size()] + 1;
+                            if (cell.note > kMaxNote + 1) {
+                                Fail(line, "broken chord note out of range; change oct=");
+                            }
                         } else {
                             cell.note = BassNote(item.chord, octave, static_cast<char>(std::tolower(step)), line) + 1;
                         }
@@ -1639,6 +1672,23 @@ private:
         for (int channel : channels) {
             Cursor(channel) = row;
         }
+    }
+
+    static std::vector<int> BrokenSteps(const Chord& chord, const std::string& direction)
+    {
+        std::vector<int> up = chord.intervals;
+        if (up.back() < 12) {
+            up.push_back(12);
+        }
+        if (direction == "up") {
+            return up;
+        }
+        std::vector<int> down(up.rbegin(), up.rend());
+        if (direction == "down") {
+            return down;
+        }
+        up.insert(up.end(), down.begin() + 1, down.end() - 1);
+        return up;
     }
 
     static int BassNote(const Chord& chord, int octave, char step, int line)

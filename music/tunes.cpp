@@ -1,0 +1,69 @@
+#include "music/tunes.h"
+
+#include "music/embedded_tunes.h"
+#include "music/xm_player.h"
+#include "pages/content_data.h"
+
+TuneEntry TuneTable[5] = {};
+int CurrentTune = 1;
+int MuteState = 0;
+int TuneCooldown = 0;
+
+namespace {
+constexpr int ClickCooldown = 15;
+}  // namespace
+
+void FillTuneTexts() {
+    for (int n = 1; n <= 4; ++n) {
+        TuneTable[n].title = TuneTitleSourceTable[n];
+        TuneTable[n].composer = TuneComposerSourceTable[n];
+    }
+}
+
+void FillTuneModules() {
+    const unsigned char* const modules[5] = {nullptr, Tune1Xm, Tune2Xm, Tune3Xm, Tune4Xm};
+    const std::size_t sizes[5] = {0, Tune1XmSize, Tune2XmSize, Tune3XmSize, Tune4XmSize};
+    for (int n = 1; n <= 4; ++n) {
+        TuneTable[n].module = modules[n];
+        TuneTable[n].size = static_cast<std::uint32_t>(sizes[n]);
+    }
+}
+
+void PlayTune(int n) {
+    XmStop();
+    if (n >= 1 && n <= 4) XmPlay(TuneTable[n].module, TuneTable[n].size);
+}
+
+void StopMusic() { XmStop(); }
+
+void MuteClick() {
+    if (TuneCooldown > 0) return;
+    ++MuteState;
+    if (MuteState == 1) {
+        StopMusic();
+    } else {
+        PlayTune(CurrentTune);
+    }
+    TuneCooldown = ClickCooldown;
+    if (MuteState > 1) MuteState = 0;
+}
+
+void TuneTabClick(int tab) {
+    if (tab == CurrentTune || TuneCooldown > 0) return;
+    CurrentTune = tab;
+    TuneCooldown = ClickCooldown;
+    MuteState = 0;
+    PlayTune(tab);
+}
+
+void TickTuneCooldown() {
+    if (TuneCooldown > 0) --TuneCooldown;
+    if (TuneCooldown < 0) TuneCooldown = 0;
+}
+
+void ResetMusicState() {
+    for (TuneEntry& entry : TuneTable) entry = {};
+    CurrentTune = 1;
+    MuteState = 0;
+    TuneCooldown = 0;
+}

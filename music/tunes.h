@@ -1,0 +1,34 @@
+// The four built-in tunes, the selected tune, the mute switch and the click rules of their tabs.
+#pragma once
+
+#include <cstdint>
+
+struct TuneEntry {
+    const char* title;
+    const char* composer;
+    const std::uint8_t* module;  // a complete XM file
+    std::uint32_t size;
+};
+
+// Tunes 1..4; slot 0 is empty.
+extern TuneEntry TuneTable[5];
+// The selected tune, 1..4; stays selected while the sound is off.
+extern int CurrentTune;
+// 0 sound on, 1 sound switched off.
+extern int MuteState;
+// Frames of pointer handling during which no mute or tune-tab click is taken, 0..15.
+extern int TuneCooldown;
+
+// The titles and composers of the issue.
+void FillTuneTexts();
+// Each tune's module bytes and their count.
+void FillTuneModules();
+// Stops the music, then plays tune n when n is 1..4.
+void PlayTune(int n);
+void StopMusic();
+// One click on the mute tab: off, or on again with the selected tune from its start.
+void MuteClick();
+// One click on the tab of tune 1..4: that tune, with the sound on; its own tab is ignored.
+void TuneTabClick(int tab);
+void TickTuneCooldown();
+void ResetMusicState();
