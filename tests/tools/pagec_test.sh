@@ -11,15 +11,15 @@ fail() { echo "FAIL: $*"; exit 1; }
 cp -r "$issue" "$work/issue"
 page="$work/issue/pages/$(ls "$work/issue/pages" | grep '^03-')"
 
-"$pagec" "$work/issue" "$work/out.cpp" 2>"$work/err" || fail "the built-in issue does not compile: $(cat "$work/err")"
+"$pagec" "$work/issue" "$work/out.cpp" "$work/name.txt" 2>"$work/err" || fail "the built-in issue does not compile: $(cat "$work/err")"
 
 sed -i '1i <red>' "$page"
-"$pagec" "$work/issue" "$work/out.cpp" 2>"$work/err" || fail "a warning stopped the build: $(cat "$work/err")"
+"$pagec" "$work/issue" "$work/out.cpp" "$work/name.txt" 2>"$work/err" || fail "a warning stopped the build: $(cat "$work/err")"
 grep -q "^$page:1: warning: '<red>' has letters in the wrong case" "$work/err" || fail "no warning with file:line: $(cat "$work/err")"
 
 rm -f "$work/out.cpp"
 sed -i '2i this line holds a character that code page 437 lacks: €' "$page"
-"$pagec" "$work/issue" "$work/out.cpp" 2>"$work/err" && fail "an error did not stop the build"
+"$pagec" "$work/issue" "$work/out.cpp" "$work/name.txt" 2>"$work/err" && fail "an error did not stop the build"
 grep -q "^$page:2: character U+20AC" "$work/err" || fail "no error with file:line: $(cat "$work/err")"
 [ -e "$work/out.cpp" ] && fail "a failed run wrote its output"
 echo "PASS: pagec warns and goes on, errs and stops"

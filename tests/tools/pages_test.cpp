@@ -89,6 +89,26 @@ TEST(PageSource, MarkersExpandToGeneratedLines) {
     EXPECT_EQ(outcome.page.back(), "<END>");
 }
 
+TEST(PageSource, QuotedFiguresAreHeldAgainstTheCharts) {
+    const Outcome right = Compile({"@check month Alpha | position 1 | points 20 | releases 1 | movement NEW", "<END>"});
+    EXPECT_TRUE(right.diagnostics.entries.empty());
+    EXPECT_EQ(right.page, (std::vector<std::string>{"", "<END>"})) << "a check shows nothing";
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {{"@check month Alpha | points 21", "the prose says Alpha's month points is 21, the chart says 20"},
+                          {"@check alltime Beta | position 1", "group 'Beta' is not in the alltime chart"},
+                          {"@check week Alpha | position 1", "expected '@check month|year|alltime"},
+                          {"@check year Alpha | rank 1", "unknown figure 'rank'"}};
+    for (const Case& c : cases) {
+        const Outcome wrong = Compile({"text", c.line, "<END>"});
+        ASSERT_TRUE(wrong.diagnostics.HasErrors()) << c.line;
+        EXPECT_EQ(wrong.diagnostics.entries[0].line, 2);
+        EXPECT_NE(wrong.diagnostics.entries[0].message.find(c.message), std::string::npos) << wrong.diagnostics.entries[0].message;
+    }
+}
+
 TEST(TickerSource, JoinsLinesWithOneSpaceAndRejectsUnknownCodes) {
     Diagnostics d;
     const std::vector<std::string> parts = CompileTicker("ticker.txt", {"# note", "{Y}Hello", "", "world {C}!"}, d);

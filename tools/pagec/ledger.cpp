@@ -57,14 +57,14 @@ std::string Dotted(const std::string& name, std::size_t width) {
     return text;
 }
 
-std::string MonthName(int month) { return std::string(MonthNameTable[month % 12]) + " " + std::to_string(month / 12); }
-
 std::string Winner(const std::vector<ChartRow>& chart, std::size_t place) {
     if (chart.size() <= place) return "-";
     return chart[place].group + " (" + std::to_string(chart[place].points) + ")";
 }
 
 }  // namespace
+
+std::string MonthName(int month) { return std::string(MonthNameTable[month % 12]) + " " + std::to_string(month / 12); }
 
 const ReleaseKind* Rules::Kind(const std::string& kind) const {
     for (const ReleaseKind& k : kinds)

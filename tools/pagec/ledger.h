@@ -71,4 +71,6 @@ std::vector<std::string> YearWinnersLines(const Ledger& ledger, const Rules& rul
 std::vector<std::string> PointRulesLines(const Rules& rules);
 std::vector<std::string> RejectRulesLines(const Rules& rules);
 std::vector<std::string> ListingRulesLines(const Rules& rules);
+// "December 2026".
+std::string MonthName(int month);
 bool HasReleaseInIssueMonth(const Ledger& ledger, const std::string& group);

@@ -1,5 +1,6 @@
-// pagec ISSUE_DIR OUT.cpp: compiles the issue's pages, ticker, tune names and ledger into the tables the program
-// builds in. Errors and warnings name file:line; any error stops the build and writes nothing.
+// pagec ISSUE_DIR OUT.cpp ISSUE_NAME.txt: compiles the issue's pages, ticker, tune names and ledger into the tables the program
+// builds in, and names the issue's month for the splash. Errors and warnings name file:line; any error stops
+// the build and writes nothing.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -48,8 +49,8 @@ std::string PageFile(const std::filesystem::path& pages, int id) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: pagec ISSUE_DIR OUT.cpp\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: pagec ISSUE_DIR OUT.cpp ISSUE_NAME.txt\n");
         return 2;
     }
     const std::filesystem::path dir = argv[1];
@@ -108,8 +109,10 @@ int main(int argc, char** argv) {
 
     std::ofstream file(argv[2], std::ios::binary);
     file << out;
-    if (!file.flush()) {
-        std::fprintf(stderr, "pagec: cannot write %s\n", argv[2]);
+    std::ofstream name(argv[3], std::ios::binary);
+    name << MonthName(issue.ledger.issueMonth) << "\n";
+    if (!file.flush() || !name.flush()) {
+        std::fprintf(stderr, "pagec: cannot write %s or %s\n", argv[2], argv[3]);
         return 1;
     }
     return 0;

@@ -83,6 +83,35 @@ bool ExpandMarker(const std::string& marker, const IssueData& issue, std::vector
     return true;
 }
 
+// "@check PERIOD GROUP | FIELD VALUE | ...": the figures prose quotes, held against the generated chart so
+// that a ledger change that makes the prose wrong stops the build. Empty when they agree.
+std::string CheckFigures(const std::string& line, const IssueData& issue) {
+    std::vector<std::string> fields = SplitFields(line.substr(std::string("@check").size()));
+    const std::size_t space = fields[0].find(' ');
+    const std::string period = fields[0].substr(0, space);
+    const std::string group = space == std::string::npos ? "" : Trim(fields[0].substr(space + 1));
+    const Period which = period == "month" ? Period::Month : period == "year" ? Period::Year : Period::AllTime;
+    if ((period != "month" && period != "year" && period != "alltime") || group.empty() || fields.size() < 2)
+        return "expected '@check month|year|alltime GROUP | FIELD VALUE ...'";
+    const std::vector<ChartRow> chart = Chart(issue.ledger, issue.rules, which);
+    const auto row = std::find_if(chart.begin(), chart.end(), [&](const ChartRow& r) { return r.group == group; });
+    if (row == chart.end()) return "group '" + group + "' is not in the " + period + " chart";
+    for (std::size_t i = 1; i < fields.size(); ++i) {
+        const std::size_t gap = fields[i].find(' ');
+        const std::string field = fields[i].substr(0, gap);
+        const std::string quoted = gap == std::string::npos ? "" : Trim(fields[i].substr(gap + 1));
+        std::string actual;
+        if (field == "position") actual = std::to_string(row->position);
+        else if (field == "points") actual = std::to_string(row->points);
+        else if (field == "releases") actual = std::to_string(row->releases);
+        else if (field == "movement") actual = row->movement;
+        else return "unknown figure '" + field + "'; figures are position, points, releases and movement";
+        if (actual != quoted)
+            return "the prose says " + group + "'s " + period + " " + field + " is " + quoted + ", the chart says " + actual;
+    }
+    return "";
+}
+
 // Converts and checks the length of one line; false on an error.
 bool ConvertLine(const std::string& file, int at, const std::string& line, std::string& bytes, Diagnostics& diagnostics) {
     const Cp437Line converted = ToCp437(line);
@@ -122,6 +151,11 @@ std::vector<std::string> CompilePage(const std::string& file, const std::vector<
         }
         if (endLine != 0) {
             if (!Trim(line).empty()) diagnostics.Warn(file, at, "text after <END> is never shown");
+            continue;
+        }
+        if (line.rfind("@check", 0) == 0) {
+            const std::string problem = CheckFigures(line, issue);
+            if (!problem.empty()) diagnostics.Error(file, at, problem);
             continue;
         }
         if (!line.empty() && line[0] == '@') {
