@@ -1,5 +1,7 @@
-// Frame costs and the start-up, each against a plain copy of the 1.92 MB frame buffer measured in the same run.
+// Frame costs and the start-up, each against a plain copy of the 1.92 MB frame buffer measured in the same
+// run, and the player's mixing against real time.
 #include <benchmark/benchmark.h>
+#include <xmp.h>
 
 #include <cstdio>
 #include <cstring>
@@ -8,6 +10,7 @@
 
 #include "app/driver.h"
 #include "gfx/font.h"
+#include "music/embedded_tunes.h"
 #include "gfx/screen.h"
 #include "pages/content.h"
 #include "pages/page_view.h"
@@ -71,6 +74,23 @@ void StartUpToFirstPresent(benchmark::State& state) {
 }
 BENCHMARK(StartUpToFirstPresent)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
+// A second of tune 1 as the player mixes it: 44100 stereo frames through libxmp with spline interpolation.
+void MixOneSecond(benchmark::State& state) {
+    xmp_context context = xmp_create_context();
+    xmp_load_module_from_memory(context, Tune1Xm, static_cast<long>(Tune1XmSize));
+    xmp_start_player(context, 44100, 0);
+    xmp_set_player(context, XMP_PLAYER_INTERP, XMP_INTERP_SPLINE);
+    std::vector<std::int16_t> buffer(44100 * 2);
+    for (auto _ : state) {
+        xmp_play_buffer(context, buffer.data(), static_cast<int>(buffer.size() * sizeof(std::int16_t)), 0);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    xmp_end_player(context);
+    xmp_release_module(context);
+    xmp_free_context(context);
+}
+BENCHMARK(MixOneSecond)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
 // Prints each figure's median as a ratio to the plain copy's median from the same run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -86,9 +106,15 @@ public:
             }
         }
     }
+    // Audio is held against the second it lasts, pictures against the copy.
     void PrintSummary() const {
-        for (const auto& [name, seconds] : figures)
-            std::printf("%s: %.2fx copy (%.3f ms)\n", name.c_str(), seconds / copySeconds, seconds * 1000.0);
+        for (const auto& [name, seconds] : figures) {
+            if (name == "MixOneSecond") {
+                std::printf("%s: %.4fx real time (%.3f ms)\n", name.c_str(), seconds, seconds * 1000.0);
+            } else {
+                std::printf("%s: %.2fx copy (%.3f ms)\n", name.c_str(), seconds / copySeconds, seconds * 1000.0);
+            }
+        }
     }
 
 private:
