@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench font-sheet deps build clean
+.PHONY: run test bench soak font-sheet deps build clean
 
 run: build
 	$(BUILD)/vornalis
@@ -12,6 +12,9 @@ test: build
 
 bench: build
 	$(BUILD)/bench/vornalis_bench
+
+soak: build
+	$(BUILD)/tests/vornalis_soak 1000000
 
 font-sheet: build
 	cmake --build $(BUILD) --target font-sheet

@@ -76,29 +76,33 @@ void RunSplashLoop() {
     }
 }
 
+void DrawMainFrame() {
+    RainbowPhase = static_cast<std::int32_t>(static_cast<std::uint32_t>(RainbowPhase) + 14u);
+    RestoreBackground();
+    if (DissolveStep >= 100) {
+        DrawScrollThumb();
+        KeyboardScroll();
+    }
+    DrawPageView(TopLine);
+    if (PageAnimState > 0) PageSwitchStep();
+    DrawSelectionMarks();
+    UpdateTicker();
+    DrawStatusWindow();
+    if (DissolveStep >= 100) HandlePointer();
+    if (DissolveStep < 100) FadeOutStep();
+}
+
 void RunMainLoop() {
     for (;;) {
         const bool escape = EscapePressed();
         if (escape || ExitRequested != 0) return;
-        RainbowPhase = static_cast<std::int32_t>(static_cast<std::uint32_t>(RainbowPhase) + 14u);
-        RestoreBackground();
-        if (DissolveStep >= 100) {
-            DrawScrollThumb();
-            KeyboardScroll();
-        }
-        DrawPageView(TopLine);
-        if (PageAnimState > 0) PageSwitchStep();
-        DrawSelectionMarks();
-        UpdateTicker();
-        DrawStatusWindow();
-        if (DissolveStep >= 100) HandlePointer();
-        if (DissolveStep < 100) FadeOutStep();
+        DrawMainFrame();
         platform::Present(FrameBuffer);
         platform::Sleep(1);
     }
 }
 
-int RunProgram() {
+bool StartUp() {
     ResetDriverState();
     ResetSplashState();
     ResetScreenState();
@@ -115,7 +119,7 @@ int RunProgram() {
     FillTuneModules();
     SetScrollText(TickerLeadIn);
     InitContent();
-    if (!OpenDisplay()) return -1;
+    if (!OpenDisplay()) return false;
     InitFontTables();
     DecodeBackground();
     LoadPage(CurrentPage);
@@ -123,6 +127,11 @@ int RunProgram() {
     platform::ShowCursor(false);
     PlayTune(CurrentTune);
     SplashStartTime = SecondsTimer();
+    return true;
+}
+
+int RunProgram() {
+    if (!StartUp()) return -1;
     RunSplashLoop();
     RunMainLoop();
     return 0;

@@ -21,7 +21,11 @@ double SecondsTimer();
 bool EscapePressed();
 // Opens the full-screen display; false when it cannot be opened.
 bool OpenDisplay();
+// Everything before the splash loop, in its order; false when the display cannot be opened.
+bool StartUp();
 void RunSplashLoop();
+// One main-loop frame's drawing and updates, layer by layer, up to the Present.
+void DrawMainFrame();
 void RunMainLoop();
 // The whole program, start-up to exit; returns the process's exit status (0, or -1 without a display).
 int RunProgram();

@@ -1,21 +1,23 @@
-// Frame costs and the start-up, each against a plain copy of the 1.92 MB frame buffer measured in the same
-// run, and the player's mixing against real time.
+// The frame's costs and the start-up, each against a plain copy of the 480000-word frame buffer measured
+// in the same run, and the player's mixing against real time. Ends with one summary line a figure.
 #include <benchmark/benchmark.h>
 #include <xmp.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/driver.h"
-#include "gfx/font.h"
-#include "music/embedded_tunes.h"
+#include "app/splash.h"
 #include "gfx/screen.h"
+#include "music/embedded_tunes.h"
 #include "pages/content.h"
-#include "pages/page_view.h"
 #include "pages/scroll.h"
+#include "platform/framebuffer_window.h"
 #include "platform/headless/headless.h"
+#include "ui/pointer.h"
 
 namespace {
 
@@ -28,37 +30,81 @@ void PlainCopy(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(PlainCopy)->Repetitions(7)->ReportAggregatesOnly(true);
 
-void Restore(benchmark::State& state) {
-    DecodeBackground();
-    for (auto _ : state) {
-        RestoreBackground();
-        benchmark::DoNotOptimize(FrameBuffer);
-        benchmark::ClobberMemory();
-    }
+// The program as it stands when the splash has gone: started up on the scripted platform, interactive.
+void Interface(int page) {
+    headless::Reset();
+    StartUp();
+    DissolveStep = 100;
+    CurrentPage = ShownPage = page;
+    LoadPage(page);
 }
-BENCHMARK(Restore)->Repetitions(7)->ReportAggregatesOnly(true);
 
-// The costliest page view: a screenful of full 80-character lines with three rainbow rules and three bars.
-void PageViewFrame(benchmark::State& state) {
-    InitFontTables();
-    DecodeBackground();
-    const std::string text(80, 'W');
-    for (int i = 0; i < 40; ++i) PageLines[i] = i % 12 == 4 ? "<H6>" : i % 12 == 9 ? "<H10>" : text.c_str();
-    PageLines[40] = "<END>";
-    PageLineCount = 40;
-    for (int i = 0; i < 40; ++i) LineColourTable[i][ShownPage] = static_cast<std::uint8_t>(1 + i % 8);
+// A screenful of full 80-character lines in every colour, with three rainbow rules and three bars: the
+// costliest page view there can be.
+std::vector<std::string> WorstPageLines;
+void WorstPage() {
+    WorstPageLines.assign(40, std::string(80, 'W'));
+    for (int i = 0; i < 40; ++i) {
+        if (i % 12 == 4) WorstPageLines[static_cast<std::size_t>(i)] = "<H6>";
+        if (i % 12 == 9) WorstPageLines[static_cast<std::size_t>(i)] = "<H10>";
+        PageLines[i] = WorstPageLines[static_cast<std::size_t>(i)].c_str();
+        LineColourTable[i][ShownPage] = static_cast<std::uint8_t>(1 + i % 8);
+    }
+    for (int i = 40; i < 460; ++i) PageLines[i] = WorstPageLines[0].c_str();
+    PageLines[460] = "<END>";
+    PageLineCount = 460;
+    TopLine = 100;
     SubLineOffset = -12;
+}
+
+// Every glow lit, the slider glowing, the text push-scrolled with the pointer at the anchor.
+void WorstFrame(benchmark::State& state) {
+    Interface(5);
+    WorstPage();
+    headless::ScriptMouseMove(1, 400, 300);
+    headless::ScriptButton(1, true);
+    platform::Present(FrameBuffer);
     for (auto _ : state) {
-        RestoreBackground();
-        RainbowPhase += 14;
-        DrawPageView(0);
+        for (int i = 1; i <= HotspotCount; ++i) HotspotTable.glow[i] = 125;
+        SliderGlow = 125;
+        TopLine = 100;
+        DrawMainFrame();
         benchmark::DoNotOptimize(FrameBuffer);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(PageViewFrame)->Repetitions(7)->ReportAggregatesOnly(true);
+
+void PageSwitchFrame(benchmark::State& state) {
+    Interface(1);
+    for (auto _ : state) {
+        PageAnimState = 1;
+        PageAnimExtent = 193;
+        CurrentPage = 1;
+        DrawMainFrame();
+        benchmark::DoNotOptimize(FrameBuffer);
+        benchmark::ClobberMemory();
+    }
+}
+
+void OrdinaryFrame(benchmark::State& state) {
+    Interface(1);
+    for (auto _ : state) {
+        DrawMainFrame();
+        benchmark::DoNotOptimize(FrameBuffer);
+        benchmark::ClobberMemory();
+    }
+}
+
+void SplashAtStrideOne(benchmark::State& state) {
+    Interface(1);
+    DissolveStep = 1;
+    for (auto _ : state) {
+        DissolveCopy();
+        benchmark::DoNotOptimize(FrameBuffer);
+        benchmark::ClobberMemory();
+    }
+}
 
 // Everything from the program's entry to its first Present, which the scripted platform stops.
 void StartUpToFirstPresent(benchmark::State& state) {
@@ -72,10 +118,9 @@ void StartUpToFirstPresent(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(StartUpToFirstPresent)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 // A second of tune 1 as the player mixes it: 44100 stereo frames through libxmp with spline interpolation.
-void MixOneSecond(benchmark::State& state) {
+void SecondOfAudio(benchmark::State& state) {
     xmp_context context = xmp_create_context();
     xmp_load_module_from_memory(context, Tune1Xm, static_cast<long>(Tune1XmSize));
     xmp_start_player(context, 44100, 0);
@@ -89,9 +134,11 @@ void MixOneSecond(benchmark::State& state) {
     xmp_release_module(context);
     xmp_free_context(context);
 }
-BENCHMARK(MixOneSecond)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
-// Prints each figure's median as a ratio to the plain copy's median from the same run.
+const char* const CopyName = "plain copy";
+const char* const AudioName = "a second of audio";
+
+// Prints each figure's median: audio against the second it lasts, the rest against the copy.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -99,17 +146,16 @@ public:
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
             const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            if (run.run_name.function_name == "PlainCopy") {
+            if (run.run_name.function_name == CopyName) {
                 copySeconds = seconds;
             } else {
                 figures.emplace_back(run.run_name.function_name, seconds);
             }
         }
     }
-    // Audio is held against the second it lasts, pictures against the copy.
     void PrintSummary() const {
         for (const auto& [name, seconds] : figures) {
-            if (name == "MixOneSecond") {
+            if (name == AudioName) {
                 std::printf("%s: %.4fx real time (%.3f ms)\n", name.c_str(), seconds, seconds * 1000.0);
             } else {
                 std::printf("%s: %.2fx copy (%.3f ms)\n", name.c_str(), seconds / copySeconds, seconds * 1000.0);
@@ -125,6 +171,16 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::pair<const char*, void (*)(benchmark::State&)> figures[] = {
+        {CopyName, PlainCopy},
+        {"worst frame", WorstFrame},
+        {"page-switch frame", PageSwitchFrame},
+        {"ordinary frame", OrdinaryFrame},
+        {"splash at stride 1", SplashAtStrideOne},
+        {"start-up to the first Present", StartUpToFirstPresent},
+        {AudioName, SecondOfAudio}};
+    for (const auto& [name, function] : figures)
+        benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -27,6 +27,26 @@ const std::uint8_t Palette[PaletteEntries * 3] = {0x00, 0x00, 0x00, 0x84, 0x82, 
 std::uint32_t ColourVariantTable[PaletteEntries][ColourVariants];
 std::uint8_t FontStrip[GlyphHeight * FontStripWidth];
 
+namespace {
+
+constexpr int GlyphCount = 224;
+constexpr int CellPixels = GlyphWidth * GlyphHeight;
+
+// Every cell in every text colour, tinted ahead: an opaque cell is then row copies. Derived from the strip
+// and the variant table by InitFontTables, so it always draws what the per-pixel lookup would.
+std::uint32_t TintedCellTable[9][GlyphCount][CellPixels];
+
+void TintCells() {
+    for (int variant = 1; variant <= 8; ++variant)
+        for (int cell = 0; cell < GlyphCount; ++cell)
+            for (int r = 0; r < GlyphHeight; ++r)
+                for (int k = 0; k < GlyphWidth; ++k)
+                    TintedCellTable[variant][cell][r * GlyphWidth + k] =
+                        ColourVariantTable[FontStrip[r * FontStripWidth + cell * GlyphWidth + 1 + k]][variant];
+}
+
+}  // namespace
+
 void InitFontTables() {
     for (int entry = 0; entry < PaletteEntries; ++entry) {
         const std::uint8_t* rgb = &Palette[entry * 3];
@@ -37,15 +57,27 @@ void InitFontTables() {
         }
     }
     std::copy(FontBytes, FontBytes + FontBytesSize, FontStrip);
+    TintCells();
 }
 
 void DrawGlyph(int x, int y, int glyphColumn, int clipLeft, int clipRight, int clipTop, int clipBottom, int variant) {
     const std::uint8_t transparentKey = FontStrip[0];
-    // The clip as ranges of cell rows and columns, so the pixel loop tests nothing.
+    // The clip as ranges of cell rows and columns, so the pixel loops test nothing.
     const int firstRow = std::max(0, clipTop - y);
     const int lastRow = std::min(GlyphHeight - 1, clipBottom - y);
     const int firstColumn = std::max(0, clipLeft - x);
     const int lastColumn = std::min(GlyphWidth - 1, clipRight - x);
+    if (firstColumn > lastColumn) return;
+    const int cell = (glyphColumn - 1) / GlyphWidth;
+    if (variant >= 1 && variant <= 8 && (glyphColumn - 1) % GlyphWidth == 0 && cell >= 0 && cell < GlyphCount) {
+        const std::uint32_t* tinted = TintedCellTable[variant][cell];
+        for (int r = firstRow; r <= lastRow; ++r) {
+            std::uint32_t* row = &FrameBuffer[(y + r) * ScreenWidth];
+            const std::uint32_t* from = tinted + r * GlyphWidth;
+            for (int k = firstColumn; k <= lastColumn; ++k) row[x + k] = from[k];
+        }
+        return;
+    }
     const std::uint32_t* colours = &ColourVariantTable[0][variant];
     for (int r = firstRow; r <= lastRow; ++r) {
         const std::uint8_t* strip = &FontStrip[r * FontStripWidth + glyphColumn];
@@ -70,4 +102,5 @@ void DrawText(int x, int y, const char* text, int clipLeft, int clipRight, int c
 void ResetFontState() {
     std::fill(&ColourVariantTable[0][0], &ColourVariantTable[0][0] + PaletteEntries * ColourVariants, 0u);
     std::fill(std::begin(FontStrip), std::end(FontStrip), std::uint8_t{0});
+    std::fill(&TintedCellTable[0][0][0], &TintedCellTable[0][0][0] + 9 * GlyphCount * CellPixels, 0u);
 }

@@ -1,5 +1,6 @@
 #include "pages/page_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -49,17 +50,27 @@ std::uint32_t BarPixel(int rule, std::uint32_t v) {
 
 std::uint32_t RainbowChannel(double angle) { return static_cast<std::uint32_t>(std::nearbyint(std::sin(angle) * 124 + 125)); }
 
-void DrawOnePixelRule(int rule, int y) {
+// The rainbow row of the frame's phase; every rainbow rule of a frame is the same row.
+struct RainbowRow {
+    bool ready = false;
+    std::uint32_t pixels[RuleWidth];
+};
+
+void DrawOnePixelRule(int rule, int y, RainbowRow& rainbow) {
     const int row = y + 6;
     if (!RuleRowVisible(row)) return;
     std::uint32_t* out = &FrameBuffer[RuleLeft + row * ScreenWidth];
     if (rule == 1) {
         for (int j = 0; j < RuleWidth; ++j) out[j] = 0xFFFFFF;
     } else if (rule == 6) {
-        for (int j = 0; j < RuleWidth; ++j) {
-            const double t = static_cast<double>(j) + static_cast<double>(RainbowPhase);
-            out[j] = RainbowChannel(0.002 * t) << 16 | RainbowChannel(0.003 * t) << 8 | RainbowChannel(0.001 * t);
+        if (!rainbow.ready) {
+            for (int j = 0; j < RuleWidth; ++j) {
+                const double t = static_cast<double>(j) + static_cast<double>(RainbowPhase);
+                rainbow.pixels[j] = RainbowChannel(0.002 * t) << 16 | RainbowChannel(0.003 * t) << 8 | RainbowChannel(0.001 * t);
+            }
+            rainbow.ready = true;
         }
+        std::copy(rainbow.pixels, rainbow.pixels + RuleWidth, out);
     } else {
         std::uint32_t v = 0;
         for (int j = 0; j < RuleWidth; ++j) {
@@ -94,6 +105,7 @@ int RuleOf(const char* line) {
 }  // namespace
 
 void DrawPageView(int firstLine) {
+    RainbowRow rainbow;
     int y = SubLineOffset + TextBoxY - LinePitch;
     for (int i = firstLine; y < VisitLimit && i < PageLineCount; ++i, y += LinePitch) {
         const char* line = PageLines[i];
@@ -101,7 +113,7 @@ void DrawPageView(int firstLine) {
         if (rule == 0) {
             DrawText(TextBoxX + 5, y, line, TextBoxX, ClipRight, TextBoxY, ClipBottom, LineColourTable[i][ShownPage]);
         } else if (rule <= 6) {
-            DrawOnePixelRule(rule, y);
+            DrawOnePixelRule(rule, y, rainbow);
         } else {
             DrawBar(rule, y);
         }

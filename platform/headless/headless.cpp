@@ -58,7 +58,9 @@ void HandleEvent(const ScriptEvent& event) {
             State.button = event.a;
             break;
         case EventKind::Wheel:
-            State.wheel += event.a * State.wheelStep;
+            // The counter wraps like the 32-bit value it is.
+            State.wheel = static_cast<int>(static_cast<std::uint32_t>(State.wheel) +
+                                           static_cast<std::uint32_t>(event.a * State.wheelStep));
             break;
         case EventKind::Key:
             if (event.b != 0) {
@@ -95,6 +97,7 @@ void ScriptKey(int frame, int virtualKey, bool down) { AddEvent(frame, EventKind
 int PresentCount() { return State.presents; }
 double ClockSeconds() { return static_cast<double>(State.ticks) / static_cast<double>(TicksPerSecond); }
 const std::vector<std::string>& CallLog() { return State.log; }
+void ClearCallLog() { State.log.clear(); }
 
 }  // namespace headless
 

@@ -46,5 +46,7 @@ double ClockSeconds();
 // Every platform and player call other than Present and the queries, in order, as "Name arg arg"
 // ("XmPlay SIZE", "XmStop").
 const std::vector<std::string>& CallLog();
+// Forgets the calls logged so far, for runs too long to keep them all.
+void ClearCallLog();
 
 }  // namespace headless

@@ -117,3 +117,33 @@ TEST_F(FontTest, BeforeInitialisationTextColoursDrawBlackAndTintsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every cell in every variant, whole and clipped, against the per-pixel rule: a strip pixel p becomes
+// ColourVariantTable[p][variant], drawn always in variants 1..8 and only where p is not 0 in 9 and 10.
+TEST_F(FontTest, EveryCellInEveryVariantFollowsThePixelRule) {
+    struct Clip {
+        int left, right, top, bottom;
+    };
+    for (const Clip& clip : {Clip{0, 799, 0, 599}, Clip{103, 106, 202, 209}}) {
+        for (int variant = 1; variant <= 10; ++variant) {
+            for (int code = 32; code <= 255; ++code) {
+                std::fill(std::begin(FrameBuffer), std::end(FrameBuffer), Marker);
+                const int column = (code - 32) * 9 + 1;
+                DrawGlyph(100, 200, column, clip.left, clip.right, clip.top, clip.bottom, variant);
+                for (int r = 0; r < 12; ++r)
+                    for (int k = 0; k < 9; ++k) {
+                        const int x = 100 + k, y = 200 + r;
+                        const std::uint8_t p = FontStrip[r * FontStripWidth + column + k];
+                        const bool clipped = x < clip.left || x > clip.right || y < clip.top || y > clip.bottom;
+                        const bool drawn = !clipped && (variant <= 8 || p != 0);
+                        ASSERT_EQ(At(x, y), drawn ? ColourVariantTable[p][variant] : Marker)
+                            << "code " << code << " variant " << variant << " at " << k << "," << r;
+                    }
+            }
+        }
+    }
+}
+
+}  // namespace

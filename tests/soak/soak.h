@@ -1,0 +1,13 @@
+// A long run of the whole program under random input, checking after every frame that the state stays in
+// its ranges and, at the end, that the resident memory did not grow.
+#pragma once
+
+#include <string>
+
+struct SoakResult {
+    int frames = 0;
+    long residentGrowthKb = 0;  // from the first page load to the end
+    std::string failure;        // the first broken invariant; empty when none
+};
+
+SoakResult RunSoak(int frames, unsigned seed);
