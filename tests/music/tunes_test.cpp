@@ -33,7 +33,10 @@ TEST_F(TunesTest, TableHoldsEachModuleWithItsSize) {
     const std::size_t sizes[5] = {0, Tune1XmSize, Tune2XmSize, Tune3XmSize, Tune4XmSize};
     for (int n = 1; n <= 4; ++n) {
         EXPECT_EQ(TuneTable[n].size, sizes[n]);
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(TuneTable[n].module), 17), "Extended Module: ");
+        const std::string header(reinterpret_cast<const char*>(TuneTable[n].module), 37);
+        EXPECT_EQ(header.substr(0, 17), "Extended Module: ");
+        EXPECT_EQ(header.substr(17, std::string(TuneTable[n].title).size()), TuneTable[n].title)
+            << "the issue names each tune as its module does";
         EXPECT_NE(std::string(TuneTable[n].title), "");
         EXPECT_NE(std::string(TuneTable[n].composer), "");
     }
