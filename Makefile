@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench soak font-sheet deps build clean
+.PHONY: run test bench soak font-sheet preview deps build clean
 
 run: build
 	$(BUILD)/vornalis
@@ -18,6 +18,9 @@ soak: build
 
 font-sheet: build
 	cmake --build $(BUILD) --target font-sheet
+
+preview: build
+	cmake --build $(BUILD) --target pictures-preview
 
 deps:
 	tools/install-deps

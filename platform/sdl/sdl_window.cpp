@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "platform/framebuffer_window.h"
@@ -41,6 +42,30 @@ int VirtualKey(SDL_Keycode key) {
         case SDLK_DOWN: return platform::VkDown;
         default: return -1;
     }
+}
+
+// A GL driver that rasterises on the processor (virtual displays, machines without a GPU) costs many
+// times what SDL's own software blit does for one textured quad.
+bool RasterisesOnTheProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned GlRenderer = 0x1F01;
+    const char* name = getString != nullptr ? reinterpret_cast<const char*>(getString(GlRenderer)) : nullptr;
+    return name != nullptr && (std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr ||
+                               std::strstr(name, "swrast") != nullptr);
+}
+
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer != nullptr && RasterisesOnTheProcessor(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    return renderer;
 }
 
 bool CreateTexture() {
@@ -186,8 +211,7 @@ int OpenWindow(const char* title, int width, int height) {
     Window.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                      SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (Window.window == nullptr) return 0;
-    Window.renderer = SDL_CreateRenderer(Window.window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (Window.renderer == nullptr) Window.renderer = SDL_CreateRenderer(Window.window, -1, 0);
+    Window.renderer = CreateRenderer(Window.window);
     if (Window.renderer == nullptr) return 0;
     if (SDL_RenderSetLogicalSize(Window.renderer, width, height) != 0 || !CreateTexture()) return 0;
     SDL_ShowCursor(SDL_DISABLE);

@@ -61,21 +61,27 @@ press_escape() {
 }
 
 # expect_pixels MAPPING X Y ...: screen pixels, mapped from 800 x 600 by MAPPING (plain or scaled),
-# equal the background picture's.
+# equal the background picture's. Scaled, a pixel may come from a neighbour of its point (scalers round
+# differently), but never from a blend of them: the picture stays crisp.
 expect_pixels() {
     local mapping=$1
     shift
-    local screen=() x y
+    local x y got want near dx dy
     while [ $# -ge 2 ]; do
         x=$1 y=$2
         shift 2
-        if [ "$mapping" = scaled ]; then screen+=($((160 + x * 6 / 5)) $((y * 6 / 5))); else screen+=("$x" "$y"); fi
-        picture+=("$x" "$y")
+        if [ "$mapping" = scaled ]; then
+            got=$("$x11" pixels $((160 + x * 6 / 5)) $((y * 6 / 5)))
+            near=()
+            for dy in -1 0 1; do for dx in -1 0 1; do near+=($((x + dx)) $((y + dy))); done; done
+            "$x11" bmp "$background" "${near[@]}" | grep -qx "$got" ||
+                fail "screen pixel $got at $x,$y scaled is none of the picture's $("$x11" bmp "$background" "${near[@]}" | tr '\n' ' ')"
+        else
+            got=$("$x11" pixels "$x" "$y")
+            want=$("$x11" bmp "$background" "$x" "$y")
+            [ "$got" = "$want" ] || fail "screen pixel $got at $x,$y differs from the picture's $want"
+        fi
     done
-    local want got
-    want=$("$x11" bmp "$background" "${picture[@]}")
-    got=$("$x11" pixels "${screen[@]}")
-    [ "$want" = "$got" ] || fail "screen pixels $(echo $got) differ from the picture's $(echo $want) at ${picture[*]}"
 }
 
 # Panel points that nothing the program draws covers, at multiples of 5 so the scaled mapping is exact.
@@ -92,7 +98,6 @@ run_interface() {
     xdotool mousemove 400 300 click 1
     sleep 2.5
     [ "$(wait_exit $pid 0)" = running ] || fail "the program ended after a click"
-    picture=()
     expect_pixels "$1" "${points[@]}"
     "$x11" close VORNALIS || fail "no window to send a close request to"
     sleep 1
@@ -174,7 +179,6 @@ NoAudioDevice)
     xdotool mousemove 400 300 click 1
     sleep 1
     [ "$(wait_exit $pid 0)" = running ] || fail "the program ended without an audio device"
-    picture=()
     expect_pixels plain 5 5 795 595 10 300
     press_escape
     status=$(wait_exit $pid 5)

@@ -1,4 +1,5 @@
-// paint: renders the interface background and the splash picture as 800x600 24-bit BMP files.
+// paint: renders the interface background and the splash picture as 800x600 24-bit BMP files, with
+// the page names on the buttons and the issue's month on the splash, and optionally PNG previews.
 // Everything is computed in floating point and rounded once, so the output is identical on every run.
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -80,8 +82,30 @@ struct Box {
 };
 
 // The layout gives rectangles as x, y, w, h covering columns x..x+w and rows y..y+h.
-Box FromRect(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
-Box Grow(Box b, int n) { return {b.x0 - n, b.y0 - n, b.x1 + n, b.y1 + n}; }
+constexpr Box FromRect(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
+constexpr Box Grow(Box b, int n) { return {b.x0 - n, b.y0 - n, b.x1 + n, b.y1 + n}; }
+bool Contains(Box outer, Box inner) {
+    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
+}
+
+// The hotspots the program tests the mouse against, and the areas it paints itself.
+constexpr int kPages = 12;
+constexpr std::array<Box, kPages> kPageButtons = {
+    FromRect(72, 58, 169, 17),  FromRect(72, 77, 169, 17),  FromRect(72, 97, 169, 17),  FromRect(72, 116, 169, 17),
+    FromRect(72, 136, 169, 17), FromRect(539, 58, 169, 17), FromRect(539, 77, 169, 17), FromRect(539, 96, 169, 17),
+    FromRect(539, 115, 169, 17), FromRect(539, 135, 169, 17), FromRect(351, 1, 74, 12), FromRect(695, 45, 28, 11)};
+// Pages 11 and 12 have small keys instead of full buttons.
+constexpr std::size_t kFullButtons = 10;
+constexpr std::array<Box, 4> kTunes = {FromRect(339, 17, 21, 15), FromRect(364, 17, 21, 15), FromRect(389, 17, 21, 15),
+                                       FromRect(414, 17, 21, 15)};
+constexpr Box kMute = FromRect(730, 61, 21, 14);
+constexpr Box kExit = FromRect(28, 60, 21, 14);
+constexpr Box kScrollUp = FromRect(764, 107, 16, 15);
+constexpr Box kScrollDown = FromRect(764, 554, 16, 15);
+constexpr Box kTextBox{24, 169, 752, 555};
+constexpr Box kTicker{24, 569, 753, 580};
+constexpr Box kStatus{266, 61, 511, 150};
+constexpr Box kTrack{766, 127, 777, 541};
 
 class Canvas {
 public:
@@ -186,6 +210,288 @@ void Disc(Canvas& cv, double cx, double cy, double r, Rgb c, double alpha) {
         for (int x = static_cast<int>(cx - r) - 1; x <= static_cast<int>(cx + r) + 1; ++x) {
             const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
             cv.Blend(x, y, c, alpha * Clamp01(r + 0.5 - d));
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lettering
+
+// A coverage map in [0, 1]; overlapping glyph cells keep the stronger coverage instead of summing.
+class Mask {
+public:
+    Mask(int width, int height)
+        : width_(width), height_(height), cover_(static_cast<std::size_t>(width * height), 0.0) {}
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    double At(int x, int y) const {
+        return x < 0 || y < 0 || x >= width_ || y >= height_ ? 0.0 : cover_[static_cast<std::size_t>(x + width_ * y)];
+    }
+
+    void Raise(int x, int y, double v) {
+        if (x >= 0 && y >= 0 && x < width_ && y < height_) {
+            double& c = cover_[static_cast<std::size_t>(x + width_ * y)];
+            c = std::max(c, Clamp01(v));
+        }
+    }
+
+    // Bounds of the visible ink; an empty mask gives an inverted box.
+    Box Ink() const {
+        Box b{width_, height_, -1, -1};
+        for (int y = 0; y < height_; ++y) {
+            for (int x = 0; x < width_; ++x) {
+                if (At(x, y) > 0.0) {
+                    b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
+                }
+            }
+        }
+        return b;
+    }
+
+    // A Gaussian blur into a mask grown by pad on every side.
+    Mask Blurred(int pad, double sigma) const {
+        std::vector<double> kernel;
+        for (int i = -pad; i <= pad; ++i) {
+            kernel.push_back(std::exp(-i * i / (2.0 * sigma * sigma)));
+        }
+        double sum = 0.0;
+        for (double k : kernel) {
+            sum += k;
+        }
+        Mask across(width_ + 2 * pad, height_);
+        for (int y = 0; y < height_; ++y) {
+            for (int x = 0; x < across.width_; ++x) {
+                double v = 0.0;
+                for (int i = -pad; i <= pad; ++i) {
+                    v += kernel[static_cast<std::size_t>(i + pad)] * At(x - pad + i, y);
+                }
+                across.Raise(x, y, v / sum);
+            }
+        }
+        Mask out(across.width_, height_ + 2 * pad);
+        for (int y = 0; y < out.height_; ++y) {
+            for (int x = 0; x < out.width_; ++x) {
+                double v = 0.0;
+                for (int i = -pad; i <= pad; ++i) {
+                    v += kernel[static_cast<std::size_t>(i + pad)] * across.At(x, y - pad + i);
+                }
+                out.Raise(x, y, v / sum);
+            }
+        }
+        return out;
+    }
+
+private:
+    int width_;
+    int height_;
+    std::vector<double> cover_;
+};
+
+constexpr int kFontRows = 12;
+constexpr int kFontColumns = 2048;
+constexpr int kCellWidth = 9;
+
+// The magazine's 9x12 font strip, one palette index per pixel.
+class Font {
+public:
+    // Brightness of each palette index, which is the glyph's coverage of the pixel; index 6 is the
+    // olive 0x646244, whose green channel stands in.
+    static constexpr std::array<int, 8> kGrey = {0x00, 0x84, 0x54, 0xC4, 0x1C, 0xBC, 0x62, 0xFC};
+
+    bool Load(const std::string& bytes) {
+        if (bytes.size() != static_cast<std::size_t>(kFontRows * kFontColumns)) {
+            return false;
+        }
+        for (char b : bytes) {
+            if (static_cast<unsigned char>(b) >= kGrey.size()) {
+                return false;
+            }
+        }
+        strip_ = bytes;
+        return true;
+    }
+
+    double Coverage(unsigned char code, int col, int row) const {
+        if (code < 32 || col < 0 || col >= kCellWidth || row < 0 || row >= kFontRows) {
+            return 0.0;
+        }
+        const int x = (code - 32) * kCellWidth + 1 + col;
+        const auto index = static_cast<unsigned char>(strip_[static_cast<std::size_t>(row * kFontColumns + x)]);
+        return kGrey[index] / 252.0;
+    }
+
+private:
+    std::string strip_;
+};
+
+// Sets text in one row of cells at the given advance; an advance under 9 overlaps the cells' blank margins.
+Mask SetText(const Font& font, const std::string& text, int advance) {
+    const int count = static_cast<int>(text.size());
+    Mask m(std::max(1, count * advance + kCellWidth), kFontRows);
+    for (int i = 0; i < count; ++i) {
+        const auto code = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
+        for (int row = 0; row < kFontRows; ++row) {
+            for (int col = 0; col < kCellWidth; ++col) {
+                m.Raise(i * advance + col, row, font.Coverage(code, col, row));
+            }
+        }
+    }
+    return m;
+}
+
+// Sets text enlarged by scale. The glyph's coverage is interpolated and cut at half, then
+// supersampled, so diagonals come out smooth instead of as stairs.
+Mask SetTextScaled(const Font& font, const std::string& text, int advance, double scale) {
+    const int count = static_cast<int>(text.size());
+    const int cellWidth = static_cast<int>(std::ceil(kCellWidth * scale));
+    const int cellHeight = static_cast<int>(std::ceil(kFontRows * scale));
+    Mask m(std::max(1, count * advance + cellWidth), cellHeight);
+    for (int i = 0; i < count; ++i) {
+        const auto code = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
+        const auto sample = [&font, code](double u, double v) {
+            const double fu = u - std::floor(u);
+            const double fv = v - std::floor(v);
+            const int c = static_cast<int>(std::floor(u));
+            const int r = static_cast<int>(std::floor(v));
+            const double top = font.Coverage(code, c, r) * (1.0 - fu) + font.Coverage(code, c + 1, r) * fu;
+            const double bottom = font.Coverage(code, c, r + 1) * (1.0 - fu) + font.Coverage(code, c + 1, r + 1) * fu;
+            return top * (1.0 - fv) + bottom * fv;
+        };
+        for (int y = 0; y < cellHeight; ++y) {
+            for (int x = 0; x < cellWidth; ++x) {
+                int hits = 0;
+                for (int j = 0; j < 4; ++j) {
+                    for (int k = 0; k < 4; ++k) {
+                        const double u = (x + (k + 0.5) / 4.0) / scale - 0.5;
+                        const double v = (y + (j + 0.5) / 4.0) / scale - 0.5;
+                        hits += sample(u, v) >= 0.5 ? 1 : 0;
+                    }
+                }
+                m.Raise(i * advance + x, y, hits / 16.0);
+            }
+        }
+    }
+    return m;
+}
+
+// Pixel capitals for the two small keys, where the 9x12 font has no room.
+struct SmallGlyph {
+    char code;
+    std::array<const char*, 7> rows;
+};
+
+const std::array<SmallGlyph, 40> kSmallCaps = {{
+    {'A', {".##.", "#..#", "#..#", "####", "#..#", "#..#", "#..#"}},
+    {'B', {"###.", "#..#", "#..#", "###.", "#..#", "#..#", "###."}},
+    {'C', {".###", "#...", "#...", "#...", "#...", "#...", ".###"}},
+    {'D', {"###.", "#..#", "#..#", "#..#", "#..#", "#..#", "###."}},
+    {'E', {"####", "#...", "#...", "###.", "#...", "#...", "####"}},
+    {'F', {"####", "#...", "#...", "###.", "#...", "#...", "#..."}},
+    {'G', {".###", "#...", "#...", "#.##", "#..#", "#..#", ".###"}},
+    {'H', {"#..#", "#..#", "#..#", "####", "#..#", "#..#", "#..#"}},
+    {'I', {"###", ".#.", ".#.", ".#.", ".#.", ".#.", "###"}},
+    {'J', {"...#", "...#", "...#", "...#", "...#", "#..#", ".##."}},
+    {'K', {"#..#", "#..#", "#.#.", "##..", "#.#.", "#..#", "#..#"}},
+    {'L', {"#...", "#...", "#...", "#...", "#...", "#...", "####"}},
+    {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
+    {'N', {"#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"}},
+    {'O', {".##.", "#..#", "#..#", "#..#", "#..#", "#..#", ".##."}},
+    {'P', {"###.", "#..#", "#..#", "###.", "#...", "#...", "#..."}},
+    {'Q', {".##.", "#..#", "#..#", "#..#", "#..#", "#.#.", ".#.#"}},
+    {'R', {"###.", "#..#", "#..#", "###.", "#.#.", "#..#", "#..#"}},
+    {'S', {".###", "#...", "#...", ".##.", "...#", "...#", "###."}},
+    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+    {'U', {"#..#", "#..#", "#..#", "#..#", "#..#", "#..#", ".##."}},
+    {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
+    {'W', {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "##.##", "#...#"}},
+    {'X', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
+    {'Y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
+    {'Z', {"#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"}},
+    {'0', {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."}},
+    {'1', {".#.", "##.", ".#.", ".#.", ".#.", ".#.", "###"}},
+    {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
+    {'3', {"####.", "....#", "....#", ".###.", "....#", "....#", "####."}},
+    {'4', {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."}},
+    {'5', {"#####", "#....", "####.", "....#", "....#", "#...#", ".###."}},
+    {'6', {".###.", "#....", "#....", "####.", "#...#", "#...#", ".###."}},
+    {'7', {"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."}},
+    {'8', {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."}},
+    {'9', {".###.", "#...#", "#...#", ".####", "....#", "....#", ".###."}},
+    {'?', {".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."}},
+    {'!', {"#", "#", "#", "#", "#", ".", "#"}},
+    {'-', {"....", "....", "....", "####", "....", "....", "...."}},
+    {' ', {"..", "..", "..", "..", "..", "..", ".."}},
+}};
+
+const SmallGlyph& FindSmallGlyph(char c) {
+    const SmallGlyph* unknown = &kSmallCaps.front();
+    for (const SmallGlyph& g : kSmallCaps) {
+        if (g.code == c) {
+            return g;
+        }
+        if (g.code == '?') {
+            unknown = &g;
+        }
+    }
+    return *unknown;
+}
+
+int SmallWidth(const SmallGlyph& g) { return static_cast<int>(std::string(g.rows[0]).size()); }
+
+Mask SetSmallCaps(const std::string& text, int tracking) {
+    int width = 0;
+    for (char c : text) {
+        width += SmallWidth(FindSmallGlyph(c)) + tracking;
+    }
+    Mask m(std::max(1, width), 7);
+    int pen = 0;
+    for (char c : text) {
+        const SmallGlyph& g = FindSmallGlyph(c);
+        for (int row = 0; row < 7; ++row) {
+            for (int col = 0; col < SmallWidth(g); ++col) {
+                m.Raise(pen + col, row, g.rows[static_cast<std::size_t>(row)][col] == '#' ? 1.0 : 0.0);
+            }
+        }
+        pen += SmallWidth(g) + tracking;
+    }
+    return m;
+}
+
+// A label ready to print: its coverage and where the mask's top-left corner lands.
+struct Label {
+    Mask mask;
+    int x;
+    int y;
+};
+
+// Centres the ink across b; the ink is centred down b too unless a fixed top row is given, which
+// keeps the baselines of a column of buttons in line whatever letters they hold.
+Label Place(Mask mask, Box b, int top) {
+    const Box ink = mask.Ink();
+    const int x = (b.x0 + b.x1 - ink.x0 - ink.x1) / 2;
+    const int y = top >= 0 ? top : (b.y0 + b.y1 - ink.y0 - ink.y1) / 2;
+    return {std::move(mask), x, y};
+}
+
+// The ink plus its one-pixel drop shadow, on the canvas.
+Box Footprint(const Label& label) {
+    const Box ink = label.mask.Ink();
+    return {label.x + ink.x0, label.y + ink.y0, label.x + ink.x1 + 1, label.y + ink.y1 + 1};
+}
+
+// Prints a label in face colour over a soft shadow one pixel down and right.
+void Print(Canvas& cv, const Label& label, Rgb face, Rgb shadow, double shadowAlpha) {
+    const Mask& m = label.mask;
+    for (int y = 0; y < m.Height(); ++y) {
+        for (int x = 0; x < m.Width(); ++x) {
+            cv.Blend(label.x + x + 1, label.y + y + 1, shadow, shadowAlpha * m.At(x, y));
+        }
+    }
+    for (int y = 0; y < m.Height(); ++y) {
+        for (int x = 0; x < m.Width(); ++x) {
+            cv.Blend(label.x + x, label.y + y, face, m.At(x, y));
         }
     }
 }
@@ -376,15 +682,10 @@ void ArrowMark(Canvas& cv, Box b, bool up) {
     }
 }
 
-void PipMark(Canvas& cv, Box b, int count) {
-    const double cx = (b.x0 + b.x1 + 1) * 0.5;
-    const double cy = (b.y0 + b.y1 + 1) * 0.5;
-    const double start = cx - (count - 1) * 2.0;
-    for (int i = 0; i < count; ++i) {
-        const double x = start + i * 4.0;
-        Disc(cv, x + 0.6, cy + 0.6, 1.3, kGlyphShadow, 0.9);
-        Disc(cv, x, cy, 1.3, Rgb{150.0, 226.0, 255.0}, 1.0);
-    }
+// The tune number in the font's own digits, in the accent cyan.
+void DigitMark(Canvas& cv, const Font& font, Box b, int number) {
+    const Label label = Place(SetText(font, std::string(1, static_cast<char>('0' + number)), kCellWidth), b, b.y0 + 3);
+    Print(cv, label, Rgb{150.0, 226.0, 255.0}, kGlyphShadow, 0.8);
 }
 
 void StatusField(Canvas& cv, Box b) {
@@ -400,7 +701,9 @@ void StatusField(Canvas& cv, Box b) {
     }
 }
 
-void TitlePlate(Canvas& cv, Box b) {
+// The magazine's name cut into the plate at one and a half times the font's size: a dark channel
+// per letter whose lower right wall catches the light.
+void TitlePlate(Canvas& cv, const Font& font, Box b) {
     for (int y = b.y0; y <= b.y1; ++y) {
         for (int x = b.x0; x <= b.x1; ++x) {
             const double t = (y - b.y0) / static_cast<double>(b.y1 - b.y0);
@@ -411,8 +714,17 @@ void TitlePlate(Canvas& cv, Box b) {
     }
     Bevel(cv, b, 1, -0.5, -0.65);
     Bevel(cv, Grow(b, -1), 2, 0.45, -0.4);
-    HorizontalGroove(cv, b.x0 + 18, b.x1 - 18, b.y0 + 4);
-    HorizontalGroove(cv, b.x0 + 18, b.x1 - 18, b.y1 - 5);
+
+    const Label name = Place(SetTextScaled(font, "VORNALIS", 22, 1.5), b, -1);
+    const Box ink = Footprint(name);
+    for (int y = ink.y0 - 1; y <= ink.y1 + 1; ++y) {
+        for (int x = ink.x0 - 1; x <= ink.x1 + 1; ++x) {
+            const double cut = name.mask.At(x - name.x, y - name.y);
+            const double lip = name.mask.At(x - name.x - 1, y - name.y - 1);
+            cv.Shade(x, y, -0.72 * cut);
+            cv.Shade(x, y, 0.55 * std::max(0.0, lip - cut));
+        }
+    }
     const double cy = (b.y0 + b.y1 + 1) * 0.5;
     Rivet(cv, b.x0 + 10.5, cy);
     Rivet(cv, b.x1 - 9.5, cy);
@@ -435,7 +747,7 @@ void ScrollTrack(Canvas& cv, Box frame, Box groove) {
     }
 }
 
-std::vector<std::uint32_t> PaintBackground() {
+std::vector<std::uint32_t> PaintBackground(const Font& font, const std::vector<Label>& labels) {
     Canvas cv;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
@@ -443,22 +755,6 @@ std::vector<std::uint32_t> PaintBackground() {
         }
     }
     Bevel(cv, Box{0, 0, kWidth - 1, kHeight - 1}, 2, 0.35, -0.55);
-
-    const std::array<Box, 10> pages = {
-        FromRect(72, 58, 169, 17),  FromRect(72, 77, 169, 17),  FromRect(72, 97, 169, 17),  FromRect(72, 116, 169, 17),
-        FromRect(72, 136, 169, 17), FromRect(539, 58, 169, 17), FromRect(539, 77, 169, 17), FromRect(539, 96, 169, 17),
-        FromRect(539, 115, 169, 17), FromRect(539, 135, 169, 17)};
-    const std::array<Box, 4> tunes = {FromRect(339, 17, 21, 15), FromRect(364, 17, 21, 15), FromRect(389, 17, 21, 15),
-                                      FromRect(414, 17, 21, 15)};
-    const Box mute = FromRect(730, 61, 21, 14);
-    const Box exitTab = FromRect(28, 60, 21, 14);
-    const Box scrollUp = FromRect(764, 107, 16, 15);
-    const Box scrollDown = FromRect(764, 554, 16, 15);
-    const Box interview = FromRect(351, 1, 74, 12);
-    const Box help = FromRect(695, 45, 28, 11);
-    const Box textBox{24, 169, 752, 555};
-    const Box ticker{24, 569, 753, 580};
-    const Box status{266, 61, 511, 150};
 
     // Header furniture: grooves split the control deck into its three columns.
     HorizontalGroove(cv, 4, 758, 158);
@@ -472,14 +768,14 @@ std::vector<std::uint32_t> PaintBackground() {
     Bevel(cv, Box{336, 15, 438, 34}, 2, -0.5, 0.25);
     Vents(cv, 30, 56, 88, 7);
     Vents(cv, 724, 750, 88, 7);
-    TitlePlate(cv, Box{262, 36, 515, 54});
+    TitlePlate(cv, font, Box{262, 36, 515, 54});
     HorizontalGroove(cv, 60, 246, 45);
     HorizontalGroove(cv, 531, 688, 45);
 
     // Recessed fields, each with a raised lip around its inset frame.
-    Bevel(cv, Grow(status, 5), 1, 0.3, -0.5);
-    Bevel(cv, Grow(status, 4), 4, -0.55, 0.3);
-    StatusField(cv, status);
+    Bevel(cv, Grow(kStatus, 5), 1, 0.3, -0.5);
+    Bevel(cv, Grow(kStatus, 4), 4, -0.55, 0.3);
+    StatusField(cv, kStatus);
     Bevel(cv, Box{19, 164, 757, 561}, 1, 0.3, -0.5);
     Bevel(cv, Box{20, 165, 756, 560}, 4, -0.6, 0.3);
     Bevel(cv, Box{19, 564, 758, 585}, 1, 0.3, -0.5);
@@ -498,40 +794,39 @@ std::vector<std::uint32_t> PaintBackground() {
     Rivet(cv, 789.5, 96.5);
 
     // Controls and black areas come last, so no decoration reaches into what the program draws over.
-    for (const Box& b : pages) {
+    for (const Box& b : kPageButtons) {
         DropShadow(cv, b);
     }
-    for (const Box& b : tunes) {
+    for (const Box& b : kTunes) {
         DropShadow(cv, b);
     }
-    for (const Box& b : {mute, exitTab, scrollUp, scrollDown, interview, help}) {
+    for (const Box& b : {kMute, kExit, kScrollUp, kScrollDown}) {
         DropShadow(cv, b);
     }
 
     const Rgb pageFace{58.0, 72.0, 106.0};
     const Rgb tabFace{66.0, 76.0, 104.0};
     const Rgb keyFace{70.0, 86.0, 116.0};
-    for (const Box& b : pages) {
-        Button(cv, b, pageFace);
+    for (std::size_t i = 0; i < kPageButtons.size(); ++i) {
+        Button(cv, kPageButtons[i], i < kFullButtons ? pageFace : keyFace);
+        Print(cv, labels[i], Rgb{228.0, 234.0, 246.0}, kGlyphShadow, 0.75);
     }
-    for (std::size_t i = 0; i < tunes.size(); ++i) {
-        Button(cv, tunes[i], tabFace);
-        PipMark(cv, tunes[i], static_cast<int>(i) + 1);
+    for (std::size_t i = 0; i < kTunes.size(); ++i) {
+        Button(cv, kTunes[i], tabFace);
+        DigitMark(cv, font, kTunes[i], static_cast<int>(i) + 1);
     }
-    Button(cv, mute, tabFace);
-    SpeakerMark(cv, mute);
-    Button(cv, exitTab, tabFace);
-    ExitMark(cv, exitTab);
-    Button(cv, scrollUp, tabFace);
-    ArrowMark(cv, scrollUp, true);
-    Button(cv, scrollDown, tabFace);
-    ArrowMark(cv, scrollDown, false);
-    Button(cv, interview, keyFace);
-    Button(cv, help, keyFace);
+    Button(cv, kMute, tabFace);
+    SpeakerMark(cv, kMute);
+    Button(cv, kExit, tabFace);
+    ExitMark(cv, kExit);
+    Button(cv, kScrollUp, tabFace);
+    ArrowMark(cv, kScrollUp, true);
+    Button(cv, kScrollDown, tabFace);
+    ArrowMark(cv, kScrollDown, false);
 
     // Row 556 is blackened by an animation anyway, so the frame starts below it.
-    cv.Fill(Box{textBox.x0, textBox.y0, textBox.x1, textBox.y1 + 1}, Rgb{0.0, 0.0, 0.0});
-    cv.Fill(ticker, Rgb{0.0, 0.0, 0.0});
+    cv.Fill(Box{kTextBox.x0, kTextBox.y0, kTextBox.x1, kTextBox.y1 + 1}, Rgb{0.0, 0.0, 0.0});
+    cv.Fill(kTicker, Rgb{0.0, 0.0, 0.0});
     return cv.Pack(false);
 }
 
@@ -540,7 +835,7 @@ std::vector<std::uint32_t> PaintBackground() {
 
 constexpr double kHorizon = 390.0;
 constexpr double kSunX = 400.0;
-constexpr double kSunY = 292.0;
+constexpr double kSunY = 322.0;
 constexpr double kSunR = 150.0;
 
 Rgb Gradient(const std::vector<std::pair<double, Rgb>>& stops, double t) {
@@ -666,7 +961,8 @@ void Mountains(Canvas& cv) {
     }
 }
 
-// One sample of the floor: a haze-lit plane with a perspective grid and the sun's reflection.
+// One sample of the floor: a haze-lit plane with a grid receding to the horizon and the sun's
+// reflection.
 Rgb FloorSample(double fx, double fy) {
     constexpr double kDepth = 1150.0;
     constexpr double kFan = 0.19;
@@ -760,8 +1056,9 @@ struct PlacedGlyph {
 
 constexpr double kReach = 36.0;
 
-double TitleDistance(const std::vector<PlacedGlyph>& glyphs, double px, double py) {
-    double outside = kReach + 1.0;
+// Distances beyond cap come back as cap: callers that only want a minimum skip the far cells.
+double TitleDistance(const std::vector<PlacedGlyph>& glyphs, double px, double py, double cap) {
+    double outside = cap;
     const PlacedGlyph* host = nullptr;
     for (const PlacedGlyph& g : glyphs) {
         if (px < g.x0 - kReach || px > g.x1 + kReach) {
@@ -792,7 +1089,7 @@ double TitleDistance(const std::vector<PlacedGlyph>& glyphs, double px, double p
 
 void Title(Canvas& cv) {
     constexpr double kCell = 13.0;
-    constexpr double kTop = 50.0;
+    constexpr double kTop = 34.0;
     constexpr double kSlant = 0.2;
     constexpr int kExtrude = 7;
     const double bottom = kTop + 7.0 * kCell;
@@ -831,14 +1128,14 @@ void Title(Canvas& cv) {
         for (int x = 0; x < kWidth; ++x) {
             const double fy = y + 0.5;
             const double fx = x + 0.5 - (bottom - fy) * kSlant;
-            const double main = TitleDistance(glyphs, fx, fy);
+            const double main = TitleDistance(glyphs, fx, fy, kReach + 1.0);
             // The extrusion never reaches further than its depth from the face.
             if (main > kReach + kExtrude * 1.2) {
                 continue;
             }
             double extrude = kReach + 1.0;
             for (int k = 1; k <= kExtrude; ++k) {
-                extrude = std::min(extrude, TitleDistance(glyphs, fx - k * 0.6, fy - k));
+                extrude = std::min(extrude, TitleDistance(glyphs, fx - k * 0.6, fy - k, extrude));
             }
             const double all = std::min(main, extrude);
             if (all > kReach) {
@@ -882,12 +1179,59 @@ void Vignette(Canvas& cv) {
     }
 }
 
-std::vector<std::uint32_t> PaintSplash() {
+// The row where the issue line's doubled cells start, just under the logo's extrusion.
+constexpr int kIssueTop = 144;
+
+// A hairline running from near to far, thinning out as it goes.
+void Hairline(Canvas& cv, int nearX, int farX, int y, Rgb c) {
+    const int step = farX > nearX ? 1 : -1;
+    const double length = std::abs(farX - nearX);
+    for (int x = nearX; x != farX; x += step) {
+        const double fade = std::pow(1.0 - std::abs(x - nearX) / length, 1.6);
+        cv.Add(x, y, c * (0.85 * fade));
+        cv.Add(x, y - 1, c * (0.2 * fade));
+        cv.Add(x, y + 1, c * (0.2 * fade));
+    }
+    Disc(cv, nearX + 0.5 - step * 2.5, y + 0.5, 1.7, Mix(c, Rgb{255.0, 255.0, 255.0}, 0.5), 1.0);
+}
+
+// The issue's month: doubled capitals in cyan chrome over a dark cast shadow and a magenta glow,
+// heavy enough to survive the dissolve's thinning.
+void IssueLine(Canvas& cv, const Label& line) {
+    constexpr int kPad = 14;
+    const Mask& m = line.mask;
+    const Mask glow = m.Blurred(kPad, 4.5);
+    for (int y = 0; y < glow.Height(); ++y) {
+        for (int x = 0; x < glow.Width(); ++x) {
+            cv.Add(line.x - kPad + x, line.y - kPad + y, Rgb{255.0, 40.0, 190.0} * (1.1 * glow.At(x, y)));
+        }
+    }
+    for (int y = 0; y < m.Height(); ++y) {
+        for (int x = 0; x < m.Width(); ++x) {
+            cv.Blend(line.x + x + 2, line.y + y + 2, Rgb{16.0, 0.0, 36.0}, 0.85 * m.At(x, y));
+        }
+    }
+    const Box ink = m.Ink();
+    const std::vector<std::pair<double, Rgb>> chrome = {
+        {0.0, {255.0, 255.0, 255.0}}, {0.45, {170.0, 236.0, 255.0}}, {0.55, {70.0, 170.0, 240.0}}, {1.0, {200.0, 240.0, 255.0}}};
+    for (int y = 0; y < m.Height(); ++y) {
+        const Rgb face = Gradient(chrome, (y - ink.y0 + 0.5) / (ink.y1 - ink.y0 + 1.0));
+        for (int x = 0; x < m.Width(); ++x) {
+            cv.Blend(line.x + x, line.y + y, face, m.At(x, y));
+        }
+    }
+    const int mid = line.y + (ink.y0 + ink.y1) / 2;
+    Hairline(cv, line.x + ink.x0 - 16, line.x + ink.x0 - 170, mid, Rgb{90.0, 210.0, 255.0});
+    Hairline(cv, line.x + ink.x1 + 17, line.x + ink.x1 + 171, mid, Rgb{90.0, 210.0, 255.0});
+}
+
+std::vector<std::uint32_t> PaintSplash(const Label& issue) {
     Canvas cv;
     SkyAndSun(cv);
     Mountains(cv);
     Floor(cv);
     Title(cv);
+    IssueLine(cv, issue);
     Vignette(cv);
     return cv.Pack(true);
 }
@@ -944,22 +1288,364 @@ bool WriteBmp(const std::string& path, const std::vector<std::uint32_t>& pixels,
     return static_cast<bool>(file);
 }
 
+// ---------------------------------------------------------------------------------------------
+// PNG previews: stored (uncompressed) deflate blocks keep the encoder tiny.
+
+std::uint32_t Crc32(const std::vector<unsigned char>& data, std::size_t from) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k) {
+                c = (c & 1U) != 0 ? 0xedb88320U ^ (c >> 1) : c >> 1;
+            }
+            t[n] = c;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0xffffffffU;
+    for (std::size_t i = from; i < data.size(); ++i) {
+        crc = table[(crc ^ data[i]) & 0xffU] ^ (crc >> 8);
+    }
+    return crc ^ 0xffffffffU;
+}
+
+void PutBe32(std::vector<unsigned char>& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<unsigned char>(v >> shift & 0xffU));
+    }
+}
+
+void PutChunk(std::vector<unsigned char>& out, const char* type, const std::vector<unsigned char>& body) {
+    PutBe32(out, static_cast<std::uint32_t>(body.size()));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), body.begin(), body.end());
+    PutBe32(out, Crc32(out, start));
+}
+
+bool WritePng(const std::string& path, const std::vector<std::uint32_t>& pixels) {
+    std::vector<unsigned char> raw;
+    raw.reserve(static_cast<std::size_t>(kHeight * (1 + kWidth * 3)));
+    for (int y = 0; y < kHeight; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint32_t p = pixels[static_cast<std::size_t>(x + kWidth * y)];
+            raw.push_back(static_cast<unsigned char>(p >> 16 & 0xffU));
+            raw.push_back(static_cast<unsigned char>(p >> 8 & 0xffU));
+            raw.push_back(static_cast<unsigned char>(p & 0xffU));
+        }
+    }
+    std::vector<unsigned char> zlib = {0x78, 0x01};
+    constexpr std::size_t kBlock = 65535;
+    for (std::size_t at = 0; at < raw.size(); at += kBlock) {
+        const auto length = static_cast<std::uint32_t>(std::min(kBlock, raw.size() - at));
+        zlib.push_back(at + length == raw.size() ? 1 : 0);
+        PutU16(zlib, length);
+        PutU16(zlib, ~length & 0xffffU);
+        zlib.insert(zlib.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+                    raw.begin() + static_cast<std::ptrdiff_t>(at + length));
+    }
+    // Adler-32, reduced once per 5552 bytes, the most that cannot overflow.
+    std::uint32_t a = 1;
+    std::uint32_t b = 0;
+    for (std::size_t at = 0; at < raw.size(); at += 5552) {
+        const std::size_t end = std::min(raw.size(), at + 5552);
+        for (std::size_t i = at; i < end; ++i) {
+            a += raw[i];
+            b += a;
+        }
+        a %= 65521U;
+        b %= 65521U;
+    }
+    PutBe32(zlib, b << 16 | a);
+
+    std::vector<unsigned char> header;
+    PutBe32(header, kWidth);
+    PutBe32(header, kHeight);
+    header.insert(header.end(), {8, 2, 0, 0, 0});
+    std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    PutChunk(out, "IHDR", header);
+    PutChunk(out, "IDAT", zlib);
+    PutChunk(out, "IEND", {});
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    file.close();
+    return static_cast<bool>(file);
+}
+
+struct Tint {
+    std::uint32_t r;
+    std::uint32_t g;
+    std::uint32_t b;
+};
+
+// Blends exactly as the program does its glows and marks: alpha in 256ths, per channel.
+void Overlay(std::vector<std::uint32_t>& pixels, Box box, Tint t, std::uint32_t alpha) {
+    const auto mix = [alpha](std::uint32_t s, std::uint32_t d) { return (s * alpha + d * (256U - alpha)) >> 8; };
+    for (int y = box.y0; y <= box.y1; ++y) {
+        for (int x = box.x0; x <= box.x1; ++x) {
+            std::uint32_t& p = pixels[static_cast<std::size_t>(x + kWidth * y)];
+            p = mix(t.r, p >> 16 & 0xffU) << 16 | mix(t.g, p >> 8 & 0xffU) << 8 | mix(t.b, p & 0xffU);
+        }
+    }
+}
+
+// The background as it looks in use: page 1 and tune 1 selected, sound muted, the pointer over page 3,
+// tune 2 fading its glow, and the text scrolled to the top.
+std::vector<std::uint32_t> PreviewInterface(std::vector<std::uint32_t> pixels) {
+    Overlay(pixels, kPageButtons[0], {120, 40, 40}, 100);
+    Overlay(pixels, kTunes[0], {170, 60, 60}, 100);
+    Overlay(pixels, kMute, {190, 60, 60}, 100);
+    Overlay(pixels, kPageButtons[2], {140, 140, 255}, 125);
+    Overlay(pixels, kTunes[1], {200, 200, 255}, 60);
+    const Box thumb{765, kTrack.y0, 778, kTrack.y0 + 39};
+    Overlay(pixels, thumb, {250, 100, 100}, 70);
+    Overlay(pixels, Grow(thumb, -2), {200, 100, 100}, 80);
+    return pixels;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Inputs
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return false;
+    }
+    // read() turns a failing read, such as of a directory, into badbit instead of an exception.
+    std::array<char, 65536> chunk{};
+    out.clear();
+    while (file.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || file.gcount() > 0) {
+        out.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
+    }
+    return !file.bad();
+}
+
+std::string Trim(const std::string& s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    std::size_t b = 0;
+    std::size_t e = s.size();
+    while (b < e && blank(s[b])) {
+        ++b;
+    }
+    while (e > b && blank(s[e - 1])) {
+        --e;
+    }
+    return s.substr(b, e - b);
+}
+
+// ASCII maps to itself in code page 437; each other UTF-8 character becomes one '?'.
+std::string ToCodePage(const std::string& utf8) {
+    std::string out;
+    for (char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80 && c < 0xc0) {
+            continue;
+        }
+        out.push_back(c >= 0x20 && c < 0x7f ? ch : '?');
+    }
+    return out;
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return s;
+}
+
+std::vector<std::string> Lines(std::string text) {
+    if (text.compare(0, 3, "\xef\xbb\xbf") == 0) {
+        text.erase(0, 3);
+    }
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        lines.push_back(Trim(text.substr(at, end - at)));
+        at = end + 1;
+    }
+    return lines;
+}
+
+struct PageName {
+    std::string text;
+    int line;
+};
+
+bool ParsePageNames(const std::string& path, const std::string& text, std::vector<PageName>& names) {
+    const std::vector<std::string> lines = Lines(text);
+    names.assign(kPages, PageName{"", 0});
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const int number = static_cast<int>(i) + 1;
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        const std::string where = path + ":" + std::to_string(number) + ": ";
+        const std::size_t bar = line.find('|');
+        const std::string digits = Trim(line.substr(0, std::min(bar, line.size())));
+        if (bar == std::string::npos || digits.empty() || digits.size() > 2 ||
+            digits.find_first_not_of("0123456789") != std::string::npos) {
+            std::cerr << where << "expected \"N | Name\"\n";
+            return false;
+        }
+        const int page = std::stoi(digits);
+        if (page < 1 || page > kPages) {
+            std::cerr << where << "there is no page " << page << "\n";
+            return false;
+        }
+        PageName& slot = names[static_cast<std::size_t>(page - 1)];
+        if (slot.line != 0) {
+            std::cerr << where << "page " << page << " is already named on line " << slot.line << "\n";
+            return false;
+        }
+        slot = {ToCodePage(Trim(line.substr(bar + 1))), number};
+        if (slot.text.empty()) {
+            std::cerr << where << "page " << page << " has no name\n";
+            return false;
+        }
+    }
+    for (std::size_t p = 0; p < names.size(); ++p) {
+        if (names[p].line == 0) {
+            std::cerr << path << ":" << std::max<std::size_t>(lines.size(), 1) << ": page " << p + 1 << " has no name\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+// A button shows its page's name without the closing full stop.
+std::string ButtonText(const std::string& name) {
+    std::string s = name;
+    while (!s.empty() && (s.back() == '.' || s.back() == ' ')) {
+        s.pop_back();
+    }
+    return s.empty() ? name : s;
+}
+
+// The full buttons set the font at an 8-pixel advance: the longest name needs it, and one advance
+// for all keeps the columns of buttons even. Seven pixels is the last resort before giving up.
+// The small keys show their name's last word in pixel capitals, as widely spaced as fits.
+bool LayOutLabels(const Font& font, const std::vector<PageName>& names, const std::string& path,
+                  std::vector<Label>& labels) {
+    for (std::size_t i = 0; i < kPageButtons.size(); ++i) {
+        const Box b = kPageButtons[i];
+        const std::string text = ButtonText(names[i].text);
+        std::vector<Label> tries;
+        if (i < kFullButtons) {
+            for (int advance : {8, 7}) {
+                tries.push_back(Place(SetText(font, text, advance), b, b.y0 + 4));
+            }
+        } else {
+            const std::size_t space = text.rfind(' ');
+            const std::string word = Upper(space == std::string::npos ? text : text.substr(space + 1));
+            for (int tracking : {2, 1}) {
+                tries.push_back(Place(SetSmallCaps(word, tracking), b, -1));
+            }
+        }
+        const Box face{b.x0 + 3, b.y0 + 1, b.x1 - 3, b.y1 - 1};
+        auto fit = std::find_if(tries.begin(), tries.end(), [face](const Label& l) { return Contains(face, Footprint(l)); });
+        if (fit == tries.end()) {
+            fit = std::find_if(tries.begin(), tries.end(), [b](const Label& l) { return Contains(Grow(b, -1), Footprint(l)); });
+        }
+        if (fit == tries.end()) {
+            std::cerr << path << ":" << names[i].line << ": page " << i + 1 << "'s name is too long for its button\n";
+            return false;
+        }
+        labels.push_back(std::move(*fit));
+    }
+    return true;
+}
+
+bool LayOutIssue(const Font& font, const std::string& path, const std::string& text, std::vector<Label>& issue) {
+    const std::vector<std::string> lines = Lines(text);
+    const std::string name = lines.empty() ? std::string() : Upper(ToCodePage(lines.front()));
+    if (name.empty()) {
+        std::cerr << path << ":1: no issue name\n";
+        return false;
+    }
+    const Box band{0, kIssueTop, kWidth - 1, kIssueTop + 2 * kFontRows - 1};
+    for (int advance : {22, 18}) {
+        Label line = Place(SetTextScaled(font, name, advance, 2.0), band, kIssueTop);
+        if (Contains(Box{24, 0, kWidth - 25, kHeight - 1}, Footprint(line))) {
+            issue.push_back(std::move(line));
+            return true;
+        }
+    }
+    std::cerr << path << ":1: the issue name is too long for the splash\n";
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: paint BACKGROUND.bmp SPLASH.bmp\n";
+    if (argc != 6 && argc != 7) {
+        std::cerr << "usage: paint BACKGROUND.bmp SPLASH.bmp FONT.bin PAGE_NAMES.txt ISSUE_NAME.txt [PREVIEW_DIR]\n";
         return 2;
     }
     const std::string backgroundPath = argv[1];
     const std::string splashPath = argv[2];
-    if (!WriteBmp(backgroundPath, PaintBackground(), 2835, 0)) {
+    const std::string fontPath = argv[3];
+    const std::string namesPath = argv[4];
+    const std::string issuePath = argv[5];
+
+    std::string bytes;
+    Font font;
+    if (!ReadFile(fontPath, bytes)) {
+        std::cerr << "paint: cannot read " << fontPath << "\n";
+        return 1;
+    }
+    if (!font.Load(bytes)) {
+        std::cerr << "paint: " << fontPath << ": not a 12x2048 font strip of palette indices 0..7\n";
+        return 1;
+    }
+    std::vector<PageName> names;
+    std::vector<Label> labels;
+    if (!ReadFile(namesPath, bytes)) {
+        std::cerr << "paint: cannot read " << namesPath << "\n";
+        return 1;
+    }
+    if (!ParsePageNames(namesPath, bytes, names) || !LayOutLabels(font, names, namesPath, labels)) {
+        return 1;
+    }
+    std::vector<Label> issue;
+    if (!ReadFile(issuePath, bytes)) {
+        std::cerr << "paint: cannot read " << issuePath << "\n";
+        return 1;
+    }
+    if (!LayOutIssue(font, issuePath, bytes, issue)) {
+        return 1;
+    }
+
+    const std::vector<std::uint32_t> background = PaintBackground(font, labels);
+    const std::vector<std::uint32_t> splash = PaintSplash(issue.front());
+    if (!WriteBmp(backgroundPath, background, 2835, 0)) {
         std::cerr << "paint: cannot write " << backgroundPath << "\n";
         return 1;
     }
-    if (!WriteBmp(splashPath, PaintSplash(), 2834, 2)) {
+    if (!WriteBmp(splashPath, splash, 2834, 2)) {
         std::cerr << "paint: cannot write " << splashPath << "\n";
         return 1;
+    }
+    if (argc == 7) {
+        std::string dir = argv[6];
+        if (!dir.empty() && dir.back() != '/') {
+            dir += '/';
+        }
+        const std::vector<std::pair<std::string, std::vector<std::uint32_t>>> previews = {
+            {dir + "background.png", background},
+            {dir + "splash.png", splash},
+            {dir + "interface.png", PreviewInterface(background)}};
+        for (const auto& preview : previews) {
+            if (!WritePng(preview.first, preview.second)) {
+                std::cerr << "paint: cannot write " << preview.first << "\n";
+                return 1;
+            }
+        }
     }
     return 0;
 }
