@@ -221,14 +221,17 @@ std::vector<std::string> ChartLines(const std::vector<ChartRow>& rows) {
 }
 
 std::vector<std::string> GroupStatsLines(const Ledger& ledger, const Rules& rules, const std::string& group) {
-    std::vector<std::string> lines = {"  Date        Title                            Kind            Points"};
+    std::vector<std::string> lines = {"  Date        Title                           Kind                  Points"};
     int total = 0;
     int accepted = 0;
     for (const Release& release : ledger.releases) {
         if (release.group != group || MonthIndex(release.year, release.month) != ledger.issueMonth) continue;
         const std::string points = release.rejected.empty() ? std::to_string(release.points) : "rejected";
-        lines.push_back(Format("  %04d-%02d-%02d  %-32s %-14s %8s", release.year, release.month, release.day,
-                               release.title.c_str(), rules.Kind(release.kind)->label.substr(0, 14).c_str(), points.c_str()));
+        // The kind as its label names it, without what brackets add.
+        const std::string& label = rules.Kind(release.kind)->label;
+        const std::string kind = label.substr(0, std::min(label.find(" ("), std::size_t{20}));
+        lines.push_back(Format("  %04d-%02d-%02d  %-30s  %-20s %7s", release.year, release.month, release.day,
+                               release.title.c_str(), kind.c_str(), points.c_str()));
         total += release.points;
         accepted += release.rejected.empty() ? 1 : 0;
     }
