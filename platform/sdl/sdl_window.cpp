@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "platform/framebuffer_window.h"
 #include "platform/key_state.h"
@@ -17,8 +18,16 @@ using Clock = std::chrono::steady_clock;
 
 struct WindowState {
     SDL_Window* window = nullptr;
+    // On a display with a GPU: a renderer scales a streaming texture. Where GL would rasterise on the
+    // processor, there is no renderer: the picture goes to the window surface, and unscaled only the
+    // rows that changed since the last frame travel to the display.
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    SDL_Surface* picture = nullptr;  // wraps the frame buffer for blits onto the window surface
+    const std::uint32_t* picturePixels = nullptr;
+    std::vector<std::uint32_t> shown;  // the picture as the window surface holds it
+    std::vector<SDL_Rect> bands;
+    bool redrawAll = true;
     int width = 0;
     int height = 0;
     bool active = true;
@@ -57,14 +66,15 @@ bool RasterisesOnTheProcessor(SDL_Renderer* renderer) {
                                std::strstr(name, "swrast") != nullptr);
 }
 
+// A renderer that draws on the GPU, or none where the only one there is would rasterise on the processor.
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (renderer != nullptr && RasterisesOnTheProcessor(renderer)) {
         SDL_DestroyRenderer(renderer);
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        renderer = nullptr;
     }
+    if (renderer == nullptr) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return renderer;
 }
 
@@ -72,6 +82,21 @@ bool CreateTexture() {
     Window.texture = SDL_CreateTexture(Window.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                        Window.width, Window.height);
     return Window.texture != nullptr;
+}
+
+// Where the picture lies in a window of that many pixels: as large as fits with its aspect kept, centred.
+// Worked out in integers, like the renderer's own letterbox.
+SDL_Rect ShownRect(int pixelsWide, int pixelsHigh) {
+    long long wide = pixelsWide;
+    long long high = pixelsHigh;
+    // The picture spans the whole width when the window is relatively taller than 4:3, else the height.
+    if (static_cast<long long>(pixelsWide) * Window.height > static_cast<long long>(pixelsHigh) * Window.width) {
+        wide = static_cast<long long>(pixelsHigh) * Window.width / Window.height;
+    } else {
+        high = static_cast<long long>(pixelsWide) * Window.height / Window.width;
+    }
+    return {static_cast<int>((pixelsWide - wide) / 2), static_cast<int>((pixelsHigh - high) / 2), static_cast<int>(wide),
+            static_cast<int>(high)};
 }
 
 // Mouse positions mapped into the picture, so the black bars clamp to its edges. The letterbox is worked
@@ -85,26 +110,17 @@ void ReadPointer() {
     int pixelsWide = 0;
     int pixelsHigh = 0;
     SDL_GetWindowSize(Window.window, &pointsWide, &pointsHigh);
-    if (SDL_GetRendererOutputSize(Window.renderer, &pixelsWide, &pixelsHigh) != 0 || pointsWide <= 0 || pointsHigh <= 0)
-        return;
+    SDL_GetWindowSizeInPixels(Window.window, &pixelsWide, &pixelsHigh);
+    if (pointsWide <= 0 || pointsHigh <= 0 || pixelsWide <= 0 || pixelsHigh <= 0) return;
     const long long pixelX = static_cast<long long>(windowX) * pixelsWide / pointsWide;
     const long long pixelY = static_cast<long long>(windowY) * pixelsHigh / pointsHigh;
-    // The picture spans the whole width when the screen is relatively taller than 4:3, else the height.
-    long long shownWide = pixelsWide;
-    long long shownHigh = pixelsHigh;
-    if (static_cast<long long>(pixelsWide) * Window.height > static_cast<long long>(pixelsHigh) * Window.width) {
-        shownWide = static_cast<long long>(pixelsHigh) * Window.width / Window.height;
-    } else {
-        shownHigh = static_cast<long long>(pixelsWide) * Window.height / Window.width;
-    }
-    const long long left = (pixelsWide - shownWide) / 2;
-    const long long top = (pixelsHigh - shownHigh) / 2;
-    const auto toPicture = [](long long at, long long start, long long shown, int size) {
+    const SDL_Rect shown = ShownRect(pixelsWide, pixelsHigh);
+    const auto toPicture = [](long long at, long long start, long long extent, int size) {
         if (at < start) return 0;
-        return static_cast<int>(std::min<long long>((at - start) * size / shown, size - 1));
+        return static_cast<int>(std::min<long long>((at - start) * size / extent, size - 1));
     };
-    Window.mouseX = toPicture(pixelX, left, shownWide, Window.width);
-    Window.mouseY = toPicture(pixelY, top, shownHigh, Window.height);
+    Window.mouseX = toPicture(pixelX, shown.x, shown.w, Window.width);
+    Window.mouseY = toPicture(pixelY, shown.y, shown.h, Window.height);
 }
 
 void HandleEvents() {
@@ -137,11 +153,14 @@ void HandleEvents() {
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Window.active = true;
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Window.active = false;
+                Window.redrawAll = true;
                 break;
             case SDL_RENDER_DEVICE_RESET:
                 // The texture went with the device; a new one is filled by the next frame.
-                SDL_DestroyTexture(Window.texture);
-                CreateTexture();
+                if (Window.renderer != nullptr) {
+                    SDL_DestroyTexture(Window.texture);
+                    CreateTexture();
+                }
                 break;
             default:
                 break;
@@ -152,13 +171,69 @@ void HandleEvents() {
     Window.button = Window.buttonDown || pressed ? 1 : 0;
 }
 
-void Show(const std::uint32_t* pixels) {
+void ShowThroughRenderer(const std::uint32_t* pixels) {
     if (Window.texture == nullptr && !CreateTexture()) return;
     SDL_UpdateTexture(Window.texture, nullptr, pixels, Window.width * static_cast<int>(sizeof(std::uint32_t)));
     SDL_SetRenderDrawColor(Window.renderer, 0, 0, 0, 255);
     SDL_RenderClear(Window.renderer);
     SDL_RenderCopy(Window.renderer, Window.texture, nullptr, nullptr);
     SDL_RenderPresent(Window.renderer);
+}
+
+void ShowOnSurface(const std::uint32_t* pixels) {
+    SDL_Surface* surface = SDL_GetWindowSurface(Window.window);
+    if (surface == nullptr) return;
+    if (Window.picture == nullptr || Window.picturePixels != pixels) {
+        SDL_FreeSurface(Window.picture);
+        Window.picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), Window.width, Window.height,
+                                                            32, Window.width * 4, SDL_PIXELFORMAT_RGB888);
+        Window.picturePixels = pixels;
+        Window.redrawAll = true;
+        if (Window.picture == nullptr) return;
+    }
+    SDL_Rect target = ShownRect(surface->w, surface->h);
+    if (Window.redrawAll) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (target.w != Window.width || target.h != Window.height) {
+        SDL_BlitScaled(Window.picture, nullptr, surface, &target);
+        SDL_UpdateWindowSurface(Window.window);
+        Window.redrawAll = false;
+        return;
+    }
+    // Unscaled, only the bands of rows that changed are blitted and sent.
+    Window.bands.clear();
+    const std::size_t rowBytes = static_cast<std::size_t>(Window.width) * sizeof(std::uint32_t);
+    for (int y = 0; y < Window.height;) {
+        const auto changed = [&](int row) {
+            const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(Window.width);
+            return Window.redrawAll || std::memcmp(&Window.shown[at], pixels + at, rowBytes) != 0;
+        };
+        if (!changed(y)) {
+            ++y;
+            continue;
+        }
+        const int first = y;
+        while (y < Window.height && changed(y)) ++y;
+        const std::size_t at = static_cast<std::size_t>(first) * static_cast<std::size_t>(Window.width);
+        std::memcpy(&Window.shown[at], pixels + at, rowBytes * static_cast<std::size_t>(y - first));
+        SDL_Rect from{0, first, Window.width, y - first};
+        SDL_Rect to{target.x, target.y + first, Window.width, y - first};
+        SDL_BlitSurface(Window.picture, &from, surface, &to);
+        Window.bands.push_back(to);
+    }
+    if (Window.redrawAll) {
+        SDL_UpdateWindowSurface(Window.window);
+    } else if (!Window.bands.empty()) {
+        SDL_UpdateWindowSurfaceRects(Window.window, Window.bands.data(), static_cast<int>(Window.bands.size()));
+    }
+    Window.redrawAll = false;
+}
+
+void Show(const std::uint32_t* pixels) {
+    if (Window.renderer != nullptr) {
+        ShowThroughRenderer(pixels);
+    } else {
+        ShowOnSurface(pixels);
+    }
 }
 
 // Where the display does not wait for the retrace (no vsync, some drivers, virtual displays), wait out
@@ -212,8 +287,13 @@ int OpenWindow(const char* title, int width, int height) {
                                      SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (Window.window == nullptr) return 0;
     Window.renderer = CreateRenderer(Window.window);
-    if (Window.renderer == nullptr) return 0;
-    if (SDL_RenderSetLogicalSize(Window.renderer, width, height) != 0 || !CreateTexture()) return 0;
+    if (Window.renderer != nullptr) {
+        if (SDL_RenderSetLogicalSize(Window.renderer, width, height) != 0 || !CreateTexture()) return 0;
+    } else {
+        if (SDL_GetWindowSurface(Window.window) == nullptr) return 0;
+        Window.shown.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        Window.bands.reserve(static_cast<std::size_t>(height));
+    }
     SDL_ShowCursor(SDL_DISABLE);
     Window.lastPresent = Clock::now();
     return 1;

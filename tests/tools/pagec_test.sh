@@ -12,6 +12,7 @@ cp -r "$issue" "$work/issue"
 page="$work/issue/pages/$(ls "$work/issue/pages" | grep '^03-')"
 
 "$pagec" "$work/issue" "$work/out.cpp" "$work/name.txt" 2>"$work/err" || fail "the built-in issue does not compile: $(cat "$work/err")"
+[ -s "$work/err" ] && fail "the built-in issue has warnings: $(cat "$work/err")"
 
 sed -i '1i <red>' "$page"
 "$pagec" "$work/issue" "$work/out.cpp" "$work/name.txt" 2>"$work/err" || fail "a warning stopped the build: $(cat "$work/err")"
