@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Real-window tests of the built program under Xvfb, driven with xdotool.
-# usage: window_test.sh CASE VORNALIS PLATFORM_PROBE X11_PROBE BACKGROUND_BMP
+# usage: window_test.sh CASE VORNALIS PLATFORM_PROBE X11_PROBE BACKGROUND_BMP PREVIEW
 set -u
-case_name=$1 vornalis=$2 probe=$3 x11=$4 background=$5
+case_name=$1 vornalis=$2 probe=$3 x11=$4 background=$5 preview=$6
 
 skip() {
     if [ "${CI:-}" = true ]; then echo "FAIL: $1; CI installs it and never skips"; exit 1; fi
@@ -185,40 +185,74 @@ NoAudioDevice)
     [ "$status" = 0 ] || fail "exit status $status"
     ;;
 Walkthrough)
-    # A reader's walk through the controls; marks and the status window show what was picked.
+    # A reader's walk through every control, without skipping the splash; marks, the status window,
+    # the page text and the sound show what each did.
     start_display 800 600
-    "$vornalis" &
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$vornalis" 2>/dev/null &
     pid=$!
     pids+=($pid)
     [ -n "$(wait_window)" ] || fail "no window appeared"
-    sleep 0.5
-    xdotool mousemove 400 400 click 1
-    sleep 2
-    # pick X Y: a click on a control, then the pointer back in the text and time for the glow to fade.
-    pick() { xdotool mousemove "$1" "$2" click 1 mousemove 400 400; sleep 2; }
+    xdotool mousemove 780 590
+    sleep 14.5
+    # pick X Y: a click on a control, then the pointer off the text and time for the switch and the glow.
+    pick() { xdotool mousemove "$1" "$2" click 1 mousemove 780 590; sleep 1.9; }
     marked() { [ "$("$x11" pixels "$1" "$2")" != "$("$x11" bmp "$background" "$1" "$2")" ]; }
     grid() { local xs=() x; for x in $(seq 266 3 508); do xs+=("$x" "$1"); done; "$x11" pixels "${xs[@]}" | tr '\n' ' '; }
-    marked 156 66 || fail "page 1's button is not marked at the start"
-    marked 349 24 || fail "tune 1's tab is not marked at the start"
+    text() { "$x11" region 24 169 729 387; }
+    # silent FROM TO: the captured sound between two byte offsets is all zero.
+    silent() { [ -z "$(tail -c +"$1" "$work/audio.raw" | head -c $(($2 - $1)) | tr -d '\000' | head -c 1)" ]; }
+    [ "$(wait_exit $pid 0)" = running ] || fail "the program ended during the splash"
+    marked 156 66 || fail "the splash did not give way to the interface by itself"
+    buttons=(156 85 156 105 156 124 156 144 623 66 623 85 623 104 623 123 623 143 388 7 709 51)
     name=$(grid 80)
-    pick 156 85
-    marked 156 85 || fail "page 2's button is not marked after its click"
+    for ((i = 0; i < ${#buttons[@]}; i += 2)); do
+        pick "${buttons[i]}" "${buttons[i + 1]}"
+        marked "${buttons[i]}" "${buttons[i + 1]}" || fail "no mark after the click at ${buttons[i]},${buttons[i + 1]}"
+        [ "$(grid 80)" != "$name" ] || fail "the status window did not name the page of ${buttons[i]},${buttons[i + 1]}"
+        name=$(grid 80)
+        if [ $i = 2 ]; then
+            # Page 3, freshly opened, as the scripted platform draws it in the same state.
+            "$preview" --page 3 "$work/page3.png" || fail "no preview"
+            [ "$(text)" = "$("$x11" png "$work/page3.png" 24 169 729 387)" ] ||
+                fail "page 3's text differs from the headless frame of the same state"
+        fi
+    done
     marked 156 66 && fail "page 1's button is still marked"
-    [ "$(grid 80)" != "$name" ] || fail "the status window does not name the new page"
-    pick 399 24
-    marked 399 24 || fail "tune 3's tab is not marked after its click"
-    marked 349 24 && fail "tune 1's tab is still marked"
-    marked 740 68 && fail "the mute tab is marked with the sound on"
-    tune=$(grid 106)
+    for tab in 374 399 424 349; do
+        pick $tab 24
+        marked $tab 24 || fail "the tune tab at x $tab is not marked after its click"
+    done
+    playing=$(stat -c %s "$work/audio.raw")
     pick 740 68
-    marked 740 68 || fail "the mute tab is not marked after its click"
-    [ "$(grid 106)" != "$tune" ] || fail "the status window does not say the sound is off"
-    pick 156 144
-    text=$("$x11" pixels 100 300 200 320 300 340 400 360 500 380 100 400 200 420 300 440 | tr '\n' ' ')
-    xdotool click 5 click 5 click 5
+    marked 740 68 || fail "the mute tab is not marked"
+    muted=$(stat -c %s "$work/audio.raw")
+    sleep 1
+    silent "$muted" "$(stat -c %s "$work/audio.raw")" || fail "sound while muted"
+    silent "$((playing - 100000))" "$playing" && fail "silence before muting"
+    pick 740 68
+    marked 740 68 && fail "the mute tab is still marked after the second click"
+    sleep 1
+    unmuted=$(stat -c %s "$work/audio.raw")
+    silent "$((unmuted - 50000))" "$unmuted" && fail "still silent after unmuting"
+    # Page 3 has no moving rainbow, so its text changes only when it scrolls.
+    pick 156 105
+    still=$(text)
     sleep 0.5
-    [ "$("$x11" pixels 100 300 200 320 300 340 400 360 500 380 100 400 200 420 300 440 | tr '\n' ' ')" != "$text" ] ||
-        fail "the wheel did not scroll page 5"
+    [ "$(text)" = "$still" ] || fail "page 3's text changes without input"
+    steps=("click 5 click 5" "click 4 click 4"
+           "mousemove 400 300 mousedown 1 sleep 0.1 mousemove 400 420 sleep 0.6 mouseup 1"
+           "mousemove 770 150 mousedown 1 sleep 0.1 mousemove 770 400 sleep 0.3 mouseup 1"
+           "mousemove 770 560 mousedown 1 sleep 0.5 mouseup 1"
+           "mousemove 770 112 mousedown 1 sleep 0.5 mouseup 1")
+    for step in "${steps[@]}"; do
+        before=$(text)
+        xdotool mousemove 400 400 $step mousemove 780 590
+        sleep 0.3
+        [ "$(text)" != "$before" ] || fail "page 3 did not move for: $step"
+    done
+    "$x11" close VORNALIS || fail "no window to send a close request to"
+    sleep 0.5
+    [ "$(wait_exit $pid 0)" = running ] || fail "a close request ended the program"
     xdotool mousemove 38 67 click 1
     status=$(wait_exit $pid 3)
     [ "$status" = 0 ] || fail "the exit tab gave status $status"

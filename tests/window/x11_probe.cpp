@@ -1,9 +1,13 @@
 // x11_probe pixels X Y [X Y ...]: prints each root-window pixel as RRGGBB, one a line.
 // x11_probe close TITLE: sends the window manager's close request to every window of that title.
 // x11_probe bmp FILE X Y [X Y ...]: prints pixels of an 800 x 600 24-bit BMP file the same way.
+// x11_probe region X Y W H: prints a hash of the root window's pixels in the rectangle.
+// x11_probe png FILE X Y W H: prints the same hash of an RGB PNG file's pixels there.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <png.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +57,46 @@ void CloseWindows(Display* display, Window window, const char* title, Atom proto
     if (children != nullptr) XFree(children);
 }
 
+// FNV-1a over the rectangle's 0xRRGGBB words, row by row.
+struct RegionHash {
+    std::uint64_t value = 1469598103934665603ull;
+    void Add(std::uint32_t pixel) {
+        for (int shift = 0; shift < 24; shift += 8) {
+            value ^= (pixel >> shift) & 0xFF;
+            value *= 1099511628211ull;
+        }
+    }
+};
+
+int PrintScreenRegion(Display* display, int x, int y, int w, int h) {
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr) return 1;
+    RegionHash hash;
+    for (int row = 0; row < h; ++row)
+        for (int column = 0; column < w; ++column) hash.Add(static_cast<std::uint32_t>(XGetPixel(image, column, row) & 0xFFFFFFul));
+    XDestroyImage(image);
+    std::printf("%016llx\n", static_cast<unsigned long long>(hash.value));
+    return 0;
+}
+
+int PrintPngRegion(const char* path, int x, int y, int w, int h) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path) == 0) return 1;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) return 1;
+    RegionHash hash;
+    for (int row = y; row < y + h; ++row)
+        for (int column = x; column < x + w; ++column) {
+            const unsigned char* rgb = &pixels[(static_cast<std::size_t>(row) * image.width + static_cast<std::size_t>(column)) * 3];
+            hash.Add(static_cast<std::uint32_t>(rgb[0]) << 16 | static_cast<std::uint32_t>(rgb[1]) << 8 | rgb[2]);
+        }
+    std::printf("%016llx\n", static_cast<unsigned long long>(hash.value));
+    return 0;
+}
+
 int PrintBmpPixels(const char* path, int count, char** coordinates) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<unsigned char> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -70,10 +114,14 @@ int PrintBmpPixels(const char* path, int count, char** coordinates) {
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "bmp") == 0) return PrintBmpPixels(argv[2], argc - 3, argv + 3);
+    if (argc == 7 && std::strcmp(argv[1], "png") == 0)
+        return PrintPngRegion(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return 1;
     int status = 2;
     if (argc >= 2 && std::strcmp(argv[1], "pixels") == 0) status = PrintScreenPixels(display, argc - 2, argv + 2);
+    if (argc == 6 && std::strcmp(argv[1], "region") == 0)
+        status = PrintScreenRegion(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
     if (argc == 3 && std::strcmp(argv[1], "close") == 0) {
         int sent = 0;
         CloseWindows(display, DefaultRootWindow(display), argv[2], XInternAtom(display, "WM_PROTOCOLS", False),
