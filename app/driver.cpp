@@ -102,7 +102,7 @@ void RunMainLoop() {
     }
 }
 
-bool StartUp() {
+void ResetProgramState() {
     ResetDriverState();
     ResetSplashState();
     ResetScreenState();
@@ -114,6 +114,10 @@ bool StartUp() {
     ResetCursorState();
     ResetPointerState();
     ResetMusicState();
+}
+
+bool StartUp() {
+    ResetProgramState();
     FillTuneTexts();
     std::copy(std::begin(PageNameSourceTable), std::end(PageNameSourceTable), std::begin(PageNameTable));
     FillTuneModules();

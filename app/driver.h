@@ -30,3 +30,5 @@ void RunMainLoop();
 // The whole program, start-up to exit; returns the process's exit status (0, or -1 without a display).
 int RunProgram();
 void ResetDriverState();
+// Every subsystem back to its initial state, the first step of the start-up.
+void ResetProgramState();

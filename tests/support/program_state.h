@@ -22,16 +22,6 @@ protected:
     void SetUp() override {
         headless::Reset();
         headless::SetFrameLimit(5000);
-        ResetDriverState();
-        ResetSplashState();
-        ResetScreenState();
-        ResetFontState();
-        ResetContentState();
-        ResetScrollState();
-        ResetTickerState();
-        ResetPageViewState();
-        ResetCursorState();
-        ResetPointerState();
-        ResetMusicState();
+        ResetProgramState();
     }
 };

@@ -1,7 +1,5 @@
 // glyphsheet OUT.png: every glyph of the built-in font in the ten colour variants, with sample text, box
 // frames and a block logo, drawn by the program's own text code and written at twice the size for review.
-#include <png.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -9,6 +7,7 @@
 
 #include "gfx/font.h"
 #include "gfx/screen.h"
+#include "tools/png/png_file.h"
 
 namespace {
 
@@ -55,34 +54,13 @@ void DrawSamples(int left, int top) {
     }
 }
 
-bool WritePng(const char* path) {
-    FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, ScreenWidth * Zoom, ScreenHeight * Zoom, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<std::size_t>(ScreenWidth * Zoom * 3));
-    for (int y = 0; y < ScreenHeight * Zoom; ++y) {
-        for (int x = 0; x < ScreenWidth * Zoom; ++x) {
-            const std::uint32_t pixel = FrameBuffer[x / Zoom + ScreenWidth * (y / Zoom)];
-            png_byte* rgb = &row[static_cast<std::size_t>(x * 3)];
-            rgb[0] = static_cast<png_byte>(pixel >> 16);
-            rgb[1] = static_cast<png_byte>(pixel >> 8);
-            rgb[2] = static_cast<png_byte>(pixel);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+// The frame buffer at twice its size, each pixel a 2 x 2 block.
+std::vector<std::uint32_t> Zoomed() {
+    std::vector<std::uint32_t> zoomed(static_cast<std::size_t>(ScreenPixels) * Zoom * Zoom);
+    for (int y = 0; y < ScreenHeight * Zoom; ++y)
+        for (int x = 0; x < ScreenWidth * Zoom; ++x)
+            zoomed[static_cast<std::size_t>(x + y * ScreenWidth * Zoom)] = FrameBuffer[x / Zoom + ScreenWidth * (y / Zoom)];
+    return zoomed;
 }
 
 }  // namespace
@@ -99,7 +77,7 @@ int main(int argc, char** argv) {
         DrawAllGlyphs(8 + slot % 5 * 160, 8 + slot / 5 * 180, variant);
     }
     DrawSamples(8, 376);
-    if (!WritePng(argv[1])) {
+    if (!WritePng(argv[1], Zoomed().data(), ScreenWidth * Zoom, ScreenHeight * Zoom)) {
         std::fprintf(stderr, "glyphsheet: cannot write %s\n", argv[1]);
         return 1;
     }

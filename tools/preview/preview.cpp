@@ -1,7 +1,5 @@
 // vornalis-preview --page N [--full] OUT.png: the interface showing page N at the top, as the program draws
 // it once the splash has gone; with --full, the whole page as the page view draws it, in one tall picture.
-#include <png.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +14,7 @@
 #include "pages/scroll.h"
 #include "platform/framebuffer_window.h"
 #include "platform/headless/headless.h"
+#include "tools/png/png_file.h"
 #include "ui/pointer.h"
 
 namespace {
@@ -23,35 +22,6 @@ namespace {
 constexpr int LinePitch = 12;
 constexpr int LinesPerScreen = 32;
 constexpr int BoxWidth = TextBoxWidth + 1;
-
-bool WritePng(const char* path, const std::vector<std::uint32_t>& pixels, int width, int height) {
-    FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = pixels[static_cast<std::size_t>(x + y * width)];
-            row[static_cast<std::size_t>(x) * 3] = static_cast<png_byte>(p >> 16);
-            row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<png_byte>(p >> 8);
-            row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<png_byte>(p);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
-}
 
 // Screenful by screenful: with the offset at 0, lines TopLine + 1 .. TopLine + 32 lie whole in the box.
 std::vector<std::uint32_t> WholePage(int& height) {
@@ -97,10 +67,10 @@ int main(int argc, char** argv) {
     if (full) {
         int height = 0;
         const std::vector<std::uint32_t> pixels = WholePage(height);
-        written = height > 0 && WritePng(out, pixels, BoxWidth, height);
+        written = height > 0 && WritePng(out, pixels.data(), BoxWidth, height);
     } else {
         DrawMainFrame();
-        written = WritePng(out, std::vector<std::uint32_t>(FrameBuffer, FrameBuffer + ScreenPixels), ScreenWidth, ScreenHeight);
+        written = WritePng(out, FrameBuffer, ScreenWidth, ScreenHeight);
     }
     if (!written) {
         std::fprintf(stderr, "vornalis-preview: cannot write %s\n", out);
