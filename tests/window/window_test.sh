@@ -126,6 +126,24 @@ PlainScreen)
 ScaledScreen)
     start_display 1280 720 wm
     run_interface scaled
+    # Away to another application and back: the window comes back with the interface on it.
+    "$vornalis" &
+    pid=$!
+    pids+=($pid)
+    window=$(wait_window)
+    [ -n "$window" ] || fail "no window appeared"
+    sleep 0.5
+    xdotool mousemove 640 360 click 1
+    sleep 1
+    xdotool windowminimize --sync "$window"
+    sleep 1
+    [ "$(wait_exit $pid 0)" = running ] || fail "the program ended when its window was minimised"
+    xdotool windowactivate --sync "$window"
+    sleep 1
+    expect_pixels scaled "${points[@]}"
+    press_escape
+    press_escape
+    [ "$(wait_exit $pid 5)" = 0 ] || fail "Escape after coming back did not end the program"
     for bar in 80 1200; do
         [ "$("$x11" pixels $bar 360)" = 000000 ] || fail "no black bar at x $bar"
     done
