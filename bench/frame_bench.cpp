@@ -1,9 +1,12 @@
-// The frame's costs and the start-up, each against a plain copy of the 480000-word frame buffer measured
-// in the same run, and the player's mixing against real time. Ends with one summary line a figure.
+// The frame's costs and the start-up, each as a number of plain copies of the 480000-word frame buffer timed
+// alongside it in the same run, and the player's mixing against real time. Ends with a summary line a figure.
 #include <benchmark/benchmark.h>
 #include <xmp.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -21,14 +24,34 @@
 
 namespace {
 
-void PlainCopy(benchmark::State& state) {
-    std::vector<std::uint32_t> from(ScreenPixels, 0x00102030u);
-    std::vector<std::uint32_t> to(ScreenPixels);
+// The baseline: 480000 words from one static array to another, as the frame buffer and the pictures are.
+std::uint32_t CopyFrom[ScreenPixels];
+std::uint32_t CopyTo[ScreenPixels];
+
+using Clock = std::chrono::steady_clock;
+
+// Times one piece of work and, right before it, the plain copy, so that each ratio pairs two figures
+// taken a moment apart: on a shared machine the copy's own speed drifts by a factor of two.
+template <typename Work>
+void Paired(benchmark::State& state, Work work) {
+    double workSeconds = 0;
+    double copySeconds = 0;
     for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), ScreenPixels * sizeof(std::uint32_t));
-        benchmark::DoNotOptimize(to.data());
+        const Clock::time_point start = Clock::now();
+        std::memcpy(CopyTo, CopyFrom, sizeof CopyTo);
+        benchmark::DoNotOptimize(CopyTo);
         benchmark::ClobberMemory();
+        const Clock::time_point copied = Clock::now();
+        work();
+        benchmark::DoNotOptimize(FrameBuffer);
+        benchmark::ClobberMemory();
+        const Clock::time_point done = Clock::now();
+        const double seconds = std::chrono::duration<double>(done - copied).count();
+        state.SetIterationTime(seconds);
+        workSeconds += seconds;
+        copySeconds += std::chrono::duration<double>(copied - start).count();
     }
+    state.counters["copies"] = workSeconds / copySeconds;
 }
 
 // The program as it stands when the splash has gone: started up on the scripted platform, interactive.
@@ -65,58 +88,50 @@ void WorstFrame(benchmark::State& state) {
     headless::ScriptMouseMove(1, 400, 300);
     headless::ScriptButton(1, true);
     platform::Present(FrameBuffer);
-    for (auto _ : state) {
+    Paired(state, [] {
         for (int i = 1; i <= HotspotCount; ++i) HotspotTable.glow[i] = 125;
         SliderGlow = 125;
         TopLine = 100;
         DrawMainFrame();
-        benchmark::DoNotOptimize(FrameBuffer);
-        benchmark::ClobberMemory();
-    }
+    });
 }
 
 void PageSwitchFrame(benchmark::State& state) {
     Interface(1);
-    for (auto _ : state) {
+    Paired(state, [] {
         PageAnimState = 1;
         PageAnimExtent = 193;
         CurrentPage = 1;
         DrawMainFrame();
-        benchmark::DoNotOptimize(FrameBuffer);
-        benchmark::ClobberMemory();
-    }
+    });
 }
 
 void OrdinaryFrame(benchmark::State& state) {
     Interface(1);
-    for (auto _ : state) {
-        DrawMainFrame();
-        benchmark::DoNotOptimize(FrameBuffer);
-        benchmark::ClobberMemory();
-    }
+    Paired(state, [] { DrawMainFrame(); });
 }
 
 void SplashAtStrideOne(benchmark::State& state) {
     Interface(1);
     DissolveStep = 1;
-    for (auto _ : state) {
-        DissolveCopy();
-        benchmark::DoNotOptimize(FrameBuffer);
-        benchmark::ClobberMemory();
-    }
+    Paired(state, [] { DissolveCopy(); });
+}
+
+void RestoreFrame(benchmark::State& state) {
+    Interface(1);
+    Paired(state, [] { RestoreBackground(); });
 }
 
 // Everything from the program's entry to its first Present, which the scripted platform stops.
 void StartUpToFirstPresent(benchmark::State& state) {
-    for (auto _ : state) {
+    Paired(state, [] {
         headless::Reset();
         headless::SetFrameLimit(0);
         try {
             RunProgram();
         } catch (const headless::FrameLimitExceeded&) {
         }
-        benchmark::ClobberMemory();
-    }
+    });
 }
 
 // A second of tune 1 as the player mixes it: 44100 stereo frames through libxmp with spline interpolation.
@@ -135,10 +150,9 @@ void SecondOfAudio(benchmark::State& state) {
     xmp_free_context(context);
 }
 
-const char* const CopyName = "plain copy";
 const char* const AudioName = "a second of audio";
 
-// Prints each figure's median: audio against the second it lasts, the rest against the copy.
+// Prints each figure's median: audio against the second it lasts, the rest as copies of the frame buffer.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -146,41 +160,43 @@ public:
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
             const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            if (run.run_name.function_name == CopyName) {
-                copySeconds = seconds;
-            } else {
-                figures.emplace_back(run.run_name.function_name, seconds);
-            }
+            const auto copies = run.counters.find("copies");
+            figures.push_back({run.run_name.function_name, seconds, copies == run.counters.end() ? 0.0 : copies->second.value});
         }
     }
     void PrintSummary() const {
-        for (const auto& [name, seconds] : figures) {
-            if (name == AudioName) {
-                std::printf("%s: %.4fx real time (%.3f ms)\n", name.c_str(), seconds, seconds * 1000.0);
+        for (const Figure& figure : figures) {
+            if (figure.name == AudioName) {
+                std::printf("%s: %.4fx real time (%.3f ms)\n", figure.name.c_str(), figure.seconds, figure.seconds * 1000.0);
             } else {
-                std::printf("%s: %.2fx copy (%.3f ms)\n", name.c_str(), seconds / copySeconds, seconds * 1000.0);
+                std::printf("%s: %.2fx copy (%.3f ms)\n", figure.name.c_str(), figure.copies, figure.seconds * 1000.0);
             }
         }
     }
 
 private:
-    double copySeconds = 0.0;
-    std::vector<std::pair<std::string, double>> figures;
+    struct Figure {
+        std::string name;
+        double seconds;
+        double copies;
+    };
+    std::vector<Figure> figures;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::fill(std::begin(CopyFrom), std::end(CopyFrom), 0x00102030u);
     const std::pair<const char*, void (*)(benchmark::State&)> figures[] = {
-        {CopyName, PlainCopy},
         {"worst frame", WorstFrame},
         {"page-switch frame", PageSwitchFrame},
         {"ordinary frame", OrdinaryFrame},
         {"splash at stride 1", SplashAtStrideOne},
-        {"start-up to the first Present", StartUpToFirstPresent},
-        {AudioName, SecondOfAudio}};
+        {"background restore", RestoreFrame},
+        {"start-up to the first Present", StartUpToFirstPresent}};
     for (const auto& [name, function] : figures)
-        benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark(name, function)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark(AudioName, SecondOfAudio)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

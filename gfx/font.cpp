@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 #include "gfx/embedded_font.h"
@@ -71,10 +72,16 @@ void DrawGlyph(int x, int y, int glyphColumn, int clipLeft, int clipRight, int c
     const int cell = (glyphColumn - 1) / GlyphWidth;
     if (variant >= 1 && variant <= 8 && (glyphColumn - 1) % GlyphWidth == 0 && cell >= 0 && cell < GlyphCount) {
         const std::uint32_t* tinted = TintedCellTable[variant][cell];
+        const bool wholeRows = firstColumn == 0 && lastColumn == GlyphWidth - 1;
         for (int r = firstRow; r <= lastRow; ++r) {
             std::uint32_t* row = &FrameBuffer[(y + r) * ScreenWidth];
             const std::uint32_t* from = tinted + r * GlyphWidth;
-            for (int k = firstColumn; k <= lastColumn; ++k) row[x + k] = from[k];
+            if (wholeRows) {
+                // A fixed size lets the compiler move the nine words in a few wide stores.
+                std::memcpy(&row[x], from, GlyphWidth * sizeof(std::uint32_t));
+            } else {
+                for (int k = firstColumn; k <= lastColumn; ++k) row[x + k] = from[k];
+            }
         }
         return;
     }
