@@ -6,6 +6,7 @@
 
 #include "gfx/cursor.h"
 #include "pages/content_data.h"
+#include "pages/markup.h"
 #include "pages/scroll.h"
 #include "ticker/ticker.h"
 #include "ui/pointer.h"
@@ -13,7 +14,6 @@
 namespace {
 
 const char EmptyLine[] = "";
-const char* const ColourTagTable[] = {"<WHITE>", "<RED>", "<GREEN>", "<BLUE>", "<GREY>", "<YELLOW>", "<PURPLE>", "<CYAN>"};
 
 bool IsEnd(const char* line) { return std::strcmp(line, "<END>") == 0; }
 

@@ -57,9 +57,12 @@ int ThumbOffset() {
     return static_cast<int>(std::nearbyint(ratio * TopLine));
 }
 
+void DrawThumbBox(int alpha, int red, int green, int blue) {
+    DrawBlendedBox(765, 126 + ThumbOffset(), 13, 30, alpha, red, green, blue);
+}
+
 void DrawScrollThumb() {
-    if (PageLineCount <= PageWindow) return;
-    DrawBlendedBox(765, 126 + ThumbOffset(), 13, 30, 70, 250, 100, 100);
+    if (PageLineCount > PageWindow) DrawThumbBox(70, 250, 100, 100);
 }
 
 void StartPageSwitch(int page) {

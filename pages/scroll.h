@@ -21,6 +21,8 @@ void ClampTopLine();
 void KeyboardScroll();
 // The thumb's distance below row 126 for the current TopLine, halves to even; pages above 33 lines only.
 int ThumbOffset();
+// A box over the thumb for the current TopLine, in the given weight and colour; pages above 33 lines only.
+void DrawThumbBox(int alpha, int red, int green, int blue);
 // The thumb's base layer, on pages of more than 33 lines.
 void DrawScrollThumb();
 void StartPageSwitch(int page);

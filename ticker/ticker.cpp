@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gfx/font.h"
+#include "pages/markup.h"
 
 char ScrollText[ScrollTextCapacity + 1];
 int ScrollTextLength = 0;
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int WindowCharacters = 97;
 constexpr int TickerAdvance = 8;
-const char* const TickerCodeTable[8] = {"{W}", "{R}", "{G}", "{B}", "{D}", "{Y}", "{P}", "{C}"};
 
 // The colour 1..8 of the code at text, or 0; at least three characters must be there.
 int CodeColour(const char* text) {

@@ -97,16 +97,13 @@ void Clicks() {
 // unsigned wrap makes either branch move the right way.
 void Wheel() {
     const std::uint32_t w = static_cast<std::uint32_t>(platform::WheelCounter());
-    if (PageLineCount > PageWindow && w > LastWheelValue) {
+    const auto consume = [w] {
         TopLine = static_cast<int>(static_cast<std::uint32_t>(TopLine) - 3u * (w - LastWheelValue));
         ClampTopLine();
         LastWheelValue = w;
-    }
-    if (w < LastWheelValue) {
-        TopLine = static_cast<int>(static_cast<std::uint32_t>(TopLine) - 3u * (w - LastWheelValue));
-        ClampTopLine();
-        LastWheelValue = w;
-    }
+    };
+    if (PageLineCount > PageWindow && w > LastWheelValue) consume();
+    if (w < LastWheelValue) consume();
 }
 
 }  // namespace
@@ -153,7 +150,7 @@ void HandlePointer() {
     }
     if (HotspotTable.hovered[ArrowDown] != 0 && down) ScrollStepDown();
     if (HotspotTable.hovered[ArrowUp] != 0 && down) ScrollStepUp();
-    if (PageLineCount > PageWindow) DrawBlendedBox(765, 126 + ThumbOffset(), 13, 30, SliderGlow, 200, 100, 100);
+    if (PageLineCount > PageWindow) DrawThumbBox(SliderGlow, 200, 100, 100);
     DrawPointer(LatchedX, LatchedY);
     if (down) Clicks();
     TickTuneCooldown();

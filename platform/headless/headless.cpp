@@ -95,7 +95,6 @@ void ScriptWheel(int frame, int steps) {
 void ScriptKey(int frame, int virtualKey, bool down) { AddEvent(frame, EventKind::Key, virtualKey, down ? 1 : 0); }
 
 int PresentCount() { return State.presents; }
-double ClockSeconds() { return static_cast<double>(State.ticks) / static_cast<double>(TicksPerSecond); }
 const std::vector<std::string>& CallLog() { return State.log; }
 void ClearCallLog() { State.log.clear(); }
 

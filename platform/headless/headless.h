@@ -42,7 +42,6 @@ void ScriptWheel(int frame, int steps);
 void ScriptKey(int frame, int virtualKey, bool down);
 
 int PresentCount();
-double ClockSeconds();
 // Every platform and player call other than Present and the queries, in order, as "Name arg arg"
 // ("XmPlay SIZE", "XmStop").
 const std::vector<std::string>& CallLog();

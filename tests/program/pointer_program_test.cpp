@@ -8,7 +8,6 @@
 #include "ui/pointer.h"
 
 namespace {
-
 class PointerProgram : public ProgramTest {
 protected:
     // A click at frame 2 ends the splash before 3.0 s: frame 4 is the first interactive frame.
@@ -18,10 +17,6 @@ protected:
         headless::ScriptButton(2, true);
         headless::ScriptButton(3, false);
     }
-    static void EndAt(int frame) {
-        headless::ScriptKey(frame, platform::VkEscape, true);
-        headless::ScriptKey(frame + 1, platform::VkEscape, false);
-    }
 };
 
 TEST_F(PointerProgram, AllGlowsFadeFromFullAtTheFirstInteractiveFrame) {
@@ -30,7 +25,7 @@ TEST_F(PointerProgram, AllGlowsFadeFromFullAtTheFirstInteractiveFrame) {
         if (frame == 4)
             for (int i = 1; i <= HotspotCount; ++i) glows.push_back(HotspotTable.glow[i]);
     });
-    EndAt(6);
+    ScriptEscapePress(6);
     ASSERT_EQ(RunProgram(), 0);
     EXPECT_EQ(glows, std::vector<int>(20, 123));
 }
@@ -42,7 +37,7 @@ TEST_F(PointerProgram, WheelTurnsDuringTheSplashApplyAtTheFirstInteractiveFrame)
         if (frame >= 2 && frame <= 4) tops.push_back(TopLine);
     });
     headless::ScriptWheel(1, -2);
-    EndAt(6);
+    ScriptEscapePress(6);
     ASSERT_EQ(RunProgram(), 0);
     EXPECT_EQ(tops, (std::vector<int>{30, 30, 36})) << "two turns towards the user: 6 lines towards the end";
 }
@@ -57,7 +52,7 @@ TEST_F(PointerProgram, HoldingAPageButtonStartsOneSwitch) {
     headless::ScriptMouseMove(10, 100, 100);
     headless::ScriptButton(10, true);
     headless::ScriptButton(300, false);
-    EndAt(302);
+    ScriptEscapePress(302);
     ASSERT_EQ(RunProgram(), 0);
     EXPECT_EQ(switches, 1);
     EXPECT_EQ(CurrentPage, 3);
@@ -80,7 +75,7 @@ TEST_F(PointerProgram, AnchorStaysWhileTheLiveMarkerFollows) {
     headless::ScriptMouseMove(10, 300, 300);
     headless::ScriptButton(10, true);
     headless::ScriptMouseMove(15, 500, 450);
-    EndAt(22);
+    ScriptEscapePress(22);
     ASSERT_EQ(RunProgram(), 0);
     const auto drawn = [&frame](int sprite, int x, int y) {
         for (int i = 0; i < 256; ++i) {
@@ -101,7 +96,7 @@ TEST_F(PointerProgram, TickerTakesLengthPlusOneTimesEightFramesAPass) {
         for (int y = 569; y < 581; ++y)
             for (int x = 24; x <= 753; ++x) firstFrameInk += pixels[x + y * 800] != BackgroundImage[x + y * 800];
     });
-    EndAt(6);
+    ScriptEscapePress(6);
     ASSERT_EQ(RunProgram(), 0);
     EXPECT_EQ(firstFrameInk, 0) << "the first main-loop frame draws no ticker characters";
     const std::string text(ScrollText, static_cast<std::size_t>(ScrollTextLength));

@@ -7,7 +7,6 @@
 #include "pages/scroll.h"
 
 namespace {
-
 class ScrollProgram : public ProgramTest {
 protected:
     // A click at frame 2 ends the splash before 3.0 s, so frame 4 is the first interactive frame.
@@ -15,10 +14,6 @@ protected:
         ProgramTest::SetUp();
         headless::ScriptButton(2, true);
         headless::ScriptButton(3, false);
-    }
-    static void EndAt(int frame) {
-        headless::ScriptKey(frame, platform::VkEscape, true);
-        headless::ScriptKey(frame + 1, platform::VkEscape, false);
     }
 };
 
@@ -30,7 +25,7 @@ TEST_F(ScrollProgram, HoldingUpFromTheTopOfALongPageMovesFourStepsThenStops) {
     });
     headless::ScriptKey(9, platform::VkUp, true);
     headless::ScriptKey(30, platform::VkUp, false);
-    EndAt(32);
+    ScriptEscapePress(32);
     ASSERT_EQ(RunProgram(), 0);
     EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{1, 4}, {1, 7}, {1, 10}, {0, 1}, {0, 1}, {0, 1}, {0, 1}}));
 }
@@ -42,7 +37,7 @@ TEST_F(ScrollProgram, HoldingDownScrollsThreePixelsAFrameAndNotDuringASwitch) {
         if (frame >= 10 && frame <= 13) seen.emplace_back(TopLine, SubLineOffset);
     });
     headless::ScriptKey(9, platform::VkDown, true);
-    EndAt(20);
+    ScriptEscapePress(20);
     ASSERT_EQ(RunProgram(), 0);
     EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{1, -2}, {1, -5}, {1, -8}, {1, -8}}));
 }
@@ -63,7 +58,7 @@ TEST_F(ScrollProgram, ShortPageIgnoresTheKeysAndShowsNoThumb) {
     });
     headless::ScriptKey(9, platform::VkUp, true);
     headless::ScriptKey(9, platform::VkDown, true);
-    EndAt(14);
+    ScriptEscapePress(14);
     ASSERT_EQ(RunProgram(), 0);
     EXPECT_EQ(seen, (std::vector<std::pair<int, int>>(5, {0, 0})));
     EXPECT_FALSE(thumbDrawn);
@@ -87,7 +82,7 @@ TEST_F(ScrollProgram, SwitchClosesLoadsAtFrame49IsBlackOnceAndOpens) {
         };
         seen.push_back({PageAnimState, PageAnimExtent, ShownPage, PageLineCount, black, rowBlack(169), rowBlack(556)});
     });
-    EndAt(Click + 100);
+    ScriptEscapePress(Click + 100);
     ASSERT_EQ(RunProgram(), 0);
     ASSERT_GE(seen.size(), 99u);
     for (int n = 1; n <= 48; ++n) {

@@ -3,7 +3,6 @@
 #include "support/program_state.h"
 
 namespace {
-
 using platform::VkEscape;
 
 class SplashProgram : public ProgramTest {
@@ -16,15 +15,10 @@ protected:
         // The pointer rests in the text box, away from the margins the frames are compared on.
         headless::ScriptMouseMove(1, 400, 300);
     }
-    // A fresh Escape press at frame n ends the main loop.
-    static void PressEscape(int frame) {
-        headless::ScriptKey(frame, VkEscape, true);
-        headless::ScriptKey(frame + 1, VkEscape, false);
-    }
 };
 
 TEST_F(SplashProgram, WithoutInputBuildsUpAfterThreeSecondsAndEndsAtTwelve) {
-    PressEscape(900);
+    ScriptEscapePress(900);
     ASSERT_EQ(RunProgram(), 0);
     // Frame k (from 1) is presented at (k - 1) / 60 s; the dissolve runs only when more than 3.0 s passed.
     const std::size_t splashFrames = FirstMainFrame(frames);
@@ -45,7 +39,7 @@ TEST_F(SplashProgram, HeldPictureIsTheWholeSplash) {
     headless::OnFrame([&held](int frame, const std::uint32_t* pixels) {
         if (frame == 700) held.assign(pixels, pixels + ScreenPixels);
     });
-    PressEscape(760);
+    ScriptEscapePress(760);
     ASSERT_EQ(RunProgram(), 0);
     EXPECT_TRUE(std::equal(held.begin(), held.end(), SplashImage));
 }
@@ -54,13 +48,12 @@ TEST_F(SplashProgram, EarlyClickOrEscapeShowsThePlainInterfaceAtOnce) {
     for (bool escape : {false, true}) {
         SetUp();
         if (escape) {
-            headless::ScriptKey(10, VkEscape, true);
-            headless::ScriptKey(11, VkEscape, false);
+            ScriptEscapePress(10);
         } else {
             headless::ScriptButton(10, true);
             headless::ScriptButton(11, false);
         }
-        PressEscape(40);
+        ScriptEscapePress(40);
         ASSERT_EQ(RunProgram(), 0);
         const std::size_t first = FirstMainFrame(frames);
         ASSERT_LT(first, frames.size());
@@ -73,7 +66,7 @@ TEST_F(SplashProgram, EarlyClickOrEscapeShowsThePlainInterfaceAtOnce) {
 TEST_F(SplashProgram, ClickMidBuildFadesOutFromTheNextStride) {
     headless::ScriptButton(230, true);
     headless::ScriptButton(231, false);
-    PressEscape(500);
+    ScriptEscapePress(500);
     ASSERT_EQ(RunProgram(), 0);
     const std::size_t first = FirstMainFrame(frames);
     const std::uint32_t s = frames[first - 1].dissolveStep;
@@ -91,7 +84,7 @@ TEST_F(SplashProgram, ClickMidBuildFadesOutFromTheNextStride) {
 TEST_F(SplashProgram, EscapeHeldFromTheSplashDoesNotEndTheMainLoop) {
     headless::ScriptKey(300, VkEscape, true);
     headless::ScriptKey(600, VkEscape, false);
-    PressEscape(650);
+    ScriptEscapePress(650);
     ASSERT_EQ(RunProgram(), 0);
     EXPECT_EQ(FirstMainFrame(frames), 300u) << "Escape at frame 300 ends the splash before frame 301";
     EXPECT_EQ(headless::PresentCount(), 650) << "only the fresh press at 650 ends the program";
@@ -100,7 +93,7 @@ TEST_F(SplashProgram, EscapeHeldFromTheSplashDoesNotEndTheMainLoop) {
 TEST_F(SplashProgram, FadeOutNeverPassesStrideOneHundred) {
     headless::ScriptButton(300, true);
     headless::ScriptButton(301, false);
-    PressEscape(600);
+    ScriptEscapePress(600);
     ASSERT_EQ(RunProgram(), 0);
     for (const FrameFacts& f : frames) {
         ASSERT_GE(f.dissolveStep, 1u);

@@ -8,17 +8,11 @@
 #include "pages/content_data.h"
 
 namespace {
-
 using StartUp = ProgramTest;
-
-void PressEscape(int frame) {
-    headless::ScriptKey(frame, platform::VkEscape, true);
-    headless::ScriptKey(frame + 1, platform::VkEscape, false);
-}
 
 TEST_F(StartUp, OpensTheDisplayInOrderBeforeAnythingIsShown) {
     headless::ScriptButton(1, true);
-    PressEscape(5);
+    ScriptEscapePress(5);
     ASSERT_EQ(RunProgram(), 0);
     const std::vector<std::string> expected = {"SetCloseEndsProgram 0", "ConfigureDisplay 0 0", "OpenWindow VORNALIS 800 600",
                                                "Sleep 5",  "SetWheel 1 0", "Sleep 5", "ShowCursor 0"};
@@ -37,7 +31,7 @@ TEST_F(StartUp, WithoutADisplayEndsAtOnceWithMinusOne) {
 TEST_F(StartUp, EveryMainFrameSleepsOneMillisecondAfterPresenting) {
     headless::ScriptButton(2, true);
     headless::ScriptButton(3, false);
-    PressEscape(20);
+    ScriptEscapePress(20);
     ASSERT_EQ(RunProgram(), 0);
     const std::vector<std::string>& log = headless::CallLog();
     const auto sleeps = std::count(log.begin(), log.end(), "Sleep 1");
@@ -67,7 +61,7 @@ TEST_F(StartUp, EveryMainFrameStartsFromTheBackground) {
     headless::ScriptMouseMove(1, 400, 300);
     headless::ScriptButton(2, true);
     headless::ScriptButton(3, false);
-    PressEscape(12);
+    ScriptEscapePress(12);
     ASSERT_EQ(RunProgram(), 0);
     ASSERT_EQ(mainLoop.size(), 12u);
     for (std::size_t i = 0; i < 12; ++i) {
@@ -81,7 +75,7 @@ TEST_F(StartUp, SplashTimingHoldsWithTheTickCountFallback) {
     std::vector<FrameFacts> frames;
     RecordFrames(frames);
     headless::SetPerformanceCounterAvailable(false);
-    PressEscape(800);
+    ScriptEscapePress(800);
     ASSERT_EQ(RunProgram(), 0);
     EXPECT_EQ(FirstMainFrame(frames), 720u);
 }
@@ -89,14 +83,13 @@ TEST_F(StartUp, SplashTimingHoldsWithTheTickCountFallback) {
 }  // namespace
 
 namespace {
-
 TEST_F(StartUp, BuildsTheContentAndLoadsPageOneBeforeTheSplash) {
     int pageLineCount = -1;
     headless::OnFrame([&](int frame, const std::uint32_t*) {
         if (frame == 1) pageLineCount = PageLineCount;
     });
-    PressEscape(3);
-    PressEscape(6);
+    ScriptEscapePress(3);
+    ScriptEscapePress(6);
     ASSERT_EQ(RunProgram(), 0);
     EXPECT_EQ(pageLineCount, PageSourceTable[1].count - 1) << "page 1 is loaded up to its <END>";
     EXPECT_STREQ(PageLines[pageLineCount], "<END>");

@@ -16,6 +16,13 @@
 #include "ui/pointer.h"
 #include "platform/framebuffer_window.h"
 #include "platform/headless/headless.h"
+#include "platform/system.h"
+
+// A fresh Escape press handled by the Present of the given frame, released in the next.
+inline void ScriptEscapePress(int frame) {
+    headless::ScriptKey(frame, platform::VkEscape, true);
+    headless::ScriptKey(frame + 1, platform::VkEscape, false);
+}
 
 class ProgramTest : public ::testing::Test {
 protected:

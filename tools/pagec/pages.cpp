@@ -5,13 +5,12 @@
 #include <cstdlib>
 
 #include "cp437.h"
+#include "pages/markup.h"
 
 namespace {
 
 constexpr int MaxLineCharacters = 80;
 
-const char* const ColourTagTable[] = {"<WHITE>", "<RED>", "<GREEN>", "<BLUE>", "<GREY>", "<YELLOW>", "<PURPLE>", "<CYAN>"};
-const char* const TickerCodeTable[] = {"{W}", "{R}", "{G}", "{B}", "{D}", "{Y}", "{P}", "{C}"};
 
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -31,7 +30,7 @@ bool IsRuleTag(const std::string& text, int& number) {
 bool IsTag(const std::string& text) {
     int number = 0;
     if (text == "<END>" || (IsRuleTag(text, number) && number >= 1 && number <= 13 && text[2] != '0')) return true;
-    return std::find(std::begin(ColourTagTable), std::end(ColourTagTable), text) != std::end(ColourTagTable);
+    return std::any_of(std::begin(ColourTagTable), std::end(ColourTagTable), [&](const char* tag) { return text == tag; });
 }
 
 // A line the program shows as text although it looks like markup.
@@ -196,7 +195,7 @@ std::vector<std::string> CompileTicker(const std::string& file, const std::vecto
         for (std::size_t k = 0; k + 2 < converted.bytes.size(); ++k) {
             if (converted.bytes[k] != '{' || converted.bytes[k + 2] != '}') continue;
             const std::string code = converted.bytes.substr(k, 3);
-            if (std::find(std::begin(TickerCodeTable), std::end(TickerCodeTable), code) == std::end(TickerCodeTable))
+            if (std::none_of(std::begin(TickerCodeTable), std::end(TickerCodeTable), [&](const char* known) { return code == known; }))
                 diagnostics.Error(file, at, "'" + code + "' is not a colour code; they are {W} {R} {G} {B} {D} {Y} {P} {C}");
         }
         parts.push_back(parts.empty() ? converted.bytes : " " + converted.bytes);
