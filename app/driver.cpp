@@ -72,7 +72,7 @@ void RunSplashLoop() {
         if (clicked || escape || timeUp) return;
         SplashButtonState = platform::MouseLeftButton();
         if (SecondsTimer() - SplashStartTime > SplashBlackSeconds) DissolveInStep();
-        platform::Present(FrameBuffer);
+        PresentFrame();
     }
 }
 
@@ -83,7 +83,7 @@ void DrawMainFrame() {
         DrawScrollThumb();
         KeyboardScroll();
     }
-    DrawPageView(TopLine);
+    RefreshPageView(TopLine);
     if (PageAnimState > 0) PageSwitchStep();
     DrawSelectionMarks();
     UpdateTicker();
@@ -97,7 +97,7 @@ void RunMainLoop() {
         const bool escape = EscapePressed();
         if (escape || ExitRequested != 0) return;
         DrawMainFrame();
-        platform::Present(FrameBuffer);
+        PresentFrame();
         platform::Sleep(1);
     }
 }

@@ -81,7 +81,8 @@ void WorstPage() {
     SubLineOffset = -12;
 }
 
-// Every glow lit, the slider glowing, the text push-scrolled with the pointer at the anchor.
+// Every glow lit, the slider glowing, the text push-scrolled with the pointer at the anchor, and the page
+// a line further on each frame, so none of it can be kept from the frame before.
 void WorstFrame(benchmark::State& state) {
     Interface(5);
     WorstPage();
@@ -91,7 +92,7 @@ void WorstFrame(benchmark::State& state) {
     Paired(state, [] {
         for (int i = 1; i <= HotspotCount; ++i) HotspotTable.glow[i] = 125;
         SliderGlow = 125;
-        TopLine = 100;
+        TopLine = TopLine == 100 ? 101 : 100;
         DrawMainFrame();
     });
 }
@@ -117,9 +118,13 @@ void SplashAtStrideOne(benchmark::State& state) {
     Paired(state, [] { DissolveCopy(); });
 }
 
+// The whole picture drawn over, as after the splash: the restore is then a copy, a check on the baseline.
 void RestoreFrame(benchmark::State& state) {
     Interface(1);
-    Paired(state, [] { RestoreBackground(); });
+    Paired(state, [] {
+        MarkDrawn(0, ScreenHeight - 1, 0, ScreenWidth - 1);
+        RestoreBackground();
+    });
 }
 
 // Everything from the program's entry to its first Present, which the scripted platform stops.

@@ -3,13 +3,15 @@
 
 #include <cstdint>
 
+#include "platform/framebuffer_window.h"
+
 constexpr int ScreenWidth = 800;
 constexpr int ScreenHeight = 600;
 constexpr int ScreenPixels = ScreenWidth * ScreenHeight;
 
 // Pixel (x, y) is element x + 800 * y, each 0x00RRGGBB; drawn every frame and handed to Present.
 extern std::uint32_t FrameBuffer[ScreenPixels];
-// The interface picture, decoded once at start-up; copied into FrameBuffer at the start of every frame.
+// The interface picture, decoded once at start-up; every frame starts from it.
 extern std::uint32_t BackgroundImage[ScreenPixels];
 // The splash picture, decoded once at start-up; read by the dissolve.
 extern std::uint32_t SplashImage[ScreenPixels];
@@ -19,6 +21,22 @@ extern std::uint32_t SplashImage[ScreenPixels];
 void DecodePicture(const std::uint8_t* file, std::uint32_t* picture);
 void DecodeBackground();
 void DecodeSplash();
+// Whatever writes FrameBuffer marks the rows and columns it wrote (all already inside the screen), so that
+// RestoreBackground takes back just those and Present looks at just those.
+void MarkDrawn(int top, int bottom, int first, int last);
+// Between these, what is drawn is kept: it stays on screen through RestoreBackground until ReleaseKept.
+void BeginKeptDrawing();
+void EndKeptDrawing();
+// Everything drawn since the last restore is the background again; what was kept stays.
 void RestoreBackground();
+// What was kept is the background again.
+void ReleaseKept();
+// Whether a restore since the last PresentFrame took back any of columns first..last of row y.
+bool RowRestored(int y, int first, int last);
+// Presents FrameBuffer, telling the platform which columns of each row can have changed.
+void PresentFrame();
+// Off, every restore copies the whole background and nothing is kept: the plain way to draw a frame,
+// which the program's frames are compared with.
+extern bool IncrementalDrawing;
 // All three arrays back to black.
 void ResetScreenState();

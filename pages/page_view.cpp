@@ -24,8 +24,17 @@ constexpr int GradientRamp = 250;
 const char* const RuleTagTable[13] = {"<H1>", "<H2>", "<H3>", "<H4>",  "<H5>",  "<H6>", "<H7>",
                                       "<H8>", "<H9>", "<H10>", "<H11>", "<H12>", "<H13>"};
 
+// The rows a drawing of the page view reaches: all of the box's, or a band of them drawn again.
+struct RowBand {
+    int top;
+    int bottom;
+};
+constexpr RowBand WholeBox{TextBoxY, ClipBottom};
+
 // Rules are drawn only strictly inside the box's rows, unlike text.
-bool RuleRowVisible(int row) { return row > TextBoxY && row < ClipBottom; }
+bool RuleRowVisible(int row, RowBand band) {
+    return row > TextBoxY && row < ClipBottom && row >= band.top && row <= band.bottom;
+}
 
 std::uint32_t GradientPixel(int rule, std::uint32_t v) {
     switch (rule) {
@@ -50,27 +59,44 @@ std::uint32_t BarPixel(int rule, std::uint32_t v) {
 
 std::uint32_t RainbowChannel(double angle) { return static_cast<std::uint32_t>(std::nearbyint(std::sin(angle) * 124 + 125)); }
 
-// The rainbow row of the frame's phase; every rainbow rule of a frame is the same row.
+std::uint32_t RainbowPixel(std::int64_t t) {
+    const double at = static_cast<double>(t);
+    return RainbowChannel(0.002 * at) << 16 | RainbowChannel(0.003 * at) << 8 | RainbowChannel(0.001 * at);
+}
+
+// The rainbow row of the last phase drawn. Pixel j shows position j + phase, so from one frame to the next
+// the row moves left and only its new end is worked out.
 struct RainbowRow {
     bool ready = false;
+    std::int32_t phase = 0;
     std::uint32_t pixels[RuleWidth];
 };
+RainbowRow Rainbow;
 
-void DrawOnePixelRule(int rule, int y, RainbowRow& rainbow) {
+const std::uint32_t* RainbowPixels() {
+    const std::int64_t shift = static_cast<std::int64_t>(RainbowPhase) - Rainbow.phase;
+    if (!Rainbow.ready || shift < 0 || shift >= RuleWidth) {
+        for (int j = 0; j < RuleWidth; ++j) Rainbow.pixels[j] = RainbowPixel(std::int64_t{j} + RainbowPhase);
+    } else if (shift > 0) {
+        const int kept = RuleWidth - static_cast<int>(shift);
+        std::copy(Rainbow.pixels + shift, Rainbow.pixels + RuleWidth, Rainbow.pixels);
+        for (int j = kept; j < RuleWidth; ++j) Rainbow.pixels[j] = RainbowPixel(std::int64_t{j} + RainbowPhase);
+    }
+    Rainbow.ready = true;
+    Rainbow.phase = RainbowPhase;
+    return Rainbow.pixels;
+}
+
+void DrawOnePixelRule(int rule, int y, RowBand band) {
     const int row = y + 6;
-    if (!RuleRowVisible(row)) return;
+    if (!RuleRowVisible(row, band)) return;
     std::uint32_t* out = &FrameBuffer[RuleLeft + row * ScreenWidth];
+    MarkDrawn(row, row, RuleLeft, RuleLeft + RuleWidth - 1);
     if (rule == 1) {
         for (int j = 0; j < RuleWidth; ++j) out[j] = 0xFFFFFF;
     } else if (rule == 6) {
-        if (!rainbow.ready) {
-            for (int j = 0; j < RuleWidth; ++j) {
-                const double t = static_cast<double>(j) + static_cast<double>(RainbowPhase);
-                rainbow.pixels[j] = RainbowChannel(0.002 * t) << 16 | RainbowChannel(0.003 * t) << 8 | RainbowChannel(0.001 * t);
-            }
-            rainbow.ready = true;
-        }
-        std::copy(rainbow.pixels, rainbow.pixels + RuleWidth, out);
+        const std::uint32_t* rainbow = RainbowPixels();
+        std::copy(rainbow, rainbow + RuleWidth, out);
     } else {
         std::uint32_t v = 0;
         for (int j = 0; j < RuleWidth; ++j) {
@@ -81,12 +107,13 @@ void DrawOnePixelRule(int rule, int y, RainbowRow& rainbow) {
     }
 }
 
-void DrawBar(int rule, int y) {
+void DrawBar(int rule, int y, RowBand band) {
     std::uint32_t v = 50;
     for (int row = y + 3; row <= y + 9; ++row) {
-        if (RuleRowVisible(row)) {
+        if (RuleRowVisible(row, band)) {
             const std::uint32_t pixel = BarPixel(rule, v);
             std::uint32_t* out = &FrameBuffer[RuleLeft + row * ScreenWidth];
+            MarkDrawn(row, row, RuleLeft, RuleLeft + RuleWidth - 1);
             for (int j = 0; j < RuleWidth; ++j) out[j] = pixel;
         }
         if (row < y + 6) v += 50;
@@ -102,22 +129,93 @@ int RuleOf(const char* line) {
     return 0;
 }
 
-}  // namespace
+// The lines a drawing visits, where it starts and in what colours: two drawings that visit the same draw
+// the same pixels, but for the rainbow.
+struct VisitedLines {
+    static constexpr int Most = 48;
+    int top = 0;
+    int count = -1;  // -1: none, or too many to keep
+    const char* line[Most];
+    std::uint8_t colour[Most];
+};
 
-void DrawPageView(int firstLine) {
-    RainbowRow rainbow;
+// What the main frame's page view has kept on screen.
+VisitedLines Kept;
+
+VisitedLines Visit(int firstLine) {
+    VisitedLines visited;
+    visited.top = SubLineOffset + TextBoxY - LinePitch;
+    int count = 0;
+    for (int i = firstLine, y = visited.top; y < VisitLimit && i < PageLineCount; ++i, y += LinePitch, ++count) {
+        if (count == VisitedLines::Most) return visited;
+        visited.line[count] = PageLines[i];
+        visited.colour[count] = LineColourTable[i][ShownPage];
+    }
+    visited.count = count;
+    return visited;
+}
+
+bool SameLines(const VisitedLines& a, const VisitedLines& b) {
+    return a.count >= 0 && a.count == b.count && a.top == b.top && std::equal(a.line, a.line + a.count, b.line) &&
+           std::equal(a.colour, a.colour + a.count, b.colour);
+}
+
+void DrawLines(int firstLine, RowBand band) {
     int y = SubLineOffset + TextBoxY - LinePitch;
     for (int i = firstLine; y < VisitLimit && i < PageLineCount; ++i, y += LinePitch) {
+        if (y + LinePitch <= band.top || y > band.bottom) continue;
         const char* line = PageLines[i];
         const int rule = RuleOf(line);
         if (rule == 0) {
-            DrawText(TextBoxX + 5, y, line, TextBoxX, ClipRight, TextBoxY, ClipBottom, LineColourTable[i][ShownPage]);
+            DrawText(TextBoxX + 5, y, line, TextBoxX, ClipRight, band.top, band.bottom, LineColourTable[i][ShownPage]);
         } else if (rule <= 6) {
-            DrawOnePixelRule(rule, y, rainbow);
+            DrawOnePixelRule(rule, y, band);
         } else {
-            DrawBar(rule, y);
+            DrawBar(rule, y, band);
         }
     }
 }
 
-void ResetPageViewState() { RainbowPhase = 0; }
+// Only the rows something else drew over since the last frame, and the rainbow, which moves every frame.
+void Repair(int firstLine) {
+    for (int y = TextBoxY; y <= ClipBottom;) {
+        if (!RowRestored(y, TextBoxX, ClipRight)) {
+            ++y;
+            continue;
+        }
+        const int top = y;
+        while (y <= ClipBottom && RowRestored(y, TextBoxX, ClipRight)) ++y;
+        DrawLines(firstLine, {top, y - 1});
+    }
+    for (int k = 0; k < Kept.count; ++k)
+        if (RuleOf(Kept.line[k]) == 6) DrawOnePixelRule(6, Kept.top + k * LinePitch, WholeBox);
+}
+
+}  // namespace
+
+void DrawPageView(int firstLine) {
+    DrawLines(firstLine, WholeBox);
+}
+
+void RefreshPageView(int firstLine) {
+    if (!IncrementalDrawing) {
+        DrawPageView(firstLine);
+        return;
+    }
+    const VisitedLines visiting = Visit(firstLine);
+    BeginKeptDrawing();
+    if (SameLines(visiting, Kept)) {
+        Repair(firstLine);
+    } else {
+        ReleaseKept();
+        DrawLines(firstLine, WholeBox);
+        Kept = visiting;
+    }
+    EndKeptDrawing();
+}
+
+void ResetPageViewState() {
+    RainbowPhase = 0;
+    Kept.count = -1;
+    Rainbow.ready = false;
+}

@@ -25,8 +25,8 @@ struct WindowState {
     SDL_Texture* texture = nullptr;
     SDL_Surface* picture = nullptr;  // wraps the frame buffer for blits onto the window surface
     const std::uint32_t* picturePixels = nullptr;
-    std::vector<std::uint32_t> shown;  // the picture as the window surface holds it
     std::vector<SDL_Rect> bands;
+    std::vector<platform::RowSpan> changedSpans;  // empty without a promise for the next Present
     bool redrawAll = true;
     int width = 0;
     int height = 0;
@@ -199,26 +199,47 @@ void ShowOnSurface(const std::uint32_t* pixels) {
         Window.redrawAll = false;
         return;
     }
-    // Unscaled, only the bands of rows that changed are blitted and sent.
+    if (surface->format->format != SDL_PIXELFORMAT_RGB888) {
+        SDL_BlitSurface(Window.picture, nullptr, surface, &target);
+        SDL_UpdateWindowSurface(Window.window);
+        Window.redrawAll = false;
+        return;
+    }
+    // Unscaled in the picture's own format, the surface still holds the last frame: only the pixels that
+    // can have changed are looked at, and the bands of rows that did are copied and sent.
     Window.bands.clear();
-    const std::size_t rowBytes = static_cast<std::size_t>(Window.width) * sizeof(std::uint32_t);
+    const bool promised = !Window.redrawAll && !Window.changedSpans.empty();
+    const auto span = [&](int row) {
+        return promised ? Window.changedSpans[static_cast<std::size_t>(row)] : platform::RowSpan{0, Window.width - 1};
+    };
+    const auto surfaceAt = [&](int row, int column) {
+        return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                static_cast<std::ptrdiff_t>(target.y + row) * surface->pitch) +
+               target.x + column;
+    };
+    const auto pictureAt = [&](int row, int column) {
+        return pixels + static_cast<std::ptrdiff_t>(row) * Window.width + column;
+    };
+    const auto copyIfChanged = [&](int row) {
+        const platform::RowSpan columns = span(row);
+        if (columns.first > columns.last) return false;
+        const std::size_t bytes = static_cast<std::size_t>(columns.last - columns.first + 1) * sizeof(std::uint32_t);
+        std::uint32_t* to = surfaceAt(row, columns.first);
+        const std::uint32_t* from = pictureAt(row, columns.first);
+        if (!Window.redrawAll && std::memcmp(to, from, bytes) == 0) return false;
+        std::memcpy(to, from, bytes);
+        return true;
+    };
     for (int y = 0; y < Window.height;) {
-        const auto changed = [&](int row) {
-            const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(Window.width);
-            return Window.redrawAll || std::memcmp(&Window.shown[at], pixels + at, rowBytes) != 0;
-        };
-        if (!changed(y)) {
+        if (!copyIfChanged(y)) {
             ++y;
             continue;
         }
         const int first = y;
-        while (y < Window.height && changed(y)) ++y;
-        const std::size_t at = static_cast<std::size_t>(first) * static_cast<std::size_t>(Window.width);
-        std::memcpy(&Window.shown[at], pixels + at, rowBytes * static_cast<std::size_t>(y - first));
-        SDL_Rect from{0, first, Window.width, y - first};
-        SDL_Rect to{target.x, target.y + first, Window.width, y - first};
-        SDL_BlitSurface(Window.picture, &from, surface, &to);
-        Window.bands.push_back(to);
+        while (++y < Window.height && copyIfChanged(y)) {
+        }
+        Window.bands.push_back({target.x, target.y + first, Window.width, y - first});
+        ++y;  // the row that ended the band is known unchanged
     }
     if (Window.redrawAll) {
         SDL_UpdateWindowSurface(Window.window);
@@ -291,7 +312,6 @@ int OpenWindow(const char* title, int width, int height) {
         if (SDL_RenderSetLogicalSize(Window.renderer, width, height) != 0 || !CreateTexture()) return 0;
     } else {
         if (SDL_GetWindowSurface(Window.window) == nullptr) return 0;
-        Window.shown.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
         Window.bands.reserve(static_cast<std::size_t>(height));
     }
     SDL_ShowCursor(SDL_DISABLE);
@@ -299,9 +319,16 @@ int OpenWindow(const char* title, int width, int height) {
     return 1;
 }
 
+void SetChangedSpans(const RowSpan* changed) { Window.changedSpans.assign(changed, changed + Window.height); }
+
 int Present(const std::uint32_t* pixels) {
     HandleEvents();
-    if (Window.active) Show(pixels);
+    if (Window.active) {
+        Show(pixels);
+    } else {
+        Window.redrawAll = true;  // the surface falls behind the frames it does not show
+    }
+    Window.changedSpans.clear();
     PaceToRefresh();
     std::this_thread::yield();
     return 1;

@@ -2,7 +2,9 @@
 
 #include <climits>
 #include <cstdio>
+#include <functional>
 #include <random>
+#include <string_view>
 
 #include "app/driver.h"
 #include "app/splash.h"
@@ -63,17 +65,23 @@ void Aim(std::mt19937& random, int& x, int& y) {
     }
 }
 
+std::uint64_t Checksum(const std::uint32_t* pixels) {
+    return std::hash<std::string_view>{}({reinterpret_cast<const char*>(pixels), 800 * 600 * sizeof *pixels});
+}
+
 }  // namespace
 
-SoakResult RunSoak(int frames, unsigned seed) {
+SoakResult RunSoak(int frames, unsigned seed, bool checksums) {
     SoakResult result;
     std::mt19937 random(seed);
     long residentAtStart = 0;
     bool button = false;
     headless::Reset();
     headless::SetFrameLimit(frames + 10);
-    headless::OnFrame([&](int frame, const std::uint32_t*) {
+    headless::CheckChangedSpans(true);
+    headless::OnFrame([&](int frame, const std::uint32_t* pixels) {
         headless::ClearCallLog();
+        if (checksums) result.frameChecksums.push_back(Checksum(pixels));
         if (result.failure.empty()) {
             const std::string broken = BrokenInvariant();
             if (!broken.empty()) result.failure = "frame " + std::to_string(frame) + ": " + broken;
@@ -98,6 +106,8 @@ SoakResult RunSoak(int frames, unsigned seed) {
     });
     RunProgram();
     result.frames = headless::PresentCount();
+    if (result.failure.empty() && headless::BrokenSpanPromises() != 0)
+        result.failure = std::to_string(headless::BrokenSpanPromises()) + " pixels changed outside the promised spans";
     result.residentGrowthKb = ResidentKb() - residentAtStart;
     return result;
 }

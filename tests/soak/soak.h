@@ -2,12 +2,15 @@
 // its ranges and, at the end, that the resident memory did not grow.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct SoakResult {
     int frames = 0;
     long residentGrowthKb = 0;  // from the first page load to the end
     std::string failure;        // the first broken invariant; empty when none
+    std::vector<std::uint64_t> frameChecksums;  // of every presented frame, when asked for
 };
 
-SoakResult RunSoak(int frames, unsigned seed);
+SoakResult RunSoak(int frames, unsigned seed, bool checksums = false);
