@@ -50,12 +50,6 @@ std::string Unescaped(const std::string& html) {
     return text;
 }
 
-std::string Escaped(const std::string& text) {
-    std::string html;
-    for (const char c : text) html += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
-    return html;
-}
-
 // The page names as the editors wrote them.
 std::vector<std::string> PageNames() {
     std::vector<std::string> lines;
@@ -96,7 +90,7 @@ TEST(ExportInABrowser, ShowsEveryPageWithItsHeadingAndItsLines) {
         const std::size_t start = dom.find("<section id=\"" + id + "\">");
         ASSERT_NE(start, std::string::npos);
         const std::string section = dom.substr(start, dom.find("</section>", start) - start);
-        EXPECT_NE(section.find("<h2>" + Escaped(names[static_cast<std::size_t>(page)]) + "</h2>"), std::string::npos);
+        EXPECT_NE(section.find("<h2>" + HtmlEscaped(names[static_cast<std::size_t>(page)]) + "</h2>"), std::string::npos);
 
         std::istringstream text(PageText(page));
         std::size_t at = section.find("<div class=\"page\">");

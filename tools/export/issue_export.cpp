@@ -36,17 +36,6 @@ std::string Repeat(const std::string& text, int times) {
 // Thin rules as single lines, the seven-pixel bars as double ones.
 std::string RuleText(int rule) { return Repeat(rule < FirstBar ? "\u2500" : "\u2550", Columns); }
 
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
-    }
-    return out;
-}
-
 std::string Hex(std::uint32_t pixel) {
     char text[8];
     std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(pixel & 0xFFFFFF));
@@ -117,12 +106,6 @@ std::string Style() {
 
 }  // namespace
 
-std::string PageId(int page) {
-    char id[16];
-    std::snprintf(id, sizeof id, "page-%02d", page);
-    return id;
-}
-
 std::string PageText(int page) {
     LoadPage(page);
     std::string text;
@@ -137,16 +120,16 @@ std::string IssueHtml() {
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>VORNALIS</title>\n<style>\n" +
                        Style() + "</style>\n</head>\n<body>\n<nav>\n<h1>VORNALIS</h1>\n";
     for (int page = 1; page <= 12; ++page)
-        html += "<a href=\"#" + PageId(page) + "\">" + Escaped(Cp437ToUtf8(PageNameTable[page])) + "</a>\n";
+        html += "<a href=\"#" + PageId(page) + "\">" + HtmlEscaped(Cp437ToUtf8(PageNameTable[page])) + "</a>\n";
     html += "</nav>\n";
     for (int page = 1; page <= 12; ++page) {
         LoadPage(page);
-        html += "<section id=\"" + PageId(page) + "\">\n<h2>" + Escaped(Cp437ToUtf8(PageNameTable[page])) +
+        html += "<section id=\"" + PageId(page) + "\">\n<h2>" + HtmlEscaped(Cp437ToUtf8(PageNameTable[page])) +
                 "</h2>\n<div class=\"page\">\n";
         for (int i = 1; i < PageLineCount; ++i) {
             const int rule = RuleOf(PageLines[i]);
             if (rule != 0) html += "<div class=\"r" + std::to_string(rule) + "\"></div>\n";
-            else html += "<div class=\"t c" + std::to_string(LineColourTable[i][page]) + "\">" + Escaped(Cp437ToUtf8(PageLines[i])) + "</div>\n";
+            else html += "<div class=\"t c" + std::to_string(LineColourTable[i][page]) + "\">" + HtmlEscaped(Cp437ToUtf8(PageLines[i])) + "</div>\n";
         }
         html += "</div>\n</section>\n";
     }

@@ -4,8 +4,8 @@
 
 #include <string>
 
-// "page-NN", the name of a page's text file and its anchor in the HTML.
-std::string PageId(int page);
+#include "tools/export/html.h"
+
 // Lines 1 to the one before "<END>", each ending in a line feed: text as Unicode, colour tags as the empty
 // lines they show as, rules as 80 box characters, single for the thin rules and double for the bars.
 std::string PageText(int page);
