@@ -147,7 +147,7 @@ TEST_F(Preview, ScriptedFrameIsTheProgramsFrame) {
     const Case cases[] = {
         {"the splash dissolving in, untouched", "# nothing\n", 200, [] {}},
         {"the chart opened, turned with the wheel and scrolled with a key",
-         "1 press\n2 release\n10 move 150 87\n10 press\n11 release\n11 move 400 400\n"
+         "1 press  # ends the splash\n2 release\n10 move 150 87\n10 press\n11 release\n11 move 400 400\n"
          "150 wheel -3\n160 key down down\n175 key down up\n",
          180,
          [] {
@@ -228,7 +228,7 @@ TEST_F(Preview, BadScriptLinesNameTheFileAndLine) {
         {"5 key escape", "'key' takes up, down or escape, then down or up"},
     };
     for (const Case& c : cases) {
-        const std::string script = Script(std::string("# a reader\n\n") + c.line + "\n9 press\n");
+        const std::string script = Script(std::string("# a reader\n\n") + c.line + "  # of line 3\n9 press\n");
         const Outcome outcome = Tool("--frame 10 --script " + script + " " + Path("bad.png"));
         EXPECT_EQ(outcome.status, 2) << c.line;
         EXPECT_EQ(outcome.output, script + ":3: " + c.message + "\n") << c.line;

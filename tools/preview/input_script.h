@@ -1,6 +1,6 @@
 // A reader's input for a preview run, as plain text handed to the scripted platform.
 //
-// One event a line, "FRAME EVENT ARGUMENTS"; blank lines and lines starting with # are ignored.
+// One event a line, "FRAME EVENT ARGUMENTS"; # starts a comment that runs to the end of the line.
 //   FRAME move X Y          the pointer to column X (0..799), row Y (0..599)
 //   FRAME press             the left button down
 //   FRAME release           the left button up
@@ -15,6 +15,8 @@
 #include <istream>
 #include <string>
 
+// The whole word as a decimal integer; a minus sign may lead.
+bool WholeNumber(const std::string& word, int& value);
 // Scripts the events of in on the headless platform. On a bad line, false with "file:line: message" in
 // error; the events before it stay scripted.
 bool ScriptInput(const std::string& file, std::istream& in, std::string& error);

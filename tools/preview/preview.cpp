@@ -3,7 +3,6 @@
 // tall picture.
 // vornalis-preview --frame K --script FILE OUT.png: the K-th frame the program presents from its start,
 // splash included, with the reader's input scripted in FILE (the format is in input_script.h).
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -78,12 +77,6 @@ bool RunToFrame(int frame, std::vector<std::uint32_t>& pixels) {
     return !pixels.empty();
 }
 
-bool Number(const char* text, int& value) {
-    const char* end = text + std::strlen(text);
-    const auto [at, problem] = std::from_chars(text, end, value);
-    return problem == std::errc() && at == end && at != text;
-}
-
 int Usage() {
     std::fprintf(stderr,
                  "usage: vornalis-preview --page N [--full] OUT.png\n"
@@ -102,9 +95,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const bool last = i + 1 == argc;
         if (std::strcmp(argv[i], "--page") == 0 && !last) {
-            if (!Number(argv[++i], page) || page < 1 || page > 12) return Usage();
+            if (!WholeNumber(argv[++i], page) || page < 1 || page > 12) return Usage();
         } else if (std::strcmp(argv[i], "--frame") == 0 && !last) {
-            if (!Number(argv[++i], frame) || frame < 1) return Usage();
+            if (!WholeNumber(argv[++i], frame) || frame < 1) return Usage();
         } else if (std::strcmp(argv[i], "--script") == 0 && !last) {
             script = argv[++i];
         } else if (std::strcmp(argv[i], "--full") == 0) {
