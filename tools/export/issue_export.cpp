@@ -55,7 +55,7 @@ bool Straight(const std::uint32_t* row, int from, int to) {
     return true;
 }
 
-// One rule row as a CSS gradient with as few stops as keep every pixel within one level.
+// One rule row as a CSS gradient whose ramps keep every pixel within one level of the drawn one.
 std::string Gradient(const std::uint32_t* row) {
     std::vector<int> stops = {0};
     for (int to = 2; to < RuleWidth; ++to)
