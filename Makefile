@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench soak font-sheet preview deps build clean
+.PHONY: run test bench soak font-sheet preview proof deps build clean
 
 run: build
 	$(BUILD)/vornalis
@@ -21,6 +21,9 @@ font-sheet: build
 
 preview: build
 	cmake --build $(BUILD) --target pictures-preview
+
+proof: build
+	cmake --build $(BUILD) --target proof
 
 deps:
 	tools/install-deps

@@ -1,9 +1,21 @@
 // The whole-line tags of the page text and the colour codes of the ticker, shared by the program and by
-// the compiler that checks an issue, so the two can never disagree.
+// the tools that compile and export an issue, so they can never disagree.
 #pragma once
+
+#include <cstring>
 
 // "<WHITE>".."<CYAN>": TextColour 1..8 by position.
 inline constexpr const char* ColourTagTable[8] = {"<WHITE>", "<RED>",    "<GREEN>",  "<BLUE>",
                                                   "<GREY>",  "<YELLOW>", "<PURPLE>", "<CYAN>"};
+// "<H1>".."<H13>": rules 1..13 by position, drawn instead of text.
+inline constexpr const char* RuleTagTable[13] = {"<H1>", "<H2>", "<H3>",  "<H4>",  "<H5>",  "<H6>", "<H7>",
+                                                 "<H8>", "<H9>", "<H10>", "<H11>", "<H12>", "<H13>"};
+// 1..13 for a rule line, 0 for any other.
+inline int RuleOf(const char* line) {
+    if (line[0] != '<' || line[1] != 'H') return 0;
+    for (int rule = 0; rule < 13; ++rule)
+        if (std::strcmp(line, RuleTagTable[rule]) == 0) return rule + 1;
+    return 0;
+}
 // "{W}".."{C}": TextColour 1..8 by position.
 inline constexpr const char* TickerCodeTable[8] = {"{W}", "{R}", "{G}", "{B}", "{D}", "{Y}", "{P}", "{C}"};

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "gfx/font.h"
 #include "gfx/screen.h"
 #include "pages/content.h"
+#include "pages/markup.h"
 #include "pages/scroll.h"
 
 std::int32_t RainbowPhase = 0;
@@ -20,9 +20,6 @@ constexpr int VisitLimit = ClipBottom + LinePitch;
 constexpr int RuleLeft = TextBoxX + 1;
 constexpr int RuleWidth = TextBoxWidth - 1;
 constexpr int GradientRamp = 250;
-
-const char* const RuleTagTable[13] = {"<H1>", "<H2>", "<H3>", "<H4>",  "<H5>",  "<H6>", "<H7>",
-                                      "<H8>", "<H9>", "<H10>", "<H11>", "<H12>", "<H13>"};
 
 // The rows a drawing of the page view reaches: all of the box's, or a band of them drawn again.
 struct RowBand {
@@ -119,14 +116,6 @@ void DrawBar(int rule, int y, RowBand band) {
         if (row < y + 6) v += 50;
         else v -= 50;
     }
-}
-
-// 1..13 for a rule tag, 0 for text.
-int RuleOf(const char* line) {
-    if (line[0] != '<' || line[1] != 'H') return 0;
-    for (int rule = 0; rule < 13; ++rule)
-        if (std::strcmp(line, RuleTagTable[rule]) == 0) return rule + 1;
-    return 0;
 }
 
 // The lines a drawing visits, where it starts and in what colours: two drawings that visit the same draw

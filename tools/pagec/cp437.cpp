@@ -4,6 +4,9 @@
 
 namespace {
 
+// Byte 127 is the house sign in code page 437.
+constexpr char32_t HouseSign = 0x2302;
+
 // Code points of bytes 128..255.
 constexpr char32_t UpperHalfTable[128] = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC,
@@ -19,7 +22,7 @@ constexpr char32_t UpperHalfTable[128] = {
 
 int ByteFor(char32_t code) {
     if (code >= 0x20 && code < 0x7F) return static_cast<int>(code);
-    if (code == 0x2302) return 0x7F;
+    if (code == HouseSign) return 0x7F;
     for (int i = 0; i < 128; ++i)
         if (UpperHalfTable[i] == code) return 128 + i;
     return -1;
@@ -59,4 +62,28 @@ Cp437Line ToCp437(const std::string& utf8) {
         i += length;
     }
     return line;
+}
+
+char32_t FromCp437(unsigned char byte) {
+    if (byte < 0x20) return U' ';
+    if (byte < 0x7F) return byte;
+    return byte == 0x7F ? HouseSign : UpperHalfTable[byte - 128];
+}
+
+std::string Cp437ToUtf8(const std::string& bytes) {
+    std::string text;
+    for (const char c : bytes) {
+        const char32_t code = FromCp437(static_cast<unsigned char>(c));
+        if (code < 0x80) {
+            text += static_cast<char>(code);
+        } else if (code < 0x800) {
+            text += static_cast<char>(0xC0 | code >> 6);
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            text += static_cast<char>(0xE0 | code >> 12);
+            text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return text;
 }

@@ -1,4 +1,4 @@
-// UTF-8 text to code page 437 bytes, the only characters the program's font holds.
+// UTF-8 text to code page 437 bytes, the only characters the program's font holds, and back.
 #pragma once
 
 #include <string>
@@ -10,3 +10,7 @@ struct Cp437Line {
 };
 
 Cp437Line ToCp437(const std::string& utf8);
+
+// The character the font draws for a byte; a space for codes below 32, which it leaves as a gap.
+char32_t FromCp437(unsigned char byte);
+std::string Cp437ToUtf8(const std::string& bytes);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 #include "cp437.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr int MaxLineCharacters = 80;
-
 
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -132,9 +132,35 @@ bool ConvertLine(const std::string& file, int at, const std::string& line, std::
 
 }  // namespace
 
-std::vector<std::string> CompilePage(const std::string& file, const std::vector<std::string>& lines, const IssueData& issue,
-                                     Diagnostics& diagnostics) {
-    std::vector<std::string> page = {""};
+std::vector<std::string> ReadSource(const std::string& path, Diagnostics& diagnostics) {
+    std::vector<std::string> lines;
+    if (!ReadLines(path, lines)) diagnostics.Error(path, 0, "cannot be read");
+    return lines;
+}
+
+IssueData ReadIssueData(const std::filesystem::path& dir, Diagnostics& diagnostics) {
+    IssueData issue;
+    const std::string rulesFile = (dir / "rules.txt").string();
+    const std::string ledgerFile = (dir / "ledger.txt").string();
+    const std::string tunesFile = (dir / "tunes.txt").string();
+    issue.rules = ParseRules(rulesFile, ReadSource(rulesFile, diagnostics), diagnostics);
+    issue.ledger = ParseLedger(ledgerFile, ReadSource(ledgerFile, diagnostics), issue.rules, diagnostics);
+    issue.tunes = ParseTunes(tunesFile, ReadSource(tunesFile, diagnostics), diagnostics);
+    return issue;
+}
+
+std::string PageFile(const std::filesystem::path& pages, int id) {
+    char prefix[8];
+    std::snprintf(prefix, sizeof prefix, "%02d-", id);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(pages, error))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) return entry.path().string();
+    return "";
+}
+
+std::vector<SourceLine> ExpandPage(const std::string& file, const std::vector<std::string>& lines, const IssueData& issue,
+                                   Diagnostics& diagnostics) {
+    std::vector<SourceLine> page = {{"", 0}};
     int endLine = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int at = static_cast<int>(i) + 1;
@@ -145,7 +171,7 @@ std::vector<std::string> CompilePage(const std::string& file, const std::vector<
                 continue;
             }
             endLine = at;
-            page.push_back(line);
+            page.push_back({line, at});
             continue;
         }
         if (endLine != 0) {
@@ -164,19 +190,25 @@ std::vector<std::string> CompilePage(const std::string& file, const std::vector<
                 diagnostics.Error(file, at, problem);
                 continue;
             }
-            for (const std::string& generated : table) {
-                std::string bytes;
-                if (ConvertLine(file, at, generated, bytes, diagnostics)) page.push_back(bytes);
-            }
+            for (const std::string& generated : table) page.push_back({generated, at});
             continue;
         }
         WarnNearMiss(file, at, line, diagnostics);
-        std::string bytes;
-        if (ConvertLine(file, at, line, bytes, diagnostics)) page.push_back(bytes);
+        page.push_back({line, at});
     }
     if (endLine == 0) diagnostics.Error(file, static_cast<int>(lines.size()), "the page has no <END> line");
     if (page.size() > MaxPageLines + 1)
         diagnostics.Error(file, endLine, "the page has " + std::to_string(page.size() - 1) + " lines; at most 5000 fit");
+    return page;
+}
+
+std::vector<std::string> CompilePage(const std::string& file, const std::vector<std::string>& lines, const IssueData& issue,
+                                     Diagnostics& diagnostics) {
+    std::vector<std::string> page;
+    for (const SourceLine& line : ExpandPage(file, lines, issue, diagnostics)) {
+        std::string bytes;
+        if (ConvertLine(file, line.at, line.text, bytes, diagnostics)) page.push_back(bytes);
+    }
     return page;
 }
 

@@ -1,6 +1,7 @@
 // The page sources: checked, converted to code page 437 and with their generated tables filled in.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,23 @@ constexpr int MaxPageLines = 5000;
 // The program keeps 101 blanks before the ticker text in a buffer of 16384 characters.
 constexpr std::size_t MaxTickerCharacters = 16384 - 101;
 
+// A page line as UTF-8 text, and the source line it comes from (0 for the empty line 0).
+struct SourceLine {
+    std::string text;
+    int at;
+};
+
+// A source file's lines; an error when it cannot be read.
+std::vector<std::string> ReadSource(const std::string& path, Diagnostics& diagnostics);
+// The rules, ledger and tunes of the issue in dir, which the pages' tables are computed from.
+IssueData ReadIssueData(const std::filesystem::path& dir, Diagnostics& diagnostics);
+// The source of page id in the folder pages: the file whose name starts with the two-digit id and a hyphen;
+// empty when there is none.
+std::string PageFile(const std::filesystem::path& pages, int id);
+
+// Lines 0 to the page's <END> line before conversion: markers replaced by their tables, checks removed.
+std::vector<SourceLine> ExpandPage(const std::string& file, const std::vector<std::string>& lines, const IssueData& issue,
+                                   Diagnostics& diagnostics);
 // Lines 0 to the page's <END> line, in code page 437; line k of the file is page line k, line 0 is empty.
 std::vector<std::string> CompilePage(const std::string& file, const std::vector<std::string>& lines, const IssueData& issue,
                                      Diagnostics& diagnostics);

@@ -1,7 +1,10 @@
-// Writes 0x00RRGGBB pictures as PNG files, for the editors' tools.
+// 0x00RRGGBB pictures as PNG files, for the editors' tools and their tests.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Pixel (x, y) is element x + width * y. False when the file cannot be written.
 bool WritePng(const char* path, const std::uint32_t* pixels, int width, int height);
+// Reads any PNG file as opaque 0x00RRGGBB words; false when it cannot be read.
+bool ReadPng(const char* path, std::vector<std::uint32_t>& pixels, int& width, int& height);

@@ -1,20 +1,22 @@
-// vornalis-preview --page N [--full] OUT.png: the interface showing page N at the top, as the program draws
-// it once the splash has gone; with --full, the whole page as the page view draws it, in one tall picture.
+// vornalis-preview --page N [--full] OUT.png: the interface showing page N at the top, as the program shows
+// it once the reader has opened the page; with --full, the whole page as the page view draws it, in one
+// tall picture.
+// vornalis-preview --frame K --script FILE OUT.png: the K-th frame the program presents from its start,
+// splash included, with the reader's input scripted in FILE (the format is in input_script.h).
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/driver.h"
-#include "app/splash.h"
 #include "gfx/screen.h"
 #include "pages/content.h"
 #include "pages/page_view.h"
 #include "pages/scroll.h"
-#include "platform/framebuffer_window.h"
 #include "platform/headless/headless.h"
 #include "tools/png/png_file.h"
+#include "tools/preview/input_script.h"
 #include "ui/pointer.h"
 
 namespace {
@@ -22,6 +24,10 @@ namespace {
 constexpr int LinePitch = 12;
 constexpr int LinesPerScreen = 32;
 constexpr int BoxWidth = TextBoxWidth + 1;
+// The frame a page preview shows, and where the pointer rests: in the panel's corner, off every control.
+constexpr int PageFrame = 150;
+constexpr int RestX = 780;
+constexpr int RestY = 590;
 
 // Screenful by screenful: with the offset at 0, lines TopLine + 1 .. TopLine + 32 lie whole in the box.
 std::vector<std::uint32_t> WholePage(int& height) {
@@ -39,40 +45,102 @@ std::vector<std::uint32_t> WholePage(int& height) {
     return page;
 }
 
+// Hotspots 1..10 open pages 1..10; 19 opens the interview (11) and 20 the help page (12).
+int PageButton(int page) { return page <= 10 ? page : page + 8; }
+
+// The reader skips the splash with a click, clicks the page's button and rests the pointer; by PageFrame
+// the switch is over and every glow has faded.
+void ScriptPageVisit(int page) {
+    LoadHotspotRows();
+    const int button = PageButton(page);
+    headless::ScriptMouseMove(1, RestX, RestY);
+    headless::ScriptButton(1, true);
+    headless::ScriptButton(2, false);
+    headless::ScriptMouseMove(10, HotspotTable.x[button] + HotspotTable.width[button] / 2,
+                              HotspotTable.y[button] + HotspotTable.height[button] / 2);
+    headless::ScriptButton(10, true);
+    headless::ScriptButton(11, false);
+    headless::ScriptMouseMove(11, RestX, RestY);
+}
+
+// The whole program from its start up to the given Present, whose frame it keeps; false when the program
+// ends before it.
+bool RunToFrame(int frame, std::vector<std::uint32_t>& pixels) {
+    headless::SetFrameLimit(frame);
+    headless::OnFrame([&pixels, frame](int n, const std::uint32_t* presented) {
+        if (n == frame) pixels.assign(presented, presented + ScreenPixels);
+    });
+    try {
+        RunProgram();
+    } catch (const headless::FrameLimitExceeded&) {
+    }
+    return !pixels.empty();
+}
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: vornalis-preview --page N [--full] OUT.png\n"
+                 "       vornalis-preview --frame K --script FILE OUT.png\n");
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int page = 0;
+    int frame = 0;
     bool full = false;
+    const char* script = nullptr;
     const char* out = nullptr;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--page") == 0 && i + 1 < argc) page = std::atoi(argv[++i]);
-        else if (std::strcmp(argv[i], "--full") == 0) full = true;
-        else out = argv[i];
+        const bool last = i + 1 == argc;
+        if (std::strcmp(argv[i], "--page") == 0 && !last) {
+            if (!WholeNumber(argv[++i], page) || page < 1 || page > 12) return Usage();
+        } else if (std::strcmp(argv[i], "--frame") == 0 && !last) {
+            if (!WholeNumber(argv[++i], frame) || frame < 1) return Usage();
+        } else if (std::strcmp(argv[i], "--script") == 0 && !last) {
+            script = argv[++i];
+        } else if (std::strcmp(argv[i], "--full") == 0) {
+            full = true;
+        } else if (argv[i][0] != '-' && out == nullptr) {
+            out = argv[i];
+        } else {
+            return Usage();
+        }
     }
-    if (page < 1 || page > 12 || out == nullptr) {
-        std::fprintf(stderr, "usage: vornalis-preview --page N [--full] OUT.png\n");
-        return 2;
-    }
+    const bool pageMode = page != 0 && frame == 0 && script == nullptr;
+    const bool frameMode = page == 0 && frame != 0 && script != nullptr && !full;
+    if (out == nullptr || pageMode == frameMode) return Usage();
+
     headless::Reset();
-    StartUp();
-    DissolveStep = 100;
-    CurrentPage = ShownPage = page;
-    LoadPage(page);
-    // The pointer rests in the text box's corner, as far out of the way as it gets, and the glows have faded.
-    headless::ScriptMouseMove(1, 750, 553);
-    platform::Present(FrameBuffer);
-    for (int i = 1; i <= HotspotCount; ++i) HotspotTable.glow[i] = 0;
-    bool written = false;
+    std::vector<std::uint32_t> pixels;
+    int width = ScreenWidth;
+    int height = ScreenHeight;
     if (full) {
-        int height = 0;
-        const std::vector<std::uint32_t> pixels = WholePage(height);
-        written = height > 0 && WritePng(out, pixels.data(), BoxWidth, height);
+        StartUp();
+        ShownPage = page;
+        LoadPage(page);
+        pixels = WholePage(height);
+        width = BoxWidth;
     } else {
-        DrawMainFrame();
-        written = WritePng(out, FrameBuffer, ScreenWidth, ScreenHeight);
+        if (pageMode) {
+            ScriptPageVisit(page);
+            frame = PageFrame;
+        } else {
+            std::ifstream in(script);
+            std::string error = std::string("vornalis-preview: cannot read ") + script;
+            if (!in || !ScriptInput(script, in, error)) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+                return 2;
+            }
+        }
+        if (!RunToFrame(frame, pixels)) {
+            std::fprintf(stderr, "vornalis-preview: the program ended at frame %d, before frame %d\n",
+                         headless::PresentCount(), frame);
+            return 1;
+        }
     }
-    if (!written) {
+    if (height == 0 || !WritePng(out, pixels.data(), width, height)) {
         std::fprintf(stderr, "vornalis-preview: cannot write %s\n", out);
         return 1;
     }

@@ -1,0 +1,40 @@
+// vornalis-export OUTDIR: the issue for archives and for readers without the program, from the same
+// tables the program links: OUTDIR/page-NN.txt, each page as UTF-8 text, and OUTDIR/issue.html, every page
+// in one self-contained file with its colours and rules.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/driver.h"
+#include "platform/headless/headless.h"
+#include "tools/export/issue_export.h"
+
+namespace {
+
+bool WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out.flush());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: vornalis-export OUTDIR\n");
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    headless::Reset();
+    StartUp();
+    bool written = WriteFile(dir / "issue.html", IssueHtml());
+    for (int page = 1; page <= 12; ++page) written = WriteFile(dir / (PageId(page) + ".txt"), PageText(page)) && written;
+    if (!written) {
+        std::fprintf(stderr, "vornalis-export: cannot write into %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,72 @@
+#include "tools/preview/input_script.h"
+
+#include <charconv>
+#include <sstream>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "platform/system.h"
+
+namespace {
+
+// The event of one line's words after its frame; empty on success, else what is wrong.
+std::string ScriptEvent(int frame, const std::vector<std::string>& words) {
+    const std::string& event = words[1];
+    const std::size_t arguments = words.size() - 2;
+    if (event == "press" || event == "release") {
+        if (arguments != 0) return "'" + event + "' takes nothing after it";
+        headless::ScriptButton(frame, event == "press");
+        return "";
+    }
+    if (event == "move") {
+        int x = 0;
+        int y = 0;
+        if (arguments != 2 || !WholeNumber(words[2], x) || !WholeNumber(words[3], y) || x < 0 || x > 799 || y < 0 || y > 599)
+            return "'move' takes a column 0..799 and a row 0..599";
+        headless::ScriptMouseMove(frame, x, y);
+        return "";
+    }
+    if (event == "wheel") {
+        int steps = 0;
+        if (arguments != 1 || !WholeNumber(words[2], steps) || steps == 0) return "'wheel' takes a number of steps other than 0";
+        headless::ScriptWheel(frame, steps);
+        return "";
+    }
+    if (event == "key") {
+        const std::string name = arguments == 2 ? words[2] : "";
+        const int key = name == "up" ? platform::VkUp : name == "down" ? platform::VkDown : name == "escape" ? platform::VkEscape : 0;
+        if (key == 0 || (words[3] != "down" && words[3] != "up")) return "'key' takes up, down or escape, then down or up";
+        headless::ScriptKey(frame, key, words[3] == "down");
+        return "";
+    }
+    return "unknown event '" + event + "'; events are move, press, release, wheel and key";
+}
+
+}  // namespace
+
+bool WholeNumber(const std::string& word, int& value) {
+    const char* end = word.data() + word.size();
+    const auto [at, problem] = std::from_chars(word.data(), end, value);
+    return problem == std::errc() && at == end && !word.empty();
+}
+
+bool ScriptInput(const std::string& file, std::istream& in, std::string& error) {
+    int at = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++at;
+        std::istringstream split(line.substr(0, line.find('#')));
+        std::vector<std::string> words;
+        for (std::string word; split >> word;) words.push_back(word);
+        if (words.empty()) continue;
+        int frame = 0;
+        std::string problem;
+        if (!WholeNumber(words[0], frame) || frame < 1) problem = "'" + words[0] + "' is not a frame; frames count from 1";
+        else if (words.size() < 2) problem = "an event must follow the frame";
+        else problem = ScriptEvent(frame, words);
+        if (!problem.empty()) {
+            error = file + ":" + std::to_string(at) + ": " + problem;
+            return false;
+        }
+    }
+    return true;
+}

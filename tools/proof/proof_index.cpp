@@ -1,0 +1,90 @@
+// proof-index DIAGNOSTICS.txt OUT.html: the proof sheets' index, every page by name with the issue
+// compiler's warnings about it beside its pictures (PAGE.png, the screen, and PAGE-full.png, the whole page,
+// as vornalis-preview writes them next to OUT.html). DIAGNOSTICS.txt is what `pagec --check` writes.
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "pages/content_data.h"
+#include "tools/export/html.h"
+#include "tools/pagec/cp437.h"
+
+namespace {
+
+// The file a diagnostic "FILE:LINE: message" is about.
+std::filesystem::path FileOf(const std::string& diagnostic) {
+    for (std::size_t colon = diagnostic.find(':'); colon != std::string::npos; colon = diagnostic.find(':', colon + 1))
+        if (colon + 1 < diagnostic.size() && std::isdigit(static_cast<unsigned char>(diagnostic[colon + 1])))
+            return diagnostic.substr(0, colon);
+    return "";
+}
+
+// 1..12 for a diagnostic about a page source, pages/NN-subject.txt; 0 for the issue's other files.
+int PageOf(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    if (file.parent_path().filename() != "pages" || name.size() < 3 || name[2] != '-' ||
+        !std::isdigit(static_cast<unsigned char>(name[0])) || !std::isdigit(static_cast<unsigned char>(name[1])))
+        return 0;
+    const int page = std::stoi(name.substr(0, 2));
+    return page <= 12 ? page : 0;
+}
+
+std::string List(const std::vector<std::string>& diagnostics) {
+    if (diagnostics.empty()) return "<p class=\"clean\">No warnings.</p>\n";
+    std::string html = "<ul>\n";
+    for (const std::string& d : diagnostics) html += "<li>" + HtmlEscaped(d) + "</li>\n";
+    return html + "</ul>\n";
+}
+
+constexpr char Style[] =
+    "body{margin:0;padding:24px;background:#1b1e2a;color:#dcdce4;font:14px/1.4 \"DejaVu Sans\",sans-serif}\n"
+    "section{display:flex;gap:24px;align-items:flex-start;margin-bottom:48px}\n"
+    "section>div{position:sticky;top:16px;width:400px}\n"
+    "h2{margin:0 0 8px}\n"
+    "li{color:#ffc870;font-family:\"DejaVu Sans Mono\",monospace;font-size:12px;margin-bottom:4px}\n"
+    ".clean{color:#8fd08f}\n"
+    "a{color:#8c8cff}\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: proof-index DIAGNOSTICS.txt OUT.html\n");
+        return 2;
+    }
+    std::ifstream in(argv[1]);
+    if (!in) {
+        std::fprintf(stderr, "proof-index: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    std::vector<std::vector<std::string>> byPage(13);
+    int count = 0;
+    for (std::string line; std::getline(in, line); ++count) {
+        const std::filesystem::path file = FileOf(line);
+        const int page = PageOf(file);
+        // The page's own name says which file it is; the folder would only repeat itself.
+        byPage[static_cast<std::size_t>(page)].push_back(page != 0 ? line.substr(file.parent_path().string().size() + 1) : line);
+    }
+    std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>VORNALIS proof sheets</title>\n<style>\n" +
+                       std::string(Style) + "</style>\n</head>\n<body>\n<h1>VORNALIS proof sheets</h1>\n<p>" +
+                       std::to_string(count) + (count == 1 ? " warning" : " warnings") + " from the issue compiler.</p>\n";
+    if (!byPage[0].empty()) html += "<h2>Elsewhere in the issue</h2>\n" + List(byPage[0]);
+    for (int page = 1; page <= 12; ++page) {
+        const std::string id = PageId(page);
+        html += "<section id=\"" + id + "\">\n<img src=\"" + id + "-full.png\" alt=\"the whole page\">\n<div>\n<h2>" +
+                std::to_string(page) + " &middot; " + HtmlEscaped(Cp437ToUtf8(PageNameSourceTable[page])) + "</h2>\n" +
+                List(byPage[static_cast<std::size_t>(page)]) + "<a href=\"" + id + ".png\"><img src=\"" + id +
+                ".png\" width=\"400\" alt=\"the page on the screen\"></a>\n</div>\n</section>\n";
+    }
+    html += "</body>\n</html>\n";
+    std::ofstream out(argv[2], std::ios::binary);
+    out << html;
+    if (!out.flush()) {
+        std::fprintf(stderr, "proof-index: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
