@@ -106,10 +106,7 @@ void ReleaseKept() {
     }
 }
 
-bool RowRestored(int y, int first, int last) {
-    const platform::RowSpan span = RestoredSpans[y];
-    return span.first <= span.last && span.first <= last && first <= span.last;
-}
+platform::RowSpan RestoredColumns(int y) { return RestoredSpans[y]; }
 
 void PresentFrame() {
     for (int y = 0; y < ScreenHeight; ++y) {

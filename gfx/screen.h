@@ -31,8 +31,8 @@ void EndKeptDrawing();
 void RestoreBackground();
 // What was kept is the background again.
 void ReleaseKept();
-// Whether a restore since the last PresentFrame took back any of columns first..last of row y.
-bool RowRestored(int y, int first, int last);
+// The columns of row y that restores since the last PresentFrame took back.
+platform::RowSpan RestoredColumns(int y);
 // Presents FrameBuffer, telling the platform which columns of each row can have changed.
 void PresentFrame();
 // Off, every restore copies the whole background and nothing is kept: the plain way to draw a frame,

@@ -21,10 +21,13 @@ constexpr int RuleLeft = TextBoxX + 1;
 constexpr int RuleWidth = TextBoxWidth - 1;
 constexpr int GradientRamp = 250;
 
-// The rows a drawing of the page view reaches: all of the box's, or a band of them drawn again.
+// What a drawing of the page view reaches: all of the box, or a part of it drawn again. Rules, which are
+// single colours, are drawn across the box in the band's rows.
 struct RowBand {
     int top;
     int bottom;
+    int left = TextBoxX;
+    int right = ClipRight;
 };
 constexpr RowBand WholeBox{TextBoxY, ClipBottom};
 
@@ -156,7 +159,7 @@ void DrawLines(int firstLine, RowBand band) {
         const char* line = PageLines[i];
         const int rule = RuleOf(line);
         if (rule == 0) {
-            DrawText(TextBoxX + 5, y, line, TextBoxX, ClipRight, band.top, band.bottom, LineColourTable[i][ShownPage]);
+            DrawText(TextBoxX + 5, y, line, band.left, band.right, band.top, band.bottom, LineColourTable[i][ShownPage]);
         } else if (rule <= 6) {
             DrawOnePixelRule(rule, y, band);
         } else {
@@ -165,16 +168,22 @@ void DrawLines(int firstLine, RowBand band) {
     }
 }
 
-// Only the rows something else drew over since the last frame, and the rainbow, which moves every frame.
+// Only what something else drew over since the last frame, and the rainbow, which moves every frame.
 void Repair(int firstLine) {
-    for (int y = TextBoxY; y <= ClipBottom;) {
-        if (!RowRestored(y, TextBoxX, ClipRight)) {
-            ++y;
-            continue;
-        }
+    const auto restored = [](int y) {
+        const platform::RowSpan span = RestoredColumns(y);
+        return platform::RowSpan{std::max(span.first, TextBoxX), std::min(span.last, ClipRight)};
+    };
+    for (int y = TextBoxY; y <= ClipBottom; ++y) {
+        // A band of rows each restored somewhere, drawn again across all the columns restored in it.
         const int top = y;
-        while (y <= ClipBottom && RowRestored(y, TextBoxX, ClipRight)) ++y;
-        DrawLines(firstLine, {top, y - 1});
+        RowBand band{top, top - 1, ClipRight + 1, TextBoxX - 1};
+        for (platform::RowSpan row = restored(y); y <= ClipBottom && row.first <= row.last; row = restored(++y)) {
+            band.bottom = y;
+            band.left = std::min(band.left, row.first);
+            band.right = std::max(band.right, row.last);
+        }
+        if (band.bottom >= top) DrawLines(firstLine, band);
     }
     for (int k = 0; k < Kept.count; ++k)
         if (RuleOf(Kept.line[k]) == 6) DrawOnePixelRule(6, Kept.top + k * LinePitch, WholeBox);
