@@ -87,7 +87,7 @@ void DrawMainFrame() {
     if (PageAnimState > 0) PageSwitchStep();
     DrawSelectionMarks();
     UpdateTicker();
-    DrawStatusWindow();
+    RefreshStatusWindow();
     if (DissolveStep >= 100) HandlePointer();
     if (DissolveStep < 100) FadeOutStep();
 }

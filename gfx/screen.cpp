@@ -98,15 +98,26 @@ void RestoreBackground() {
     }
 }
 
-void ReleaseKept() {
-    for (int y = 0; y < ScreenHeight; ++y) {
-        if (KeptSpans[y].first > KeptSpans[y].last) continue;
-        CopyBackground(y, KeptSpans[y]);
-        KeptSpans[y] = NoSpan;
+// A row's kept span may reach past the rectangle, over what another drawing keeps there: that part stays
+// marked kept, which only ever costs a copy of background over background.
+void ReleaseKept(int top, int bottom, int first, int last) {
+    for (int y = top; y <= bottom; ++y) {
+        platform::RowSpan& kept = KeptSpans[y];
+        const platform::RowSpan inside{std::max(kept.first, first), std::min(kept.last, last)};
+        if (inside.first > inside.last) continue;
+        CopyBackground(y, inside);
+        if (kept.first >= first && kept.last <= last) kept = NoSpan;
     }
 }
 
 platform::RowSpan RestoredColumns(int y) { return RestoredSpans[y]; }
+
+bool RestoredWithin(int top, int bottom, int first, int last) {
+    for (int y = top; y <= bottom; ++y)
+        if (RestoredSpans[y].first <= last && RestoredSpans[y].last >= first && RestoredSpans[y].first <= RestoredSpans[y].last)
+            return true;
+    return false;
+}
 
 void PresentFrame() {
     for (int y = 0; y < ScreenHeight; ++y) {

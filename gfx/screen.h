@@ -29,10 +29,12 @@ void BeginKeptDrawing();
 void EndKeptDrawing();
 // Everything drawn since the last restore is the background again; what was kept stays.
 void RestoreBackground();
-// What was kept is the background again.
-void ReleaseKept();
+// What was kept in rows top..bottom, columns first..last, is the background again.
+void ReleaseKept(int top, int bottom, int first, int last);
 // The columns of row y that restores since the last PresentFrame took back.
 platform::RowSpan RestoredColumns(int y);
+// Whether those restores took back any pixel of rows top..bottom, columns first..last.
+bool RestoredWithin(int top, int bottom, int first, int last);
 // Presents FrameBuffer, telling the platform which columns of each row can have changed.
 void PresentFrame();
 // Off, every restore copies the whole background and nothing is kept: the plain way to draw a frame,

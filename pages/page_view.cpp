@@ -205,7 +205,7 @@ void RefreshPageView(int firstLine) {
     if (SameLines(visiting, Kept)) {
         Repair(firstLine);
     } else {
-        ReleaseKept();
+        ReleaseKept(TextBoxY, ClipBottom, TextBoxX, ClipRight);
         DrawLines(firstLine, WholeBox);
         Kept = visiting;
     }
