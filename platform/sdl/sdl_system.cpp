@@ -32,11 +32,7 @@ void Sleep(std::uint32_t milliseconds) { std::this_thread::sleep_for(std::chrono
 TimeOfDay LocalTimeOfDay() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-#if defined(_WIN32)
-    localtime_s(&local, &now);
-#else
     localtime_r(&now, &local);
-#endif
     return {local.tm_hour, local.tm_min, local.tm_sec};
 }
 
