@@ -307,6 +307,17 @@ Wine)
     fi
     trap 'wineserver -k 2>/dev/null; cleanup' EXIT
     exe=$(realpath "$vornalis")
+    # One file that runs on a plain Windows: it may import only the system's own DLLs.
+    imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | tr '[:lower:]' '[:upper:]')
+    [ -n "$imports" ] || fail "no import table in $exe"
+    for dll in $imports; do
+        case $dll in
+        ADVAPI32.DLL | GDI32.DLL | IMM32.DLL | KERNEL32.DLL | MSVCRT.DLL | OLE32.DLL | OLEAUT32.DLL | SETUPAPI.DLL | \
+            SHELL32.DLL | USER32.DLL | VERSION.DLL | WINMM.DLL) ;;
+        *) fail "vornalis.exe needs $dll, which a plain Windows does not have" ;;
+        esac
+    done
+    echo "imports:" $imports
     (cd "$work" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=audio.raw exec wine "$exe") >/dev/null 2>&1 &
     pid=$!
     pids+=($pid)
