@@ -318,6 +318,8 @@ Wine)
         esac
     done
     echo "imports:" $imports
+    # Wine does not scale a program that is not DPI-aware, so only its manifest can show that it is.
+    strings -n 8 "$exe" | grep -q '<dpiAwareness[^>]*>PerMonitorV2' || fail "no manifest declaring per-monitor DPI awareness"
     (cd "$work" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=audio.raw exec wine "$exe") >/dev/null 2>&1 &
     pid=$!
     pids+=($pid)
