@@ -5,7 +5,6 @@ JOBS ?= $(shell nproc)
 WINDOWS_BUILD ?= $(BUILD)-windows
 WINDOWS_DEPS ?= $(WINDOWS_BUILD)/deps
 WINDOWS_WINE ?= $(WINDOWS_BUILD)/wine
-HOST_TOOLS = embed paint fontc pagec xmc
 
 .PHONY: run test bench soak font-sheet preview deps configure build windows windows-smoke clean
 
@@ -39,7 +38,7 @@ build: configure
 # vornalis.exe for 64-bit Windows, one static file; the build-time tools run from the native build.
 windows: configure
 	tools/install-deps windows
-	cmake --build $(BUILD) --target $(HOST_TOOLS)
+	cmake --build $(BUILD) --target host-tools
 	tools/windows-deps $(WINDOWS_DEPS)
 	@test -f $(WINDOWS_BUILD)/build.ninja || cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 		-DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64.cmake) -DVORNALIS_WINDOWS_DEPS=$(abspath $(WINDOWS_DEPS))/prefix \

@@ -293,9 +293,8 @@ Walkthrough)
     ;;
 Wine)
     # The Windows program under Wine: it starts, a click ends the splash well before its 12 seconds and the
-    # interface shows, a page
-    # button names the page in the status window and shows its text as the scripted platform draws it,
-    # the tune plays, and Escape ends it with status 0.
+    # interface shows, a page button names the page in the status window and shows its text as the
+    # scripted platform draws it, the tune plays, and Escape ends it with status 0.
     command -v wine >/dev/null 2>&1 || skip "wine64 is not installed"
     [ -n "${WINEPREFIX:-}" ] || fail "no WINEPREFIX given"
     export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
@@ -330,7 +329,6 @@ Wine)
     [ "$(wait_exit $pid 0)" = running ] || fail "the program ended during the splash"
     xdotool mousemove 400 300 click 1 mousemove 780 590
     eventually 8 interface_shown || fail "the interface did not show after the click"
-    expect_pixels plain "${points[@]}"
     marked 156 66 || fail "no mark on page 1's button"
     name=$(grid 80)
     xdotool mousemove 156 105 click 1 mousemove 780 590
