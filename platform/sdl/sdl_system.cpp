@@ -1,4 +1,5 @@
-// Key state, timer, sleep and clock for the SDL build, on the standard library where SDL is not needed.
+// Key state, timer, sleep and clock for the SDL build outside Windows, on the standard library where SDL is
+// not needed.
 #include <chrono>
 #include <ctime>
 #include <thread>
