@@ -1,8 +1,12 @@
 # The front door: each target installs what is missing, configures and builds as needed.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# The Windows build, the SDL2 and libxmp built for it, and the Wine prefix of its smoke test.
+WINDOWS_BUILD ?= $(BUILD)-windows
+WINDOWS_DEPS ?= $(WINDOWS_BUILD)/deps
+WINDOWS_WINE ?= $(WINDOWS_BUILD)/wine
 
-.PHONY: run test bench soak font-sheet preview proof deps build clean
+.PHONY: run test bench soak font-sheet preview proof deps configure build windows windows-smoke clean
 
 run: build
 	$(BUILD)/vornalis
@@ -28,9 +32,27 @@ proof: build
 deps:
 	tools/install-deps
 
-build: deps
+configure: deps
 	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+build: configure
 	cmake --build $(BUILD)
 
+# vornalis.exe for 64-bit Windows, one static file; the build-time tools run from the native build.
+windows: configure
+	tools/install-deps windows
+	cmake --build $(BUILD) --target host-tools
+	tools/windows-deps $(WINDOWS_DEPS)
+	@test -f $(WINDOWS_BUILD)/build.ninja || cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64.cmake) -DVORNALIS_WINDOWS_DEPS=$(abspath $(WINDOWS_DEPS))/prefix \
+		-DVORNALIS_HOST_TOOLS=$(abspath $(BUILD))/host-tools.cmake
+	cmake --build $(WINDOWS_BUILD)
+
+# The Windows program under Wine on a virtual display, checked with the native build's probes.
+windows-smoke: windows
+	cmake --build $(BUILD) --target x11_probe vornalis-preview
+	WINEPREFIX=$(abspath $(WINDOWS_WINE)) tests/window/window_test.sh Wine $(WINDOWS_BUILD)/vornalis.exe - \
+		$(BUILD)/tests/window/x11_probe $(WINDOWS_BUILD)/generated/background.bmp $(BUILD)/vornalis-preview
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WINDOWS_BUILD)

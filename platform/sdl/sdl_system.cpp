@@ -1,4 +1,5 @@
-// Key state, timer, sleep and clock for the SDL build, on the standard library where SDL is not needed.
+// Key state, timer, sleep and clock for the SDL build outside Windows, on the standard library where SDL is
+// not needed.
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -32,11 +33,7 @@ void Sleep(std::uint32_t milliseconds) { std::this_thread::sleep_for(std::chrono
 TimeOfDay LocalTimeOfDay() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-#if defined(_WIN32)
-    localtime_s(&local, &now);
-#else
     localtime_r(&now, &local);
-#endif
     return {local.tm_hour, local.tm_min, local.tm_sec};
 }
 

@@ -44,6 +44,8 @@ struct WindowState {
 
 WindowState Window;
 
+// Windows answers key state queries itself; elsewhere the key events feed them.
+#if !defined(_WIN32)
 int VirtualKey(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE: return platform::VkEscape;
@@ -52,6 +54,7 @@ int VirtualKey(SDL_Keycode key) {
         default: return -1;
     }
 }
+#endif
 
 // A GL driver that rasterises on the processor (virtual displays, machines without a GPU) costs many
 // times what SDL's own software blit does for one textured quad.
@@ -144,12 +147,14 @@ void HandleEvents() {
                 if (y < 0) Window.wheel -= Window.wheelStep;
                 break;
             }
+#if !defined(_WIN32)
             case SDL_KEYDOWN:
                 if (event.key.repeat == 0) platform::KeyStateDown(VirtualKey(event.key.keysym.sym));
                 break;
             case SDL_KEYUP:
                 platform::KeyStateUp(VirtualKey(event.key.keysym.sym));
                 break;
+#endif
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Window.active = true;
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Window.active = false;
@@ -344,6 +349,7 @@ void SetWheel(int step, int counter) {
     Window.wheel = counter;
 }
 
+#if !defined(_WIN32)
 // Counts like its Windows namesake, but the system pointer never shows over the window: the program
 // draws its own.
 int ShowCursor(bool show) {
@@ -351,5 +357,6 @@ int ShowCursor(bool show) {
     SDL_ShowCursor(SDL_DISABLE);
     return Window.cursorCounter;
 }
+#endif
 
 }  // namespace platform

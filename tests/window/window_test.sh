@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Real-window tests of the built program under Xvfb, driven with xdotool.
 # usage: window_test.sh CASE VORNALIS PLATFORM_PROBE X11_PROBE BACKGROUND_BMP PREVIEW
+# The case Wine runs VORNALIS, the Windows program, under Wine in the prefix WINEPREFIX (made if missing).
 set -u
 case_name=$1 vornalis=$2 probe=$3 x11=$4 background=$5 preview=$6
 
@@ -38,9 +39,9 @@ start_display() {
     fi
 }
 
-# wait_window: the id of the program's window once it is mapped.
+# wait_window [SECONDS]: the id of the program's window once it is mapped.
 wait_window() {
-    timeout 10 xdotool search --sync --onlyvisible --name '^VORNALIS$' 2>/dev/null | head -n 1
+    timeout "${1:-10}" xdotool search --sync --onlyvisible --name '^VORNALIS$' 2>/dev/null | head -n 1
 }
 
 # wait_exit PID SECONDS: the process's exit status, or "running".
@@ -84,8 +85,28 @@ expect_pixels() {
     done
 }
 
+marked() { [ "$("$x11" pixels "$1" "$2")" != "$("$x11" bmp "$background" "$1" "$2")" ]; }
+# grid Y: the status window's pixels along row Y, where the page's name shows.
+grid() { local xs=() x; for x in $(seq 266 3 508); do xs+=("$x" "$1"); done; "$x11" pixels "${xs[@]}" | tr '\n' ' '; }
+# The page text's rectangle on the screen, and in a headless frame's PNG.
+text() { "$x11" region 24 169 729 387; }
+preview_text() { "$preview" --page "$1" "$work/page$1.png" && "$x11" png "$work/page$1.png" 24 169 729 387; }
+# loudness FILE: the RMS level of 16-bit samples.
+loudness() { od -An -v -t d2 -w2 "$1" | awk '{ s += $1 * $1; n++ } END { if (n) printf "%d", sqrt(s / n) }'; }
+
 # Panel points that nothing the program draws covers, at multiples of 5 so the scaled mapping is exact.
 points=(5 5 795 595 10 300 790 300 400 590 150 30 650 20 600 160 255 100 520 160)
+interface_shown() { [ "$("$x11" pixels "${points[@]}")" = "$("$x11" bmp "$background" "${points[@]}")" ]; }
+
+# eventually SECONDS COMMAND...: retries the command until it succeeds or the time is up.
+eventually() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.2
+    done
+}
 
 # run_interface MAPPING: the program starts, a click ends the splash, the interface shows, a close request
 # is ignored, Escape ends it with status 0.
@@ -183,7 +204,7 @@ SoundOutput)
     status=$(wait_exit $pid 5)
     [ "$status" = 0 ] || fail "exit status $status"
     [ -s "$work/audio.raw" ] || fail "nothing was played"
-    level=$(od -An -v -t d2 -w2 "$work/audio.raw" | awk '{ s += $1 * $1; n++ } END { if (n) printf "%d", sqrt(s / n) }')
+    level=$(loudness "$work/audio.raw")
     echo "sound: $(stat -c %s "$work/audio.raw") bytes, RMS $level of 32767"
     [ "$level" -gt 300 ] || fail "the tune was silent (RMS $level)"
     ;;
@@ -214,9 +235,6 @@ Walkthrough)
     sleep 14.5
     # pick X Y: a click on a control, then the pointer off the text and time for the switch and the glow.
     pick() { xdotool mousemove "$1" "$2" click 1 mousemove 780 590; sleep 1.9; }
-    marked() { [ "$("$x11" pixels "$1" "$2")" != "$("$x11" bmp "$background" "$1" "$2")" ]; }
-    grid() { local xs=() x; for x in $(seq 266 3 508); do xs+=("$x" "$1"); done; "$x11" pixels "${xs[@]}" | tr '\n' ' '; }
-    text() { "$x11" region 24 169 729 387; }
     # silent FROM TO: the captured sound between two byte offsets is all zero.
     silent() { [ -z "$(tail -c +"$1" "$work/audio.raw" | head -c $(($2 - $1)) | tr -d '\000' | head -c 1)" ]; }
     [ "$(wait_exit $pid 0)" = running ] || fail "the program ended during the splash"
@@ -230,9 +248,7 @@ Walkthrough)
         name=$(grid 80)
         if [ $i = 2 ]; then
             # Page 3, freshly opened, as the scripted platform draws it in the same state.
-            "$preview" --page 3 "$work/page3.png" || fail "no preview"
-            [ "$(text)" = "$("$x11" png "$work/page3.png" 24 169 729 387)" ] ||
-                fail "page 3's text differs from the headless frame of the same state"
+            [ "$(text)" = "$(preview_text 3)" ] || fail "page 3's text differs from the headless frame of the same state"
         fi
     done
     marked 156 66 && fail "page 1's button is still marked"
@@ -274,6 +290,59 @@ Walkthrough)
     xdotool mousemove 38 67 click 1
     status=$(wait_exit $pid 3)
     [ "$status" = 0 ] || fail "the exit tab gave status $status"
+    ;;
+Wine)
+    # The Windows program under Wine: it starts, a click ends the splash well before its 12 seconds and the
+    # interface shows, a page button names the page in the status window and shows its text as the
+    # scripted platform draws it, the tune plays, and Escape ends it with status 0.
+    command -v wine >/dev/null 2>&1 || skip "wine64 is not installed"
+    [ -n "${WINEPREFIX:-}" ] || fail "no WINEPREFIX given"
+    export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+    started=$SECONDS
+    start_display 800 600
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        timeout 300 wineboot --init >/dev/null 2>&1 || fail "wineboot could not make the prefix $WINEPREFIX"
+        echo "made the Wine prefix in $((SECONDS - started)) s"
+    fi
+    trap 'wineserver -k 2>/dev/null; cleanup' EXIT
+    exe=$(realpath "$vornalis")
+    # One file that runs on a plain Windows: it may import only the system's own DLLs.
+    imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | tr '[:lower:]' '[:upper:]')
+    [ -n "$imports" ] || fail "no import table in $exe"
+    for dll in $imports; do
+        case $dll in
+        ADVAPI32.DLL | GDI32.DLL | IMM32.DLL | KERNEL32.DLL | MSVCRT.DLL | OLE32.DLL | OLEAUT32.DLL | SETUPAPI.DLL | \
+            SHELL32.DLL | USER32.DLL | VERSION.DLL | WINMM.DLL) ;;
+        *) fail "vornalis.exe needs $dll, which a plain Windows does not have" ;;
+        esac
+    done
+    echo "imports:" $imports
+    # Wine does not scale a program that is not DPI-aware, so only its manifest can show that it is.
+    strings -n 8 "$exe" | grep -q '<dpiAwareness[^>]*>PerMonitorV2' || fail "no manifest declaring per-monitor DPI awareness"
+    (cd "$work" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=audio.raw exec wine "$exe") >/dev/null 2>&1 &
+    pid=$!
+    pids+=($pid)
+    launched=$SECONDS
+    [ -n "$(wait_window 120)" ] || fail "no window appeared"
+    echo "window after $((SECONDS - launched)) s"
+    sleep 1
+    [ "$(wait_exit $pid 0)" = running ] || fail "the program ended during the splash"
+    xdotool mousemove 400 300 click 1 mousemove 780 590
+    eventually 8 interface_shown || fail "the interface did not show after the click"
+    marked 156 66 || fail "no mark on page 1's button"
+    name=$(grid 80)
+    xdotool mousemove 156 105 click 1 mousemove 780 590
+    page3=$(preview_text 3)
+    # Under Wine frames may come slower than the display refreshes: the switch takes what it takes.
+    eventually 8 eval '[ "$(text)" = "$page3" ]' || fail "page 3's text never became the headless frame of the same state"
+    [ "$(grid 80)" != "$name" ] || fail "the status window did not change after the click on page 3's button"
+    marked 156 105 || fail "no mark on page 3's button"
+    press_escape
+    status=$(wait_exit $pid 10)
+    [ "$status" = 0 ] || fail "Escape gave exit status $status, not 0"
+    level=$(loudness "$work/audio.raw")
+    echo "sound: RMS $level of 32767; the whole run took $((SECONDS - started)) s"
+    [ "$level" -gt 300 ] || fail "the tune was silent (RMS $level)"
     ;;
 FramePacing)
     # 120 frames must take about two seconds, with the display's retrace and without one.
