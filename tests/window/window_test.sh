@@ -35,13 +35,15 @@ start_display() {
     if [ "${3:-}" = wm ]; then
         openbox >/dev/null 2>&1 &
         pids+=($!)
-        sleep 1
+        # Ready once it answers for the desktops; a loaded machine can take seconds to start it.
+        for _ in $(seq 300); do xdotool get_num_desktops >/dev/null 2>&1 && break; sleep 0.1; done
+        xdotool get_num_desktops >/dev/null 2>&1 || fail "the window manager did not start"
     fi
 }
 
 # wait_window [SECONDS]: the id of the program's window once it is mapped.
 wait_window() {
-    timeout "${1:-10}" xdotool search --sync --onlyvisible --name '^VORNALIS$' 2>/dev/null | head -n 1
+    timeout "${1:-30}" xdotool search --sync --onlyvisible --name '^VORNALIS$' 2>/dev/null | head -n 1
 }
 
 # wait_exit PID SECONDS: the process's exit status, or "running".
