@@ -27,6 +27,12 @@ struct WindowState {
     const std::uint32_t* picturePixels = nullptr;
     std::vector<SDL_Rect> bands;
     std::vector<platform::RowSpan> changedSpans;  // empty without a promise for the next Present
+    std::vector<std::uint32_t> shown;             // the picture as the window surface shows it
+    SDL_Rect mapped{0, 0, 0, 0};                  // where the picture was last scaled to
+    std::vector<int> sourceColumn;                // of each surface column, the picture column it shows
+    std::vector<int> sourceRow;
+    std::vector<int> firstColumnOf;               // of each picture column, the first surface column showing it
+    std::vector<int> firstRowOf;
     bool redrawAll = true;
     int width = 0;
     int height = 0;
@@ -185,6 +191,44 @@ void ShowThroughRenderer(const std::uint32_t* pixels) {
     SDL_RenderPresent(Window.renderer);
 }
 
+// Nearest-pixel scaling from the centre of each surface pixel, worked out once per size: the surface
+// columns and rows each picture column and row covers, first..next's first.
+void MapPicture(const SDL_Rect& target) {
+    const auto map = [](int from, int to, std::vector<int>& source, std::vector<int>& firstOf) {
+        source.resize(static_cast<std::size_t>(to));
+        firstOf.assign(static_cast<std::size_t>(from) + 1, to);
+        for (int i = to - 1; i >= 0; --i) {
+            source[static_cast<std::size_t>(i)] = static_cast<int>((2LL * i + 1) * from / (2LL * to));
+            firstOf[static_cast<std::size_t>(source[static_cast<std::size_t>(i)])] = i;
+        }
+        // Shrunk, some picture pixels show nowhere: they cover nothing, up to the next that shows.
+        for (int c = from - 1; c >= 0; --c)
+            firstOf[static_cast<std::size_t>(c)] =
+                std::min(firstOf[static_cast<std::size_t>(c)], firstOf[static_cast<std::size_t>(c) + 1]);
+    };
+    map(Window.width, target.w, Window.sourceColumn, Window.firstColumnOf);
+    map(Window.height, target.h, Window.sourceRow, Window.firstRowOf);
+    Window.mapped = target;
+}
+
+// Columns of one picture row onto the surface rows it covers.
+void PutRow(SDL_Surface* surface, const SDL_Rect& target, int row, platform::RowSpan columns) {
+    const auto index = [](int i) { return static_cast<std::size_t>(i); };
+    const std::uint32_t* from = &Window.shown[index(row) * index(Window.width)];
+    const int left = Window.firstColumnOf[index(columns.first)];
+    const int right = Window.firstColumnOf[index(columns.last + 1)];
+    for (int y = Window.firstRowOf[index(row)]; y < Window.firstRowOf[index(row + 1)]; ++y) {
+        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                    static_cast<std::ptrdiff_t>(target.y + y) * surface->pitch) +
+                   target.x;
+        if (target.w == Window.width) {
+            std::memcpy(to + left, from + left, index(right - left) * sizeof(std::uint32_t));
+        } else {
+            for (int x = left; x < right; ++x) to[x] = from[Window.sourceColumn[index(x)]];
+        }
+    }
+}
+
 void ShowOnSurface(const std::uint32_t* pixels) {
     SDL_Surface* surface = SDL_GetWindowSurface(Window.window);
     if (surface == nullptr) return;
@@ -196,54 +240,42 @@ void ShowOnSurface(const std::uint32_t* pixels) {
         Window.redrawAll = true;
         if (Window.picture == nullptr) return;
     }
-    SDL_Rect target = ShownRect(surface->w, surface->h);
+    const SDL_Rect target = ShownRect(surface->w, surface->h);
     if (Window.redrawAll) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    if (target.w != Window.width || target.h != Window.height) {
-        SDL_BlitScaled(Window.picture, nullptr, surface, &target);
-        SDL_UpdateWindowSurface(Window.window);
-        Window.redrawAll = false;
-        return;
-    }
     if (surface->format->format != SDL_PIXELFORMAT_RGB888) {
-        SDL_BlitSurface(Window.picture, nullptr, surface, &target);
+        SDL_Rect to = target;
+        SDL_BlitScaled(Window.picture, nullptr, surface, &to);
         SDL_UpdateWindowSurface(Window.window);
         Window.redrawAll = false;
         return;
     }
-    // Unscaled in the picture's own format, the surface still holds the last frame: only the pixels that
-    // can have changed are looked at, and the bands of rows that did are copied and sent.
+    if (target.w != Window.mapped.w || target.h != Window.mapped.h) {
+        MapPicture(target);
+        Window.redrawAll = true;
+    }
+    // Only the pixels that can have changed are compared with the picture shown, and only the bands of rows
+    // that did change are scaled onto the surface and sent.
     Window.bands.clear();
     const bool promised = !Window.redrawAll && !Window.changedSpans.empty();
-    const auto span = [&](int row) {
-        return promised ? Window.changedSpans[static_cast<std::size_t>(row)] : platform::RowSpan{0, Window.width - 1};
-    };
-    const auto surfaceAt = [&](int row, int column) {
-        return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                static_cast<std::ptrdiff_t>(target.y + row) * surface->pitch) +
-               target.x + column;
-    };
-    const auto pictureAt = [&](int row, int column) {
-        return pixels + static_cast<std::ptrdiff_t>(row) * Window.width + column;
-    };
-    const auto copyIfChanged = [&](int row) {
-        const platform::RowSpan columns = span(row);
+    const auto changed = [&](int row) {
+        const platform::RowSpan columns =
+            promised ? Window.changedSpans[static_cast<std::size_t>(row)] : platform::RowSpan{0, Window.width - 1};
         if (columns.first > columns.last) return false;
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(row) * Window.width + columns.first;
         const std::size_t bytes = static_cast<std::size_t>(columns.last - columns.first + 1) * sizeof(std::uint32_t);
-        std::uint32_t* to = surfaceAt(row, columns.first);
-        const std::uint32_t* from = pictureAt(row, columns.first);
-        if (!Window.redrawAll && std::memcmp(to, from, bytes) == 0) return false;
-        std::memcpy(to, from, bytes);
+        if (!Window.redrawAll && std::memcmp(&Window.shown[static_cast<std::size_t>(at)], pixels + at, bytes) == 0)
+            return false;
+        std::memcpy(&Window.shown[static_cast<std::size_t>(at)], pixels + at, bytes);
+        PutRow(surface, target, row, columns);
         return true;
     };
-    for (int y = 0; y < Window.height;) {
-        if (!copyIfChanged(y)) {
-            ++y;
-            continue;
-        }
+    for (int y = 0; y < Window.height; ++y) {
+        if (!changed(y)) continue;
         const int first = y;
-        while (++y < Window.height && copyIfChanged(y)) {
-        }
-        Window.bands.push_back({target.x, target.y + first, Window.width, y - first});
+        while (y + 1 < Window.height && changed(y + 1)) ++y;
+        const int top = Window.firstRowOf[static_cast<std::size_t>(first)];
+        const int bottom = Window.firstRowOf[static_cast<std::size_t>(y) + 1];
+        Window.bands.push_back({target.x, target.y + top, target.w, bottom - top});
         ++y;  // the row that ended the band is known unchanged
     }
     if (Window.redrawAll) {
@@ -309,14 +341,16 @@ int OpenWindow(const char* title, int width, int height) {
     if (mode.refresh_rate > 0) Window.refreshPeriod = std::chrono::microseconds(1000000 / mode.refresh_rate);
     Window.width = width;
     Window.height = height;
-    Window.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                                     SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Made as large as the display from its corner: where no window manager puts it full screen, it still
+    // covers the display, as the picture drawn for it does.
+    Window.window = SDL_CreateWindow(title, 0, 0, mode.w, mode.h, SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (Window.window == nullptr) return 0;
     Window.renderer = CreateRenderer(Window.window);
     if (Window.renderer != nullptr) {
         if (SDL_RenderSetLogicalSize(Window.renderer, width, height) != 0 || !CreateTexture()) return 0;
     } else {
         if (SDL_GetWindowSurface(Window.window) == nullptr) return 0;
+        Window.shown.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
         Window.bands.reserve(static_cast<std::size_t>(height));
     }
     SDL_ShowCursor(SDL_DISABLE);

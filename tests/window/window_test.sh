@@ -146,6 +146,14 @@ PlainScreen)
     start_display 800 600
     run_interface plain
     ;;
+ScaledScreenWithoutWindowManager)
+    # Nothing to put the window full screen: it must still cover the display, with the picture scaled.
+    start_display 1280 720
+    run_interface scaled
+    for bar in 80 1200; do
+        [ "$("$x11" pixels $bar 360)" = 000000 ] || fail "no black bar at x $bar"
+    done
+    ;;
 ScaledScreen)
     start_display 1280 720 wm
     run_interface scaled
