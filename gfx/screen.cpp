@@ -113,9 +113,9 @@ void ReleaseKept(int top, int bottom, int first, int last) {
 platform::RowSpan RestoredColumns(int y) { return RestoredSpans[y]; }
 
 bool RestoredWithin(int top, int bottom, int first, int last) {
+    // An empty span, ScreenWidth..-1, meets no columns.
     for (int y = top; y <= bottom; ++y)
-        if (RestoredSpans[y].first <= last && RestoredSpans[y].last >= first && RestoredSpans[y].first <= RestoredSpans[y].last)
-            return true;
+        if (RestoredSpans[y].first <= last && RestoredSpans[y].last >= first) return true;
     return false;
 }
 

@@ -13,12 +13,9 @@ std::int32_t RainbowPhase = 0;
 
 namespace {
 
-constexpr int LinePitch = 12;
 constexpr int ClipRight = TextBoxX + TextBoxWidth;
 constexpr int ClipBottom = TextBoxY + TextBoxHeight;
 constexpr int VisitLimit = ClipBottom + LinePitch;
-constexpr int RuleLeft = TextBoxX + 1;
-constexpr int RuleWidth = TextBoxWidth - 1;
 constexpr int GradientRamp = 250;
 
 // What a drawing of the page view reaches: all of the box, or a part of it drawn again. Rules, which are

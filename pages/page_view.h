@@ -8,6 +8,10 @@ constexpr int TextBoxX = 24;
 constexpr int TextBoxY = 169;
 constexpr int TextBoxWidth = 728;
 constexpr int TextBoxHeight = 386;
+// Page lines stand 12 pixels apart; rules span the box but for its first and last column.
+constexpr int LinePitch = 12;
+constexpr int RuleLeft = TextBoxX + 1;
+constexpr int RuleWidth = TextBoxWidth - 1;
 
 // Grows by 14 every main-loop frame and wraps; moves the rainbow rule 14 pixels left a frame.
 extern std::int32_t RainbowPhase;

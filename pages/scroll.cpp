@@ -17,7 +17,6 @@ int ShownPage = 1;
 
 namespace {
 
-constexpr int PageWindow = 33;
 constexpr int StepPixels = 3;
 constexpr int ThumbTravel = TextBoxHeight + 8;
 constexpr int SwitchStep = 8;

@@ -12,6 +12,8 @@ extern int PageAnimExtent;
 // The page whose lines are in PageLines; differs from CurrentPage only while a switch closes.
 extern int ShownPage;
 
+// Lines in the page window: a page scrolls only when it is longer.
+constexpr int PageWindow = 33;
 // One smooth 3-pixel step; the page window is 33 lines, so a page scrolls only above 33 lines.
 void ScrollStepUp();
 void ScrollStepDown();

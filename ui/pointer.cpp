@@ -34,7 +34,6 @@ constexpr int HotspotRowTable[HotspotCount][7] = {
     {351, 1, 74, 12, 140, 140, 255},   {695, 45, 28, 11, 140, 140, 255}};
 
 constexpr int FullGlow = 125;
-constexpr int PageWindow = 33;
 constexpr int MuteTab = 11;
 constexpr int ExitTab = 12;
 constexpr int ArrowUp = 13;

@@ -172,7 +172,9 @@ int Present(const std::uint32_t* pixels) {
     return 1;
 }
 
-void SetChangedSpans(const RowSpan* changed) { State.changedSpans.assign(changed, changed + State.height); }
+void SetChangedSpans(const RowSpan* changed) {
+    if (State.checkSpans) State.changedSpans.assign(changed, changed + State.height);
+}
 
 int MouseX() { return State.mouseX; }
 int MouseY() { return State.mouseY; }

@@ -30,7 +30,6 @@ struct WindowState {
     std::vector<std::uint32_t> shown;             // the picture as the window surface shows it
     SDL_Rect mapped{0, 0, 0, 0};                  // where the picture was last scaled to
     std::vector<int> sourceColumn;                // of each surface column, the picture column it shows
-    std::vector<int> sourceRow;
     std::vector<int> firstColumnOf;               // of each picture column, the first surface column showing it
     std::vector<int> firstRowOf;
     bool redrawAll = true;
@@ -206,27 +205,34 @@ void MapPicture(const SDL_Rect& target) {
             firstOf[static_cast<std::size_t>(c)] =
                 std::min(firstOf[static_cast<std::size_t>(c)], firstOf[static_cast<std::size_t>(c) + 1]);
     };
+    std::vector<int> sourceRow;
     map(Window.width, target.w, Window.sourceColumn, Window.firstColumnOf);
-    map(Window.height, target.h, Window.sourceRow, Window.firstRowOf);
+    map(Window.height, target.h, sourceRow, Window.firstRowOf);
     Window.mapped = target;
 }
 
-// Columns of one picture row onto the surface rows it covers.
+// Columns of one picture row onto the surface rows it covers: scaled into the first, copied to the rest.
 void PutRow(SDL_Surface* surface, const SDL_Rect& target, int row, platform::RowSpan columns) {
     const auto index = [](int i) { return static_cast<std::size_t>(i); };
+    const auto surfaceRow = [&](int y) {
+        return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                static_cast<std::ptrdiff_t>(target.y + y) * surface->pitch) +
+               target.x;
+    };
     const std::uint32_t* from = &Window.shown[index(row) * index(Window.width)];
     const int left = Window.firstColumnOf[index(columns.first)];
     const int right = Window.firstColumnOf[index(columns.last + 1)];
-    for (int y = Window.firstRowOf[index(row)]; y < Window.firstRowOf[index(row + 1)]; ++y) {
-        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                    static_cast<std::ptrdiff_t>(target.y + y) * surface->pitch) +
-                   target.x;
-        if (target.w == Window.width) {
-            std::memcpy(to + left, from + left, index(right - left) * sizeof(std::uint32_t));
-        } else {
-            for (int x = left; x < right; ++x) to[x] = from[Window.sourceColumn[index(x)]];
-        }
+    const int top = Window.firstRowOf[index(row)];
+    const int bottom = Window.firstRowOf[index(row + 1)];
+    if (top >= bottom) return;
+    std::uint32_t* first = surfaceRow(top);
+    if (target.w == Window.width) {
+        std::memcpy(first + left, from + left, index(right - left) * sizeof(std::uint32_t));
+    } else {
+        for (int x = left; x < right; ++x) first[x] = from[Window.sourceColumn[index(x)]];
     }
+    for (int y = top + 1; y < bottom; ++y)
+        std::memcpy(surfaceRow(y) + left, first + left, index(right - left) * sizeof(std::uint32_t));
 }
 
 void ShowOnSurface(const std::uint32_t* pixels) {

@@ -32,7 +32,7 @@ std::string BrokenInvariant() {
     const auto outside = [](long value, long low, long high) { return value < low || value > high; };
     if (outside(DissolveStep, 1, 100)) return "DissolveStep " + std::to_string(DissolveStep);
     if (DissolveStep == 100) {
-        const int last = PageLineCount > 33 ? PageLineCount - 33 : 0;
+        const int last = PageLineCount > PageWindow ? PageLineCount - PageWindow : 0;
         if (outside(TopLine, 0, last)) return "TopLine " + std::to_string(TopLine) + " of " + std::to_string(last);
     }
     if (outside(SubLineOffset, -12, 12)) return "SubLineOffset " + std::to_string(SubLineOffset);

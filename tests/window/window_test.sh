@@ -46,6 +46,15 @@ wait_window() {
     timeout "${1:-30}" xdotool search --sync --onlyvisible --name '^VORNALIS$' 2>/dev/null | head -n 1
 }
 
+# start_program COMMAND...: runs it in the background as $pid and waits for its window, $window.
+start_program() {
+    "$@" &
+    pid=$!
+    pids+=($pid)
+    window=$(wait_window)
+    [ -n "$window" ] || fail "no window appeared"
+}
+
 # wait_exit PID SECONDS: the process's exit status, or "running".
 wait_exit() {
     local deadline=$((SECONDS + $2))
@@ -113,10 +122,8 @@ eventually() {
 # run_interface MAPPING: the program starts, a click ends the splash, the interface shows, a close request
 # is ignored, Escape ends it with status 0.
 run_interface() {
-    "$vornalis" &
-    local pid=$!
-    pids+=($pid)
-    [ -n "$(wait_window)" ] || fail "no window appeared"
+    local pid window
+    start_program "$vornalis"
     sleep 0.5
     xdotool mousemove 400 300 click 1
     sleep 2.5
@@ -158,11 +165,7 @@ ScaledScreen)
     start_display 1280 720 wm
     run_interface scaled
     # Away to another application and back: the window comes back with the interface on it.
-    "$vornalis" &
-    pid=$!
-    pids+=($pid)
-    window=$(wait_window)
-    [ -n "$window" ] || fail "no window appeared"
+    start_program "$vornalis"
     sleep 0.5
     xdotool mousemove 640 360 click 1
     sleep 1
@@ -204,10 +207,7 @@ PointerMapping)
 SoundOutput)
     # SDL's disk driver writes what the program plays to a file: 16-bit stereo at 44100 Hz.
     start_display 800 600
-    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$vornalis" 2>/dev/null &
-    pid=$!
-    pids+=($pid)
-    [ -n "$(wait_window)" ] || fail "no window appeared"
+    start_program env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$vornalis" 2>/dev/null
     sleep 2
     press_escape
     press_escape
@@ -220,10 +220,7 @@ SoundOutput)
     ;;
 NoAudioDevice)
     start_display 800 600
-    SDL_AUDIODRIVER=nosuchdriver "$vornalis" &
-    pid=$!
-    pids+=($pid)
-    [ -n "$(wait_window)" ] || fail "no window appeared without an audio device"
+    start_program env SDL_AUDIODRIVER=nosuchdriver "$vornalis"
     sleep 0.5
     xdotool mousemove 400 300 click 1
     sleep 1
@@ -237,10 +234,7 @@ Walkthrough)
     # A reader's walk through every control, without skipping the splash; marks, the status window,
     # the page text and the sound show what each did.
     start_display 800 600
-    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$vornalis" 2>/dev/null &
-    pid=$!
-    pids+=($pid)
-    [ -n "$(wait_window)" ] || fail "no window appeared"
+    start_program env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$vornalis" 2>/dev/null
     xdotool mousemove 780 590
     sleep 14.5
     # pick X Y: a click on a control, then the pointer off the text and time for the switch and the glow.

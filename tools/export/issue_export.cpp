@@ -17,9 +17,6 @@
 namespace {
 
 constexpr int Columns = 80;
-constexpr int LinePitch = 12;
-constexpr int RuleLeft = TextBoxX + 1;
-constexpr int RuleWidth = TextBoxWidth - 1;
 constexpr int FirstBar = 7;
 // Lines stand further apart than on the screen, for reading; a rule keeps its 12-pixel cell in the middle.
 constexpr int HtmlLinePitch = 17;

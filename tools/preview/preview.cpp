@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int LinePitch = 12;
 constexpr int LinesPerScreen = 32;
 constexpr int BoxWidth = TextBoxWidth + 1;
 // The frame a page preview shows, and where the pointer rests: in the panel's corner, off every control.
