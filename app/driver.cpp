@@ -48,9 +48,7 @@ double SecondsTimer() {
     return platform::GetTickCount() * 0.001;
 }
 
-bool EscapePressed() {
-    return static_cast<std::uint16_t>(platform::GetAsyncKeyState(platform::VkEscape)) == 0x8001;
-}
+bool EscapePressed() { return static_cast<std::uint16_t>(platform::GetAsyncKeyState(platform::VkEscape)) == 0x8001; }
 
 bool OpenDisplay() {
     platform::SetCloseEndsProgram(0);

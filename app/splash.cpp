@@ -6,7 +6,8 @@ std::uint32_t DissolveStep = 100;
 
 void DissolveCopy() {
     const std::uint32_t stride = DissolveStep;
-    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(ScreenPixels); i += stride) FrameBuffer[i] = SplashImage[i];
+    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(ScreenPixels); i += stride)
+        FrameBuffer[i] = SplashImage[i];
     MarkDrawn(0, ScreenHeight - 1, 0, ScreenWidth - 1);
 }
 

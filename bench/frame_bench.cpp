@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -134,8 +134,7 @@ void StartUpToFirstPresent(benchmark::State& state) {
         headless::SetFrameLimit(0);
         try {
             RunProgram();
-        } catch (const headless::FrameLimitExceeded&) {
-        }
+        } catch (const headless::FrameLimitExceeded&) {}
     });
 }
 
@@ -166,13 +165,15 @@ public:
             if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
             const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
             const auto copies = run.counters.find("copies");
-            figures.push_back({run.run_name.function_name, seconds, copies == run.counters.end() ? 0.0 : copies->second.value});
+            figures.push_back(
+                {run.run_name.function_name, seconds, copies == run.counters.end() ? 0.0 : copies->second.value});
         }
     }
     void PrintSummary() const {
         for (const Figure& figure : figures) {
             if (figure.name == AudioName) {
-                std::printf("%s: %.4fx real time (%.3f ms)\n", figure.name.c_str(), figure.seconds, figure.seconds * 1000.0);
+                std::printf("%s: %.4fx real time (%.3f ms)\n", figure.name.c_str(), figure.seconds,
+                            figure.seconds * 1000.0);
             } else {
                 std::printf("%s: %.2fx copy (%.3f ms)\n", figure.name.c_str(), figure.copies, figure.seconds * 1000.0);
             }
@@ -193,15 +194,19 @@ private:
 int main(int argc, char** argv) {
     std::fill(std::begin(CopyFrom), std::end(CopyFrom), 0x00102030u);
     const std::pair<const char*, void (*)(benchmark::State&)> figures[] = {
-        {"worst frame", WorstFrame},
-        {"page-switch frame", PageSwitchFrame},
-        {"ordinary frame", OrdinaryFrame},
-        {"splash at stride 1", SplashAtStrideOne},
-        {"background restore", RestoreFrame},
-        {"start-up to the first Present", StartUpToFirstPresent}};
+        {"worst frame", WorstFrame},          {"page-switch frame", PageSwitchFrame},
+        {"ordinary frame", OrdinaryFrame},    {"splash at stride 1", SplashAtStrideOne},
+        {"background restore", RestoreFrame}, {"start-up to the first Present", StartUpToFirstPresent}};
     for (const auto& [name, function] : figures)
-        benchmark::RegisterBenchmark(name, function)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark(AudioName, SecondOfAudio)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark(name, function)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(7)
+            ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark(AudioName, SecondOfAudio)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(7)
+        ->ReportAggregatesOnly(true);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -3,7 +3,14 @@
 
 #include <cstdint>
 
-enum CursorSprite { ArrowSprite, ActiveArrowSprite, TextScrollSprite, ScrollAnchorSprite, ScrollPointerSprite, CursorSpriteCount };
+enum CursorSprite {
+    ArrowSprite,
+    ActiveArrowSprite,
+    TextScrollSprite,
+    ScrollAnchorSprite,
+    ScrollPointerSprite,
+    CursorSpriteCount
+};
 
 // 16 x 16 words each, element column + row * 16; 0 is transparent, any other word is drawn as it is.
 extern std::uint32_t CursorSprites[CursorSpriteCount][256];

@@ -27,7 +27,8 @@ int PageLineCount = 0;
 void InitContent() {
     for (int page = 1; page < PageColumns; ++page) {
         const PageSource& source = PageSourceTable[page];
-        for (int line = 0; line < source.count && line < ContentLines; ++line) ContentTable[line][page] = source.lines[line];
+        for (int line = 0; line < source.count && line < ContentLines; ++line)
+            ContentTable[line][page] = source.lines[line];
     }
     for (int part = 0; part < TickerPartCount; ++part) AppendScrollText(TickerPartTable[part]);
     InitCursorSprites();

@@ -54,7 +54,9 @@ std::uint32_t BarPixel(int rule, std::uint32_t v) {
     }
 }
 
-std::uint32_t RainbowChannel(double angle) { return static_cast<std::uint32_t>(std::nearbyint(std::sin(angle) * 124 + 125)); }
+std::uint32_t RainbowChannel(double angle) {
+    return static_cast<std::uint32_t>(std::nearbyint(std::sin(angle) * 124 + 125));
+}
 
 std::uint32_t RainbowPixel(std::int64_t t) {
     const double at = static_cast<double>(t);
@@ -113,8 +115,10 @@ void DrawBar(int rule, int y, RowBand band) {
             MarkDrawn(row, row, RuleLeft, RuleLeft + RuleWidth - 1);
             for (int j = 0; j < RuleWidth; ++j) out[j] = pixel;
         }
-        if (row < y + 6) v += 50;
-        else v -= 50;
+        if (row < y + 6)
+            v += 50;
+        else
+            v -= 50;
     }
 }
 
@@ -156,7 +160,8 @@ void DrawLines(int firstLine, RowBand band) {
         const char* line = PageLines[i];
         const int rule = RuleOf(line);
         if (rule == 0) {
-            DrawText(TextBoxX + 5, y, line, band.left, band.right, band.top, band.bottom, LineColourTable[i][ShownPage]);
+            DrawText(TextBoxX + 5, y, line, band.left, band.right, band.top, band.bottom,
+                     LineColourTable[i][ShownPage]);
         } else if (rule <= 6) {
             DrawOnePixelRule(rule, y, band);
         } else {
@@ -188,9 +193,7 @@ void Repair(int firstLine) {
 
 }  // namespace
 
-void DrawPageView(int firstLine) {
-    DrawLines(firstLine, WholeBox);
-}
+void DrawPageView(int firstLine) { DrawLines(firstLine, WholeBox); }
 
 void RefreshPageView(int firstLine) {
     if (!IncrementalDrawing) {

@@ -20,7 +20,8 @@ PlayerState Player;
 
 // Runs on the audio thread; the main thread changes the module only while it holds the device's lock.
 void MixAudio(void*, Uint8* stream, int length) {
-    if (!Player.playing || xmp_play_buffer(Player.context, stream, length, 0) != 0) std::memset(stream, 0, static_cast<std::size_t>(length));
+    if (!Player.playing || xmp_play_buffer(Player.context, stream, length, 0) != 0)
+        std::memset(stream, 0, static_cast<std::size_t>(length));
 }
 
 // Opens the output once; where there is none, every later XmPlay tries again.

@@ -6,8 +6,8 @@
 #include <numeric>
 #include <utility>
 
-#include "platform/framebuffer_window.h"
 #include "music/xm_player.h"
+#include "platform/framebuffer_window.h"
 #include "platform/key_state.h"
 
 namespace headless {
@@ -67,8 +67,8 @@ void CheckSpanPromise(const std::uint32_t* pixels) {
             const std::uint32_t* before = State.lastPicture.data() + static_cast<std::ptrdiff_t>(y) * State.width;
             const std::size_t bytes = static_cast<std::size_t>(last - first + 1) * sizeof *now;
             if (std::memcmp(now + first, before + first, bytes) == 0) return;
-            State.brokenSpanPromises +=
-                std::inner_product(now + first, now + last + 1, before + first, 0LL, std::plus<>(), std::not_equal_to<>());
+            State.brokenSpanPromises += std::inner_product(now + first, now + last + 1, before + first, 0LL,
+                                                           std::plus<>(), std::not_equal_to<>());
         };
         for (int y = 0; y < State.height; ++y) {
             const platform::RowSpan span = State.changedSpans[static_cast<std::size_t>(y)];
@@ -89,9 +89,7 @@ void HandleEvent(const ScriptEvent& event) {
             State.mouseX = std::clamp(event.a, 0, 799);
             State.mouseY = std::clamp(event.b, 0, 599);
             break;
-        case EventKind::Button:
-            State.button = event.a;
-            break;
+        case EventKind::Button: State.button = event.a; break;
         case EventKind::Wheel:
             // The counter wraps like the 32-bit value it is.
             State.wheel = static_cast<int>(static_cast<std::uint32_t>(State.wheel) +
@@ -159,8 +157,9 @@ int Present(const std::uint32_t* pixels) {
         throw headless::FrameLimitExceeded("the program ran past " + std::to_string(State.frameLimit) + " frames");
     ++State.presents;
     if (!State.scriptSorted) {
-        std::stable_sort(State.script.begin() + static_cast<std::ptrdiff_t>(State.nextEvent), State.script.end(),
-                         [](const headless::ScriptEvent& l, const headless::ScriptEvent& r) { return l.frame < r.frame; });
+        std::stable_sort(
+            State.script.begin() + static_cast<std::ptrdiff_t>(State.nextEvent), State.script.end(),
+            [](const headless::ScriptEvent& l, const headless::ScriptEvent& r) { return l.frame < r.frame; });
         State.scriptSorted = true;
     }
     while (State.nextEvent < State.script.size() && State.script[State.nextEvent].frame <= State.presents)

@@ -103,8 +103,8 @@ SDL_Rect ShownRect(int pixelsWide, int pixelsHigh) {
     } else {
         high = static_cast<long long>(pixelsWide) * Window.height / Window.width;
     }
-    return {static_cast<int>((pixelsWide - wide) / 2), static_cast<int>((pixelsHigh - high) / 2), static_cast<int>(wide),
-            static_cast<int>(high)};
+    return {static_cast<int>((pixelsWide - wide) / 2), static_cast<int>((pixelsHigh - high) / 2),
+            static_cast<int>(wide), static_cast<int>(high)};
 }
 
 // Mouse positions mapped into the picture, so the black bars clamp to its edges. The letterbox is worked
@@ -137,9 +137,7 @@ void HandleEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-            case SDL_MOUSEMOTION:
-                moved = true;
-                break;
+            case SDL_MOUSEMOTION: moved = true; break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT) Window.buttonDown = pressed = true;
                 break;
@@ -156,9 +154,7 @@ void HandleEvents() {
             case SDL_KEYDOWN:
                 if (event.key.repeat == 0) platform::KeyStateDown(VirtualKey(event.key.keysym.sym));
                 break;
-            case SDL_KEYUP:
-                platform::KeyStateUp(VirtualKey(event.key.keysym.sym));
-                break;
+            case SDL_KEYUP: platform::KeyStateUp(VirtualKey(event.key.keysym.sym)); break;
 #endif
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Window.active = true;
@@ -172,8 +168,7 @@ void HandleEvents() {
                     CreateTexture();
                 }
                 break;
-            default:
-                break;
+            default: break;
         }
     }
     if (moved) ReadPointer();
@@ -240,8 +235,9 @@ void ShowOnSurface(const std::uint32_t* pixels) {
     if (surface == nullptr) return;
     if (Window.picture == nullptr || Window.picturePixels != pixels) {
         SDL_FreeSurface(Window.picture);
-        Window.picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), Window.width, Window.height,
-                                                            32, Window.width * 4, SDL_PIXELFORMAT_RGB888);
+        Window.picture =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), Window.width, Window.height, 32,
+                                               Window.width * 4, SDL_PIXELFORMAT_RGB888);
         Window.picturePixels = pixels;
         Window.redrawAll = true;
         if (Window.picture == nullptr) return;

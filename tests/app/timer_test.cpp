@@ -1,6 +1,5 @@
-#include "support/program_state.h"
-
 #include "platform/framebuffer_window.h"
+#include "support/program_state.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Blended boxes: exact per-channel truncation from whole-word arithmetic.
-#include "support/program_state.h"
+#include "gfx/blend.h"
 
 #include <random>
 
-#include "gfx/blend.h"
+#include "support/program_state.h"
 
 namespace {
 
@@ -13,7 +13,8 @@ std::uint32_t Reference(std::uint32_t pixel, int alpha, int red, int green, int 
     const auto channel = [alpha](std::uint32_t d, int s) {
         return static_cast<std::uint32_t>(s * alpha + static_cast<int>(d) * (256 - alpha)) >> 8;
     };
-    return channel(pixel >> 16 & 0xFF, red) << 16 | channel(pixel >> 8 & 0xFF, green) << 8 | channel(pixel & 0xFF, blue);
+    return channel(pixel >> 16 & 0xFF, red) << 16 | channel(pixel >> 8 & 0xFF, green) << 8 |
+           channel(pixel & 0xFF, blue);
 }
 
 int CountChanged(std::uint32_t background) {
@@ -46,7 +47,8 @@ TEST_F(BlendTest, WholeWordBlendEqualsThePerChannelBlend) {
     for (int trial = 0; trial < 2000; ++trial) {
         const std::uint32_t pixel = random() & 0x00FFFFFFu;
         const int alpha = static_cast<int>(random() % 128);
-        const int red = static_cast<int>(random() % 256), green = static_cast<int>(random() % 256), blue = static_cast<int>(random() % 256);
+        const int red = static_cast<int>(random() % 256), green = static_cast<int>(random() % 256),
+                  blue = static_cast<int>(random() % 256);
         FrameBuffer[1] = pixel;
         DrawBlendedBox(1, 0, 0, 0, alpha, red, green, blue);
         ASSERT_EQ(FrameBuffer[1], Reference(pixel, alpha, red, green, blue)) << std::hex << pixel << " alpha " << alpha;

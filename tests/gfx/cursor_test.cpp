@@ -1,7 +1,7 @@
 // The pointer sprites: built from their grids, drawn with the screen-edge rules.
-#include "support/program_state.h"
-
 #include "gfx/cursor.h"
+
+#include "support/program_state.h"
 #include "ui/pointer.h"
 
 namespace {
@@ -25,7 +25,8 @@ protected:
         return drawn;
     }
     static int Written() {
-        return static_cast<int>(std::count_if(std::begin(FrameBuffer), std::end(FrameBuffer), [](std::uint32_t p) { return p != 0; }));
+        return static_cast<int>(
+            std::count_if(std::begin(FrameBuffer), std::end(FrameBuffer), [](std::uint32_t p) { return p != 0; }));
     }
 };
 

@@ -11,7 +11,9 @@ namespace {
 class FontStripTest : public ::testing::Test {
 protected:
     void SetUp() override { InitFontTables(); }
-    static int Pixel(int code, int column, int row) { return FontStrip[row * FontStripWidth + (code - 32) * 9 + 1 + column]; }
+    static int Pixel(int code, int column, int row) {
+        return FontStrip[row * FontStripWidth + (code - 32) * 9 + 1 + column];
+    }
     // Lit rows of a cell's column, or lit columns of a cell's row.
     static std::set<int> LitRows(int code, int column) {
         std::set<int> lit;
@@ -57,7 +59,8 @@ TEST_F(FontStripTest, ShadesBlockAndHalvesAreSolidCells) {
     for (const Solid& cell : cells)
         for (int row = 0; row < 12; ++row)
             for (int column = 0; column < 9; ++column) {
-                const bool inside = column >= cell.left && column <= cell.right && row >= cell.top && row <= cell.bottom;
+                const bool inside =
+                    column >= cell.left && column <= cell.right && row >= cell.top && row <= cell.bottom;
                 ASSERT_EQ(Pixel(cell.code, column, row), inside ? cell.level : 0)
                     << "code " << cell.code << " at " << column << "," << row;
             }
@@ -67,14 +70,14 @@ TEST_F(FontStripTest, ShadesBlockAndHalvesAreSolidCells) {
 struct Arms {
     int code, up, down, left, right;
 };
-const Arms BoxTable[] = {
-    {179, 1, 1, 0, 0}, {180, 1, 1, 1, 0}, {181, 1, 1, 2, 0}, {182, 2, 2, 1, 0}, {183, 0, 2, 1, 0}, {184, 0, 1, 2, 0},
-    {185, 2, 2, 2, 0}, {186, 2, 2, 0, 0}, {187, 0, 2, 2, 0}, {188, 2, 0, 2, 0}, {189, 2, 0, 1, 0}, {190, 1, 0, 2, 0},
-    {191, 0, 1, 1, 0}, {192, 1, 0, 0, 1}, {193, 1, 0, 1, 1}, {194, 0, 1, 1, 1}, {195, 1, 1, 0, 1}, {196, 0, 0, 1, 1},
-    {197, 1, 1, 1, 1}, {198, 1, 1, 0, 2}, {199, 2, 2, 0, 1}, {200, 2, 0, 0, 2}, {201, 0, 2, 0, 2}, {202, 2, 0, 2, 2},
-    {203, 0, 2, 2, 2}, {204, 2, 2, 0, 2}, {205, 0, 0, 2, 2}, {206, 2, 2, 2, 2}, {207, 1, 0, 2, 2}, {208, 2, 0, 1, 1},
-    {209, 0, 1, 2, 2}, {210, 0, 2, 1, 1}, {211, 2, 0, 0, 1}, {212, 1, 0, 0, 2}, {213, 0, 1, 0, 2}, {214, 0, 2, 0, 1},
-    {215, 2, 2, 1, 1}, {216, 1, 1, 2, 2}, {217, 1, 0, 1, 0}, {218, 0, 1, 0, 1}};
+const Arms BoxTable[] = {{179, 1, 1, 0, 0}, {180, 1, 1, 1, 0}, {181, 1, 1, 2, 0}, {182, 2, 2, 1, 0}, {183, 0, 2, 1, 0},
+                         {184, 0, 1, 2, 0}, {185, 2, 2, 2, 0}, {186, 2, 2, 0, 0}, {187, 0, 2, 2, 0}, {188, 2, 0, 2, 0},
+                         {189, 2, 0, 1, 0}, {190, 1, 0, 2, 0}, {191, 0, 1, 1, 0}, {192, 1, 0, 0, 1}, {193, 1, 0, 1, 1},
+                         {194, 0, 1, 1, 1}, {195, 1, 1, 0, 1}, {196, 0, 0, 1, 1}, {197, 1, 1, 1, 1}, {198, 1, 1, 0, 2},
+                         {199, 2, 2, 0, 1}, {200, 2, 0, 0, 2}, {201, 0, 2, 0, 2}, {202, 2, 0, 2, 2}, {203, 0, 2, 2, 2},
+                         {204, 2, 2, 0, 2}, {205, 0, 0, 2, 2}, {206, 2, 2, 2, 2}, {207, 1, 0, 2, 2}, {208, 2, 0, 1, 1},
+                         {209, 0, 1, 2, 2}, {210, 0, 2, 1, 1}, {211, 2, 0, 0, 1}, {212, 1, 0, 0, 2}, {213, 0, 1, 0, 2},
+                         {214, 0, 2, 0, 1}, {215, 2, 2, 1, 1}, {216, 1, 1, 2, 2}, {217, 1, 0, 1, 0}, {218, 0, 1, 0, 1}};
 
 TEST_F(FontStripTest, BoxArmsReachTheCellEdgesTheyShould) {
     for (const Arms& box : BoxTable) {

@@ -1,9 +1,9 @@
 // The colour variants and the text primitives.
-#include "support/program_state.h"
+#include "gfx/font.h"
 
 #include <array>
 
-#include "gfx/font.h"
+#include "support/program_state.h"
 
 namespace {
 
@@ -37,7 +37,10 @@ TEST_F(FontTest, TintsTheFullGlyphBodyInAllTenVariants) {
 }
 
 TEST_F(FontTest, CodesBelow32DrawNothingButAdvance) {
-    DrawText(100, 100, "\x01\x1F" "A", 0, 799, 0, 599, 1);
+    DrawText(100, 100,
+             "\x01\x1F"
+             "A",
+             0, 799, 0, 599, 1);
     EXPECT_EQ(Changed(100, 100, 117, 111), 0);
     EXPECT_GT(Changed(118, 100, 126, 111), 0) << "the A lands 18 pixels in";
     EXPECT_EQ(Changed(127, 100, 140, 111), 0);

@@ -1,6 +1,4 @@
 // The built-in pictures: their file format, the interface areas the program draws into, and its controls.
-#include "support/program_state.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -8,6 +6,7 @@
 
 #include "gfx/embedded_pictures.h"
 #include "pages/content_data.h"
+#include "support/program_state.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
-#include "support/program_state.h"
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "gfx/embedded_pictures.h"
+#include "support/program_state.h"
 
 namespace {
 
@@ -34,7 +33,8 @@ TEST_F(DecodeTest, TurnsTheBottomUpRowsUpright) {
     EXPECT_EQ(picture[800 * 599], StoredPixel(file, 0, 0));
     for (int y = 0; y < ScreenHeight; y += 37)
         for (int x = 0; x < ScreenWidth; x += 13)
-            ASSERT_EQ(picture[static_cast<std::size_t>(x + 800 * y)], StoredPixel(file, static_cast<std::size_t>(599 - y), static_cast<std::size_t>(x)));
+            ASSERT_EQ(picture[static_cast<std::size_t>(x + 800 * y)],
+                      StoredPixel(file, static_cast<std::size_t>(599 - y), static_cast<std::size_t>(x)));
     EXPECT_TRUE(std::all_of(picture.begin(), picture.end(), [](std::uint32_t p) { return p <= 0x00FFFFFFu; }));
 }
 

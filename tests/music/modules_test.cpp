@@ -22,7 +22,9 @@ std::vector<unsigned char> ReadFile(const std::string& path) {
 }
 
 std::string TunePath(int n) { return std::string(VORNALIS_GENERATED_DIR) + "/tune" + std::to_string(n) + ".xm"; }
-std::string SongPath(int n) { return std::string(VORNALIS_SOURCE_DIR) + "/assets/music/tune" + std::to_string(n) + ".song"; }
+std::string SongPath(int n) {
+    return std::string(VORNALIS_SOURCE_DIR) + "/assets/music/tune" + std::to_string(n) + ".song";
+}
 
 unsigned U16(const std::vector<unsigned char>& b, std::size_t at) { return b[at] | b[at + 1] << 8; }
 std::uint32_t U32(const std::vector<unsigned char>& b, std::size_t at) {
@@ -104,7 +106,7 @@ TEST_P(Module, BothPlayersReadWhatTheSourceStates) {
 
     int error = 0;
     openmpt_module* other = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), nullptr, nullptr, nullptr,
-                                                                nullptr, &error, nullptr, nullptr);
+                                                               nullptr, &error, nullptr, nullptr);
     ASSERT_NE(other, nullptr) << "libopenmpt error " << error;
     EXPECT_EQ(openmpt_module_get_num_orders(other), song.orders);
     EXPECT_EQ(openmpt_module_get_num_channels(other), song.channels);
@@ -141,10 +143,12 @@ TEST_P(Module, SamplesRoundTripThroughTheDeltaCoding) {
             int value = 0;
             for (int k = 0; k < decoded.len; ++k) {
                 if (wide) {
-                    value = static_cast<std::int16_t>(value + static_cast<std::int16_t>(U16(bytes, at + 2u * static_cast<unsigned>(k))));
+                    value = static_cast<std::int16_t>(
+                        value + static_cast<std::int16_t>(U16(bytes, at + 2u * static_cast<unsigned>(k))));
                     ASSERT_EQ(value, reinterpret_cast<const std::int16_t*>(decoded.data)[k]) << "instrument " << i;
                 } else {
-                    value = static_cast<std::int8_t>(value + static_cast<std::int8_t>(bytes[at + static_cast<unsigned>(k)]));
+                    value = static_cast<std::int8_t>(value +
+                                                     static_cast<std::int8_t>(bytes[at + static_cast<unsigned>(k)]));
                     ASSERT_EQ(value, reinterpret_cast<const std::int8_t*>(decoded.data)[k]) << "instrument " << i;
                 }
             }
@@ -193,7 +197,8 @@ Render RenderOnce(xmp_context context) {
         count += frame.buffer_size / 2;
         windowCount += frame.buffer_size / 2;
         if (windowCount >= 44100 * 2 * 4) {
-            render.quietestWindowDb = std::min(render.quietestWindowDb, 10 * std::log10(window / static_cast<double>(windowCount)));
+            render.quietestWindowDb =
+                std::min(render.quietestWindowDb, 10 * std::log10(window / static_cast<double>(windowCount)));
             window = 0;
             windowCount = 0;
         }

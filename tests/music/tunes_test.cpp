@@ -1,10 +1,9 @@
 // Tune selection and mute through the recorded player calls.
-#include "support/program_state.h"
-
 #include <string>
 #include <vector>
 
 #include "music/embedded_tunes.h"
+#include "support/program_state.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The colour tag pass and page loading, on pages written into the content table by the test.
-#include "support/program_state.h"
+#include "pages/content.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "pages/content.h"
 #include "pages/scroll.h"
+#include "support/program_state.h"
 
 namespace {
 
@@ -35,10 +35,18 @@ TEST_F(ContentTest, ColourTagsColourTheirLinesAndShowEmpty) {
         const char* text;
         int colour;
     };
-    const Expected expected[] = {{0, "", 0},         {1, "before any tag", 1}, {2, "", 2},
-                                 {3, "red text", 2}, {4, " <GREEN>", 2},       {5, "<green>", 2},
-                                 {6, "see <GREY> here", 2}, {7, "<H3>", 2},   {8, "", 2},
-                                 {9, "", 4},         {10, "blue", 4},          {11, "<END>", 0},
+    const Expected expected[] = {{0, "", 0},
+                                 {1, "before any tag", 1},
+                                 {2, "", 2},
+                                 {3, "red text", 2},
+                                 {4, " <GREEN>", 2},
+                                 {5, "<green>", 2},
+                                 {6, "see <GREY> here", 2},
+                                 {7, "<H3>", 2},
+                                 {8, "", 2},
+                                 {9, "", 4},
+                                 {10, "blue", 4},
+                                 {11, "<END>", 0},
                                  {12, "after the end", 0}};
     for (const Expected& e : expected) {
         EXPECT_STREQ(ContentTable[e.line][3], e.text) << "line " << e.line;

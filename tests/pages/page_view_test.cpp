@@ -1,13 +1,13 @@
 // The page view on pages written by the test: where lines land, how rules are cut, what is text.
-#include "support/program_state.h"
+#include "pages/page_view.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "gfx/font.h"
-#include "pages/page_view.h"
 #include "pages/scroll.h"
+#include "support/program_state.h"
 
 namespace {
 
@@ -108,7 +108,8 @@ TEST_F(PageViewTest, EveryBarHasItsColourAndBrightestMiddleRow) {
         Page({"", "", "", "<H" + std::to_string(bar) + ">"});
         DrawPageView(1);
         for (int r = 0; r < 7; ++r)
-            EXPECT_EQ(At(300, 184 + r), unit[bar - 7] * static_cast<std::uint32_t>(levels[r])) << "H" << bar << " row " << r;
+            EXPECT_EQ(At(300, 184 + r), unit[bar - 7] * static_cast<std::uint32_t>(levels[r]))
+                << "H" << bar << " row " << r;
         EXPECT_EQ(At(300, 183), Marker);
         EXPECT_EQ(At(300, 191), Marker);
     }

@@ -1,9 +1,9 @@
 // The scroll model, the thumb and the switch pattern, as operations.
-#include "support/program_state.h"
+#include "pages/scroll.h"
 
 #include "gfx/blend.h"
 #include "pages/page_view.h"
-#include "pages/scroll.h"
+#include "support/program_state.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ TEST_F(ScrollTest, StepsCarryIntoTheTopLineAndStopAtTheEnds) {
 
 TEST_F(ScrollTest, ClampTopLineHoldsTheWindow) {
     PageLineCount = 100;
-    for (const auto& [before, after] : std::vector<std::pair<int, int>>{{-5, 0}, {0, 0}, {40, 40}, {67, 67}, {90, 67}}) {
+    for (const auto& [before, after] :
+         std::vector<std::pair<int, int>>{{-5, 0}, {0, 0}, {40, 40}, {67, 67}, {90, 67}}) {
         TopLine = before;
         SubLineOffset = 5;
         ClampTopLine();
@@ -47,7 +48,8 @@ TEST_F(ScrollTest, ClampTopLineHoldsTheWindow) {
 
 TEST_F(ScrollTest, ThumbOffsetRoundsHalvesToEven) {
     PageLineCount = 821;  // 394 / 788 = 0.5 a line
-    for (const auto& [top, offset] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {3, 2}, {5, 2}, {7, 4}, {788, 394}}) {
+    for (const auto& [top, offset] :
+         std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {3, 2}, {5, 2}, {7, 4}, {788, 394}}) {
         TopLine = top;
         EXPECT_EQ(ThumbOffset(), offset) << "TopLine " << top;
     }

@@ -1,10 +1,11 @@
+#include "platform/key_state.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "app/driver.h"
-#include "platform/key_state.h"
 #include "platform/system.h"
 
 namespace {
@@ -34,11 +35,12 @@ TEST_P(KeyState, ReadsDownNowAndPressedSinceThePreviousQuery) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, KeyState,
-    ::testing::Values(Case{"Untouched", {Act::Query}, {0x0000}},
-                      Case{"FreshPressThenHeld", {Act::Down, Act::Query, Act::Query}, {0x8001, 0x8000}},
-                      Case{"TappedBetweenQueries", {Act::Down, Act::Up, Act::Query, Act::Query}, {0x0001, 0x0000}},
-                      Case{"ReleasedAfterQuery", {Act::Down, Act::Query, Act::Up, Act::Query}, {0x8001, 0x0000}},
-                      Case{"PressedAgainWhileHeldIsFresh", {Act::Down, Act::Query, Act::Down, Act::Query}, {0x8001, 0x8001}}),
+    ::testing::Values(
+        Case{"Untouched", {Act::Query}, {0x0000}},
+        Case{"FreshPressThenHeld", {Act::Down, Act::Query, Act::Query}, {0x8001, 0x8000}},
+        Case{"TappedBetweenQueries", {Act::Down, Act::Up, Act::Query, Act::Query}, {0x0001, 0x0000}},
+        Case{"ReleasedAfterQuery", {Act::Down, Act::Query, Act::Up, Act::Query}, {0x8001, 0x0000}},
+        Case{"PressedAgainWhileHeldIsFresh", {Act::Down, Act::Query, Act::Down, Act::Query}, {0x8001, 0x8001}}),
     [](const ::testing::TestParamInfo<Case>& param) { return param.param.name; });
 
 TEST(KeyStateKeys, KeysAreIndependentAndOutOfRangeCodesHaveNoState) {

@@ -1,9 +1,8 @@
 // Pointer handling and the ticker through the real frame loop.
-#include "support/frame_record.h"
-#include "support/program_state.h"
-
 #include "gfx/cursor.h"
 #include "pages/scroll.h"
+#include "support/frame_record.h"
+#include "support/program_state.h"
 #include "ticker/ticker.h"
 #include "ui/pointer.h"
 
@@ -80,7 +79,8 @@ TEST_F(PointerProgram, AnchorStaysWhileTheLiveMarkerFollows) {
     const auto drawn = [&frame](int sprite, int x, int y) {
         for (int i = 0; i < 256; ++i) {
             const std::uint32_t word = CursorSprites[sprite][i];
-            if (word != 0 && frame[static_cast<std::size_t>(x + i % 16 + (y + i / 16) * ScreenWidth)] != word) return false;
+            if (word != 0 && frame[static_cast<std::size_t>(x + i % 16 + (y + i / 16) * ScreenWidth)] != word)
+                return false;
         }
         return true;
     };

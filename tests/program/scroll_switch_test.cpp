@@ -1,10 +1,9 @@
 // Keyboard scrolling and the page switch through the real frame loop.
-#include "support/frame_record.h"
-#include "support/program_state.h"
-
 #include "pages/content_data.h"
 #include "pages/page_view.h"
 #include "pages/scroll.h"
+#include "support/frame_record.h"
+#include "support/program_state.h"
 
 namespace {
 class ScrollProgram : public ProgramTest {

@@ -1,11 +1,10 @@
 // Start-up order, exit statuses and the main loop's frame through the real entry point.
-#include "support/frame_record.h"
-#include "support/program_state.h"
-
 #include <cstring>
 #include <string>
 
 #include "pages/content_data.h"
+#include "support/frame_record.h"
+#include "support/program_state.h"
 
 namespace {
 using StartUp = ProgramTest;
@@ -14,11 +13,17 @@ TEST_F(StartUp, OpensTheDisplayInOrderBeforeAnythingIsShown) {
     headless::ScriptButton(1, true);
     ScriptEscapePress(5);
     ASSERT_EQ(RunProgram(), 0);
-    const std::vector<std::string> expected = {"SetCloseEndsProgram 0", "ConfigureDisplay 0 0", "OpenWindow VORNALIS 800 600",
-                                               "Sleep 5",  "SetWheel 1 0", "Sleep 5", "ShowCursor 0"};
+    const std::vector<std::string> expected = {"SetCloseEndsProgram 0",
+                                               "ConfigureDisplay 0 0",
+                                               "OpenWindow VORNALIS 800 600",
+                                               "Sleep 5",
+                                               "SetWheel 1 0",
+                                               "Sleep 5",
+                                               "ShowCursor 0"};
     const std::vector<std::string>& log = headless::CallLog();
     ASSERT_GE(log.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+              expected);
 }
 
 TEST_F(StartUp, WithoutADisplayEndsAtOnceWithMinusOne) {

@@ -102,7 +102,8 @@ SoakResult RunSoak(int frames, unsigned seed, bool checksums) {
         if (random() % 40 == 0) headless::ScriptWheel(next, static_cast<int>(random() % 11) - 5);
         // Once in a long run the counter is pushed to its top, so the next turns wrap it.
         if (frame % 50000 == 25000) platform::SetWheel(1, INT_MAX - 2);
-        if (random() % 30 == 0) headless::ScriptKey(next, random() % 2 == 0 ? platform::VkUp : platform::VkDown, random() % 2 == 0);
+        if (random() % 30 == 0)
+            headless::ScriptKey(next, random() % 2 == 0 ? platform::VkUp : platform::VkDown, random() % 2 == 0);
     });
     RunProgram();
     result.frames = headless::PresentCount();

@@ -8,8 +8,8 @@
 
 struct SoakResult {
     int frames = 0;
-    long residentGrowthKb = 0;  // from the first page load to the end
-    std::string failure;        // the first broken invariant; empty when none
+    long residentGrowthKb = 0;                  // from the first page load to the end
+    std::string failure;                        // the first broken invariant; empty when none
     std::vector<std::uint64_t> frameChecksums;  // of every presented frame, when asked for
 };
 

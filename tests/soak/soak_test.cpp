@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "soak.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 

@@ -12,11 +12,11 @@
 #include "pages/content.h"
 #include "pages/page_view.h"
 #include "pages/scroll.h"
-#include "ticker/ticker.h"
-#include "ui/pointer.h"
 #include "platform/framebuffer_window.h"
 #include "platform/headless/headless.h"
 #include "platform/system.h"
+#include "ticker/ticker.h"
+#include "ui/pointer.h"
 
 // A fresh Escape press handled by the Present of the given frame, released in the next.
 inline void ScriptEscapePress(int frame) {

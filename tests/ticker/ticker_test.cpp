@@ -1,10 +1,10 @@
 // The scroll text: one pixel a frame, colour codes hidden and applied, the wrap through the empty window.
-#include "support/program_state.h"
+#include "ticker/ticker.h"
 
 #include <string>
 #include <vector>
 
-#include "ticker/ticker.h"
+#include "support/program_state.h"
 
 namespace {
 
@@ -41,14 +41,16 @@ TEST_F(TickerTest, MovesOnePixelAFrameAndOneCharacterEveryEight) {
         UpdateTicker();
         state.emplace_back(TickerPos, TickerShift);
     }
-    EXPECT_EQ(state, (std::vector<std::pair<int, int>>{{1, 7}, {1, 6}, {1, 5}, {1, 4}, {1, 3}, {1, 2}, {1, 1}, {1, 0}, {2, 7}, {2, 6}}));
+    EXPECT_EQ(state, (std::vector<std::pair<int, int>>{
+                         {1, 7}, {1, 6}, {1, 5}, {1, 4}, {1, 3}, {1, 2}, {1, 1}, {1, 0}, {2, 7}, {2, 6}}));
 }
 
 TEST_F(TickerTest, FirstCharacterReachesTheRightEdgeInFrame64) {
     SetScrollText(std::string(101, ' ').c_str());
     AppendScrollText("\xDB\xDB\xDB");
     Frames(1);
-    EXPECT_EQ(std::count(std::begin(FrameBuffer), std::end(FrameBuffer), 0u), 480000) << "the first frame draws nothing";
+    EXPECT_EQ(std::count(std::begin(FrameBuffer), std::end(FrameBuffer), 0u), 480000)
+        << "the first frame draws nothing";
     Frames(62);
     EXPECT_FALSE(Inked(753));
     Frames(1);
@@ -60,7 +62,10 @@ TEST_F(TickerTest, FirstCharacterReachesTheRightEdgeInFrame64) {
 }
 
 TEST_F(TickerTest, CodesAreHiddenAndColourWhatFollows) {
-    DrawTickerText(24, 569, "{R}\xDB{B}\xDB{x}\xDB" "\xDB\xDB\xDB", 24, 753, 0, 600);
+    DrawTickerText(24, 569,
+                   "{R}\xDB{B}\xDB{x}\xDB"
+                   "\xDB\xDB\xDB",
+                   24, 753, 0, 600);
     EXPECT_FALSE(Inked(24 + 8 * 0)) << "a code leaves its cells undrawn";
     EXPECT_FALSE(Inked(24 + 8 * 2 + 4));
     EXPECT_EQ(Colour(24 + 8 * 3 + 1), ColourVariantTable[7][2]) << "red after {R}";

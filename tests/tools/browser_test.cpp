@@ -1,7 +1,6 @@
 // The HTML export as headless Chromium reads it: every page's heading, and each page line as one element
 // holding the text of the page's text export, markup characters included.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -66,7 +65,8 @@ std::vector<std::string> PageNames() {
 TEST(ExportInABrowser, ShowsEveryPageWithItsHeadingAndItsLines) {
     const std::string chromium = Chromium();
     if (chromium.empty()) {
-        if (std::getenv("CI") != nullptr) FAIL() << "chromium is missing: tools/install-deps installs it, and CI never skips this test";
+        if (std::getenv("CI") != nullptr)
+            FAIL() << "chromium is missing: tools/install-deps installs it, and CI never skips this test";
         GTEST_SKIP() << "chromium is not installed; make deps installs it";
     }
     const std::filesystem::path dir = ::testing::TempDir() + "export-browser";
@@ -78,9 +78,10 @@ TEST(ExportInABrowser, ShowsEveryPageWithItsHeadingAndItsLines) {
     ContentTable[2][3] = "<b>not bold</b> & <!-- not a comment --> &amp; \"</div>\" \xFF";
     std::ofstream(dir / "issue.html", std::ios::binary) << IssueHtml();
     // Root cannot run it sandboxed; a profile of its own keeps it apart from any other Chromium.
-    const std::string command = chromium + " --headless --no-sandbox --disable-gpu --user-data-dir=" + (dir / "profile").string() +
-                                " --dump-dom file://" + (dir / "issue.html").string() + " >" + (dir / "dom.html").string() +
-                                " 2>" + (dir / "chromium.log").string();
+    const std::string command = chromium +
+                                " --headless --no-sandbox --disable-gpu --user-data-dir=" + (dir / "profile").string() +
+                                " --dump-dom file://" + (dir / "issue.html").string() + " >" +
+                                (dir / "dom.html").string() + " 2>" + (dir / "chromium.log").string();
     ASSERT_EQ(std::system(command.c_str()), 0) << Read(dir / "chromium.log");
     const std::string dom = Read(dir / "dom.html");
     const std::vector<std::string> names = PageNames();
@@ -90,7 +91,8 @@ TEST(ExportInABrowser, ShowsEveryPageWithItsHeadingAndItsLines) {
         const std::size_t start = dom.find("<section id=\"" + id + "\">");
         ASSERT_NE(start, std::string::npos);
         const std::string section = dom.substr(start, dom.find("</section>", start) - start);
-        EXPECT_NE(section.find("<h2>" + HtmlEscaped(names[static_cast<std::size_t>(page)]) + "</h2>"), std::string::npos);
+        EXPECT_NE(section.find("<h2>" + HtmlEscaped(names[static_cast<std::size_t>(page)]) + "</h2>"),
+                  std::string::npos);
 
         std::istringstream text(PageText(page));
         std::size_t at = section.find("<div class=\"page\">");

@@ -1,9 +1,9 @@
+#include "cp437.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
-
-#include "cp437.h"
 
 namespace {
 

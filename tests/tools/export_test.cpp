@@ -54,7 +54,8 @@ std::vector<std::string> SourceText(int page) {
     for (std::size_t i = 1; i + 1 < expanded.size(); ++i) {
         const std::string& text = expanded[i].text;
         const int rule = RuleOf(text.c_str());
-        const bool colourTag = std::find(std::begin(ColourTagTable), std::end(ColourTagTable), text) != std::end(ColourTagTable);
+        const bool colourTag =
+            std::find(std::begin(ColourTagTable), std::end(ColourTagTable), text) != std::end(ColourTagTable);
         lines.push_back(colourTag ? "" : rule == 0 ? text : Repeat(rule < 7 ? "\u2500" : "\u2550", 80));
     }
     return lines;

@@ -1,11 +1,11 @@
 // The charts computed from a small ledger: points, order, movement and the per-group statistics.
+#include "ledger.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
-
-#include "ledger.h"
 
 namespace {
 
@@ -17,22 +17,22 @@ struct Fixture {
 
 Fixture Build(const std::vector<std::string>& releases) {
     Fixture f;
-    f.rules = ParseRules("rules.txt",
-                         {"# kinds", "points demo 20 Demo", "points intro 12 Intro", "points tool 6 Tool",
-                          "reject late Released after the closing date.", "listing 1 At least one point.",
-                          "listing 0 Printed only."},
-                         f.diagnostics);
+    f.rules = ParseRules(
+        "rules.txt",
+        {"# kinds", "points demo 20 Demo", "points intro 12 Intro", "points tool 6 Tool",
+         "reject late Released after the closing date.", "listing 1 At least one point.", "listing 0 Printed only."},
+        f.diagnostics);
     f.ledger = ParseLedger("ledger.txt", releases, f.rules, f.diagnostics);
     return f;
 }
 
 const std::vector<std::string> Scene = {
-    "2026-10-02 | Delta | tool | Old Tool",            // before November: Delta comes back in December
-    "2026-11-03 | Alpha | demo | Alpha One",           // November: Alpha 20, Beta 24, Gamma 6
+    "2026-10-02 | Delta | tool | Old Tool",   // before November: Delta comes back in December
+    "2026-11-03 | Alpha | demo | Alpha One",  // November: Alpha 20, Beta 24, Gamma 6
     "2026-11-04 | Beta | intro | Beta One",
     "2026-11-05 | Beta | intro | Beta Two",
     "2026-11-06 | Gamma | tool | Gamma One",
-    "2026-12-01 | Alpha | demo | Alpha Two",           // December: Alpha 32, Gamma 26, Beta 12, Delta 6, Echo 6
+    "2026-12-01 | Alpha | demo | Alpha Two",  // December: Alpha 32, Gamma 26, Beta 12, Delta 6, Echo 6
     "2026-12-02 | Alpha | intro | Alpha Three",
     "2026-12-03 | Beta | intro | Beta Three",
     "2026-12-04 | Beta | demo | Beta Late | rejected: late",
@@ -105,9 +105,9 @@ TEST(Ledger, ChartTotalsEqualTheGroupStatistics) {
 TEST(Ledger, PrintedLinesFitTheView) {
     const Fixture f = Build(Scene);
     std::vector<std::string> all = ChartLines(Chart(f.ledger, f.rules, Period::AllTime));
-    for (const auto& part : {MonthWinnersLines(f.ledger, f.rules), YearWinnersLines(f.ledger, f.rules),
-                             PointRulesLines(f.rules), RejectRulesLines(f.rules), ListingRulesLines(f.rules),
-                             GroupStatsLines(f.ledger, f.rules, "Beta")})
+    for (const auto& part :
+         {MonthWinnersLines(f.ledger, f.rules), YearWinnersLines(f.ledger, f.rules), PointRulesLines(f.rules),
+          RejectRulesLines(f.rules), ListingRulesLines(f.rules), GroupStatsLines(f.ledger, f.rules, "Beta")})
         all.insert(all.end(), part.begin(), part.end());
     for (const std::string& line : all) EXPECT_LE(line.size(), 80u) << line;
     EXPECT_EQ(MonthWinnersLines(f.ledger, f.rules).size(), 13u) << "a header and one row per month of the year";

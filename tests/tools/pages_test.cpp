@@ -1,17 +1,18 @@
 // Page and ticker sources: the errors that stop the build and the warnings that do not, with file:line.
+#include "pages.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "pages.h"
 
 namespace {
 
 IssueData SmallIssue() {
     Diagnostics d;
     IssueData issue;
-    issue.rules = ParseRules("rules.txt", {"points demo 20 Demo", "reject late Too late.", "listing 1 Points needed."}, d);
+    issue.rules =
+        ParseRules("rules.txt", {"points demo 20 Demo", "reject late Too late.", "listing 1 Points needed."}, d);
     issue.ledger = ParseLedger("ledger.txt", {"2026-12-01 | Alpha | demo | First"}, issue.rules, d);
     issue.tunes = {{"One", "Ann"}, {"Two", "Bo"}, {"Three", "Cy"}, {"Four", "Di"}};
     return issue;
@@ -60,15 +61,21 @@ TEST(PageSource, NearMissesWarnAndShowAsText) {
         std::string line;
         const char* message;
     };
-    const Case cases[] = {{"<red>", "wrong case"}, {" <RED>", "spaces around it"}, {"<GREEN> ", "spaces around it"},
-                          {"<end>", "wrong case"}, {"<H0>", "rules are <H1> to <H13>"}, {"<H14>", "rules are <H1> to <H13>"},
-                          {"<h5>", "wrong case"}, {Long80 + " ", "an 81st character, a space"}};
+    const Case cases[] = {{"<red>", "wrong case"},
+                          {" <RED>", "spaces around it"},
+                          {"<GREEN> ", "spaces around it"},
+                          {"<end>", "wrong case"},
+                          {"<H0>", "rules are <H1> to <H13>"},
+                          {"<H14>", "rules are <H1> to <H13>"},
+                          {"<h5>", "wrong case"},
+                          {Long80 + " ", "an 81st character, a space"}};
     for (const Case& c : cases) {
         const Outcome outcome = Compile({"first", c.line, "<END>"});
         EXPECT_FALSE(outcome.diagnostics.HasErrors()) << c.line;
         ASSERT_EQ(outcome.diagnostics.entries.size(), 1u) << c.line;
         EXPECT_EQ(outcome.diagnostics.entries[0].line, 2);
-        EXPECT_NE(outcome.diagnostics.entries[0].message.find(c.message), std::string::npos) << outcome.diagnostics.entries[0].message;
+        EXPECT_NE(outcome.diagnostics.entries[0].message.find(c.message), std::string::npos)
+            << outcome.diagnostics.entries[0].message;
         EXPECT_EQ(outcome.page[2], c.line) << "shown as text, unchanged";
     }
 }
@@ -97,15 +104,17 @@ TEST(PageSource, QuotedFiguresAreHeldAgainstTheCharts) {
         const char* line;
         const char* message;
     };
-    const Case cases[] = {{"@check month Alpha | points 21", "the prose says Alpha's month points is 21, the chart says 20"},
-                          {"@check alltime Beta | position 1", "group 'Beta' is not in the alltime chart"},
-                          {"@check week Alpha | position 1", "expected '@check month|year|alltime"},
-                          {"@check year Alpha | rank 1", "unknown figure 'rank'"}};
+    const Case cases[] = {
+        {"@check month Alpha | points 21", "the prose says Alpha's month points is 21, the chart says 20"},
+        {"@check alltime Beta | position 1", "group 'Beta' is not in the alltime chart"},
+        {"@check week Alpha | position 1", "expected '@check month|year|alltime"},
+        {"@check year Alpha | rank 1", "unknown figure 'rank'"}};
     for (const Case& c : cases) {
         const Outcome wrong = Compile({"text", c.line, "<END>"});
         ASSERT_TRUE(wrong.diagnostics.HasErrors()) << c.line;
         EXPECT_EQ(wrong.diagnostics.entries[0].line, 2);
-        EXPECT_NE(wrong.diagnostics.entries[0].message.find(c.message), std::string::npos) << wrong.diagnostics.entries[0].message;
+        EXPECT_NE(wrong.diagnostics.entries[0].message.find(c.message), std::string::npos)
+            << wrong.diagnostics.entries[0].message;
     }
 }
 

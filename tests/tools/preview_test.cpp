@@ -33,13 +33,15 @@ struct Outcome {
 class Preview : public ProgramTest {
 protected:
     std::string Path(const std::string& name) const {
-        return ::testing::TempDir() + "preview-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + name;
+        return ::testing::TempDir() + "preview-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+               "-" + name;
     }
 
     // The tool with the given arguments, its exit status and what it printed.
     Outcome Tool(const std::string& arguments) const {
         const std::string log = Path("log");
-        const int status = std::system((std::string(VORNALIS_PREVIEW) + " " + arguments + " >" + log + " 2>&1").c_str());
+        const int status =
+            std::system((std::string(VORNALIS_PREVIEW) + " " + arguments + " >" + log + " 2>&1").c_str());
         std::ifstream in(log);
         std::stringstream text;
         text << in.rdbuf();
@@ -68,16 +70,15 @@ protected:
         });
         try {
             RunProgram();
-        } catch (const headless::FrameLimitExceeded&) {
-        }
+        } catch (const headless::FrameLimitExceeded&) {}
         return frames;
     }
 };
 
 // Where on each page's button the reader clicks: the ten page buttons, then the interview and help buttons.
-constexpr int ButtonPointTable[13][2] = {{0, 0},     {156, 66},  {156, 85},  {156, 105}, {156, 124},
-                                         {156, 144}, {623, 66},  {623, 85},  {623, 104}, {623, 123},
-                                         {623, 143}, {388, 7},   {709, 51}};
+constexpr int ButtonPointTable[13][2] = {{0, 0},     {156, 66}, {156, 85}, {156, 105}, {156, 124},
+                                         {156, 144}, {623, 66}, {623, 85}, {623, 104}, {623, 123},
+                                         {623, 143}, {388, 7},  {709, 51}};
 
 TEST_F(Preview, PagePreviewIsTheFrameAfterOpeningThePageAndLettingTheGlowsFade) {
     for (int page = 1; page <= 12; ++page) {
@@ -105,7 +106,8 @@ TEST_F(Preview, PagePreviewIsTheFrameAfterOpeningThePageAndLettingTheGlowsFade) 
         EXPECT_EQ(PageAnimState, 0);
         for (int i = 1; i <= HotspotCount; ++i) EXPECT_EQ(HotspotTable.glow[i], 0) << "hotspot " << i;
         int differing = 0;
-        for (int i = 0; i < ScreenPixels; ++i) differing += preview.pixels[static_cast<std::size_t>(i)] != frame[static_cast<std::size_t>(i)];
+        for (int i = 0; i < ScreenPixels; ++i)
+            differing += preview.pixels[static_cast<std::size_t>(i)] != frame[static_cast<std::size_t>(i)];
         EXPECT_EQ(differing, 0);
     }
 }
@@ -169,8 +171,7 @@ TEST_F(Preview, ScriptedFrameIsTheProgramsFrame) {
              headless::ScriptButton(40, true);
              headless::ScriptMouseMove(60, 400, 480);
          }},
-        {"a click late in the splash fades it out over the interface", "250 press\n251 release\n260 key up down\n",
-         262,
+        {"a click late in the splash fades it out over the interface", "250 press\n251 release\n260 key up down\n", 262,
          [] {
              headless::ScriptButton(250, true);
              headless::ScriptButton(251, false);
@@ -187,7 +188,8 @@ TEST_F(Preview, ScriptedFrameIsTheProgramsFrame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string png = Path("frame.png");
-        const Outcome outcome = Tool("--frame " + std::to_string(c.frame) + " --script " + Script(c.script) + " " + png);
+        const Outcome outcome =
+            Tool("--frame " + std::to_string(c.frame) + " --script " + Script(c.script) + " " + png);
         ASSERT_EQ(outcome.status, 0) << outcome.output;
         const Picture picture = Png(png);
         ASSERT_EQ(picture.pixels.size(), static_cast<std::size_t>(ScreenPixels));
@@ -245,7 +247,8 @@ TEST_F(Preview, RunsThatCannotGiveTheirPictureSayWhy) {
     const std::string ending = Script("2 key escape down\n3 key escape up\n6 key escape down\n");
     const std::string missing = Path("missing.txt");
     const Case cases[] = {
-        {"--frame 50 --script " + ending + " " + png, 1, "vornalis-preview: the program ended at frame 6, before frame 50\n"},
+        {"--frame 50 --script " + ending + " " + png, 1,
+         "vornalis-preview: the program ended at frame 6, before frame 50\n"},
         {"--frame 5 --script " + missing + " " + png, 2, "vornalis-preview: cannot read " + missing + "\n"},
         {"--page 13 " + png, 2, ""},
         {"--page 0 " + png, 2, ""},
@@ -259,10 +262,13 @@ TEST_F(Preview, RunsThatCannotGiveTheirPictureSayWhy) {
     for (const Case& c : cases) {
         const Outcome outcome = Tool(c.arguments);
         EXPECT_EQ(outcome.status, c.status) << c.arguments;
-        if (!c.output.empty()) EXPECT_EQ(outcome.output, c.output) << c.arguments;
-        else EXPECT_EQ(outcome.output.rfind("usage: vornalis-preview", 0), 0u) << c.arguments << ": " << outcome.output;
+        if (!c.output.empty())
+            EXPECT_EQ(outcome.output, c.output) << c.arguments;
+        else
+            EXPECT_EQ(outcome.output.rfind("usage: vornalis-preview", 0), 0u) << c.arguments << ": " << outcome.output;
     }
-    EXPECT_EQ(Tool("--frame 6 --script " + ending + " " + png).status, 0) << "the frame of the Escape press is the last";
+    EXPECT_EQ(Tool("--frame 6 --script " + ending + " " + png).status, 0)
+        << "the frame of the Escape press is the last";
 }
 
 }  // namespace

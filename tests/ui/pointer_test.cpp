@@ -1,11 +1,11 @@
 // Pointer handling, one frame at a time: the scripted platform's Present applies each frame's input.
-#include "support/program_state.h"
+#include "ui/pointer.h"
 
 #include <vector>
 
 #include "gfx/blend.h"
 #include "pages/scroll.h"
-#include "ui/pointer.h"
+#include "support/program_state.h"
 
 namespace {
 
@@ -57,7 +57,8 @@ TEST_F(PointerTest, HighlightCoversExactlyTheHotspot) {
     NoGlow();
     std::fill(std::begin(FrameBuffer), std::end(FrameBuffer), 0x00404040u);
     Frame(72, 58, false);
-    const std::uint32_t glowing = ((140 * 15 + 0x40 * 241) >> 8) << 16 | ((140 * 15 + 0x40 * 241) >> 8) << 8 | ((255 * 15 + 0x40 * 241) >> 8);
+    const std::uint32_t glowing =
+        ((140 * 15 + 0x40 * 241) >> 8) << 16 | ((140 * 15 + 0x40 * 241) >> 8) << 8 | ((255 * 15 + 0x40 * 241) >> 8);
     for (int y = 50; y < 85; ++y)
         for (int x = 60; x < 250; ++x) {
             const bool inside = x >= 72 && x <= 241 && y >= 58 && y <= 75;
@@ -86,7 +87,8 @@ TEST_F(PointerTest, PushScrollingSpeedGrowsWithTheDistanceFromTheAnchor) {
     struct Case {
         int distance, lines;
     };
-    for (const Case& c : {Case{25, 0}, Case{26, 1}, Case{74, 1}, Case{75, 2}, Case{125, 2}, Case{126, 3}, Case{-26, -1}}) {
+    for (const Case& c :
+         {Case{25, 0}, Case{26, 1}, Case{74, 1}, Case{75, 2}, Case{125, 2}, Case{126, 3}, Case{-26, -1}}) {
         TopLine = 100;
         SubLineOffset = 5;
         Frame(400, 300, true);

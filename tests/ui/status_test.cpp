@@ -1,13 +1,13 @@
 // The status window's lines and the selection marks.
-#include "support/program_state.h"
+#include "ui/status.h"
 
 #include <string>
 #include <vector>
 
 #include "gfx/blend.h"
-#include "ui/pointer.h"
 #include "pages/content_data.h"
-#include "ui/status.h"
+#include "support/program_state.h"
+#include "ui/pointer.h"
 
 namespace {
 
@@ -32,7 +32,9 @@ protected:
         std::copy(saved.begin(), saved.end(), FrameBuffer);
         return expected;
     }
-    static std::vector<std::uint32_t> Shown() { return std::vector<std::uint32_t>(FrameBuffer, FrameBuffer + ScreenPixels); }
+    static std::vector<std::uint32_t> Shown() {
+        return std::vector<std::uint32_t>(FrameBuffer, FrameBuffer + ScreenPixels);
+    }
 };
 
 TEST_F(StatusTest, NamesThePageTheTuneItsComposerAndTheTime) {

@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     for (;;) {
         platform::Present(black.data());
         if (static_cast<std::uint16_t>(platform::GetAsyncKeyState(platform::VkEscape)) == 0x8001) return 0;
-        const int now[4] = {platform::MouseX(), platform::MouseY(), platform::MouseLeftButton(), platform::WheelCounter()};
+        const int now[4] = {platform::MouseX(), platform::MouseY(), platform::MouseLeftButton(),
+                            platform::WheelCounter()};
         if (std::memcmp(now, last, sizeof now) != 0) {
             std::printf("%d %d %d %d\n", now[0], now[1], now[2], now[3]);
             std::fflush(stdout);

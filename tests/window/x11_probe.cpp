@@ -69,12 +69,13 @@ struct RegionHash {
 };
 
 int PrintScreenRegion(Display* display, int x, int y, int w, int h) {
-    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(w), static_cast<unsigned>(h),
-                              AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(w),
+                              static_cast<unsigned>(h), AllPlanes, ZPixmap);
     if (image == nullptr) return 1;
     RegionHash hash;
     for (int row = 0; row < h; ++row)
-        for (int column = 0; column < w; ++column) hash.Add(static_cast<std::uint32_t>(XGetPixel(image, column, row) & 0xFFFFFFul));
+        for (int column = 0; column < w; ++column)
+            hash.Add(static_cast<std::uint32_t>(XGetPixel(image, column, row) & 0xFFFFFFul));
     XDestroyImage(image);
     std::printf("%016llx\n", static_cast<unsigned long long>(hash.value));
     return 0;
@@ -90,7 +91,8 @@ int PrintPngRegion(const char* path, int x, int y, int w, int h) {
     RegionHash hash;
     for (int row = y; row < y + h; ++row)
         for (int column = x; column < x + w; ++column) {
-            const unsigned char* rgb = &pixels[(static_cast<std::size_t>(row) * image.width + static_cast<std::size_t>(column)) * 3];
+            const unsigned char* rgb =
+                &pixels[(static_cast<std::size_t>(row) * image.width + static_cast<std::size_t>(column)) * 3];
             hash.Add(static_cast<std::uint32_t>(rgb[0]) << 16 | static_cast<std::uint32_t>(rgb[1]) << 8 | rgb[2]);
         }
     std::printf("%016llx\n", static_cast<unsigned long long>(hash.value));
@@ -121,7 +123,8 @@ int main(int argc, char** argv) {
     int status = 2;
     if (argc >= 2 && std::strcmp(argv[1], "pixels") == 0) status = PrintScreenPixels(display, argc - 2, argv + 2);
     if (argc == 6 && std::strcmp(argv[1], "region") == 0)
-        status = PrintScreenRegion(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+        status =
+            PrintScreenRegion(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
     if (argc == 3 && std::strcmp(argv[1], "close") == 0) {
         int sent = 0;
         CloseWindows(display, DefaultRootWindow(display), argv[2], XInternAtom(display, "WM_PROTOCOLS", False),

@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     headless::Reset();
     StartUp();
     bool written = WriteFile(dir / "issue.html", IssueHtml());
-    for (int page = 1; page <= 12; ++page) written = WriteFile(dir / (PageId(page) + ".txt"), PageText(page)) && written;
+    for (int page = 1; page <= 12; ++page)
+        written = WriteFile(dir / (PageId(page) + ".txt"), PageText(page)) && written;
     if (!written) {
         std::fprintf(stderr, "vornalis-export: cannot write into %s\n", argv[1]);
         return 1;

@@ -80,7 +80,8 @@ std::string RuleStyle(int rule) {
     for (int row = 0; row < LinePitch; ++row) {
         const std::uint32_t* pixels = &FrameBuffer[RuleLeft + (TextBoxY + row) * ScreenWidth];
         if (std::all_of(pixels, pixels + RuleWidth, [](std::uint32_t p) { return p == 0; })) continue;
-        layers += (layers.empty() ? "" : ",\n  ") + Gradient(pixels) + " 0 " + std::to_string(RuleCellTop + row) + "px/100% 1px no-repeat";
+        layers += (layers.empty() ? "" : ",\n  ") + Gradient(pixels) + " 0 " + std::to_string(RuleCellTop + row) +
+                  "px/100% 1px no-repeat";
     }
     return ".r" + std::to_string(rule) + "{background:" + layers + "}\n";
 }
@@ -93,7 +94,9 @@ std::string Style() {
         "h1,h2{color:#fcfefc;margin:0 0 8px}\n"
         ".page{background:#000;padding:6px 4px;border:1px solid #303448;"
         "font:15px \"DejaVu Sans Mono\",\"Liberation Mono\",monospace}\n"
-        ".page div{height:" + std::to_string(HtmlLinePitch) + "px;line-height:" + std::to_string(HtmlLinePitch) + "px;white-space:pre}\n"
+        ".page div{height:" +
+        std::to_string(HtmlLinePitch) + "px;line-height:" + std::to_string(HtmlLinePitch) +
+        "px;white-space:pre}\n"
         ".page .t{padding-left:4px}\n";
     for (int colour = 1; colour <= 8; ++colour)
         css += ".c" + std::to_string(colour) + "{color:" + Hex(ColourVariantTable[InkEntry][colour]) + "}\n";
@@ -114,8 +117,9 @@ std::string PageText(int page) {
 }
 
 std::string IssueHtml() {
-    std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>VORNALIS</title>\n<style>\n" +
-                       Style() + "</style>\n</head>\n<body>\n<nav>\n<h1>VORNALIS</h1>\n";
+    std::string html =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>VORNALIS</title>\n<style>\n" +
+        Style() + "</style>\n</head>\n<body>\n<nav>\n<h1>VORNALIS</h1>\n";
     for (int page = 1; page <= 12; ++page)
         html += "<a href=\"#" + PageId(page) + "\">" + HtmlEscaped(Cp437ToUtf8(PageNameTable[page])) + "</a>\n";
     html += "</nav>\n";
@@ -125,8 +129,11 @@ std::string IssueHtml() {
                 "</h2>\n<div class=\"page\">\n";
         for (int i = 1; i < PageLineCount; ++i) {
             const int rule = RuleOf(PageLines[i]);
-            if (rule != 0) html += "<div class=\"r" + std::to_string(rule) + "\"></div>\n";
-            else html += "<div class=\"t c" + std::to_string(LineColourTable[i][page]) + "\">" + HtmlEscaped(Cp437ToUtf8(PageLines[i])) + "</div>\n";
+            if (rule != 0)
+                html += "<div class=\"r" + std::to_string(rule) + "\"></div>\n";
+            else
+                html += "<div class=\"t c" + std::to_string(LineColourTable[i][page]) + "\">" +
+                        HtmlEscaped(Cp437ToUtf8(PageLines[i])) + "</div>\n";
         }
         html += "</div>\n</section>\n";
     }

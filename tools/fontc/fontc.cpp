@@ -37,7 +37,8 @@ int ParseCode(const std::string& text) {
     ++at;
     const std::size_t digits = at;
     int code = 0;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - digits < 4) code = code * 10 + (text[at++] - '0');
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - digits < 4)
+        code = code * 10 + (text[at++] - '0');
     if (at == digits || (at < text.size() && text[at] != ' ')) return -1;
     return code;
 }
@@ -62,8 +63,9 @@ std::vector<unsigned char> Compile(const std::vector<std::string>& lines) {
         if (code < FirstCode || code > LastCode)
             throw Failure{lineNumber, "'" + text + "': a glyph's code is a number from 32 to 255"};
         if (code != expected)
-            throw Failure{lineNumber, code < expected ? "glyph " + std::to_string(code) + " is given twice or out of order"
-                                                       : "glyph " + std::to_string(expected) + " is missing"};
+            throw Failure{lineNumber, code < expected
+                                          ? "glyph " + std::to_string(code) + " is given twice or out of order"
+                                          : "glyph " + std::to_string(expected) + " is missing"};
         const int left = (code - FirstCode) * CellWidth + 1;
         for (int row = 0; row < CellHeight; ++row) {
             ++i;

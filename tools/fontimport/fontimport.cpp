@@ -28,22 +28,16 @@ constexpr char kLevelChars[] = ".,:;+*%#";
 
 // Code page 437 positions 128..255 as Unicode.
 constexpr std::array<char32_t, 128> kCp437High = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
-    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
-    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
-    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
+    0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
+    0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
+    0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
+    0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514,
+    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+    0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C,
+    0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
+    0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
 char32_t CodePoint(int code) {
@@ -86,46 +80,46 @@ struct BoxArms {
 
 // Code page 437 box drawing, codes 179..218.
 constexpr std::array<BoxArms, 40> kBoxArms = {{
-    {kSingle, kSingle, kNone, kNone},     // 179 │
-    {kSingle, kSingle, kSingle, kNone},   // 180 ┤
-    {kSingle, kSingle, kDouble, kNone},   // 181 ╡
-    {kDouble, kDouble, kSingle, kNone},   // 182 ╢
-    {kNone, kDouble, kSingle, kNone},     // 183 ╖
-    {kNone, kSingle, kDouble, kNone},     // 184 ╕
-    {kDouble, kDouble, kDouble, kNone},   // 185 ╣
-    {kDouble, kDouble, kNone, kNone},     // 186 ║
-    {kNone, kDouble, kDouble, kNone},     // 187 ╗
-    {kDouble, kNone, kDouble, kNone},     // 188 ╝
-    {kDouble, kNone, kSingle, kNone},     // 189 ╜
-    {kSingle, kNone, kDouble, kNone},     // 190 ╛
-    {kNone, kSingle, kSingle, kNone},     // 191 ┐
-    {kSingle, kNone, kNone, kSingle},     // 192 └
-    {kSingle, kNone, kSingle, kSingle},   // 193 ┴
-    {kNone, kSingle, kSingle, kSingle},   // 194 ┬
-    {kSingle, kSingle, kNone, kSingle},   // 195 ├
-    {kNone, kNone, kSingle, kSingle},     // 196 ─
-    {kSingle, kSingle, kSingle, kSingle}, // 197 ┼
-    {kSingle, kSingle, kNone, kDouble},   // 198 ╞
-    {kDouble, kDouble, kNone, kSingle},   // 199 ╟
-    {kDouble, kNone, kNone, kDouble},     // 200 ╚
-    {kNone, kDouble, kNone, kDouble},     // 201 ╔
-    {kDouble, kNone, kDouble, kDouble},   // 202 ╩
-    {kNone, kDouble, kDouble, kDouble},   // 203 ╦
-    {kDouble, kDouble, kNone, kDouble},   // 204 ╠
-    {kNone, kNone, kDouble, kDouble},     // 205 ═
-    {kDouble, kDouble, kDouble, kDouble}, // 206 ╬
-    {kSingle, kNone, kDouble, kDouble},   // 207 ╧
-    {kDouble, kNone, kSingle, kSingle},   // 208 ╨
-    {kNone, kSingle, kDouble, kDouble},   // 209 ╤
-    {kNone, kDouble, kSingle, kSingle},   // 210 ╥
-    {kDouble, kNone, kNone, kSingle},     // 211 ╙
-    {kSingle, kNone, kNone, kDouble},     // 212 ╘
-    {kNone, kSingle, kNone, kDouble},     // 213 ╒
-    {kNone, kDouble, kNone, kSingle},     // 214 ╓
-    {kDouble, kDouble, kSingle, kSingle}, // 215 ╫
-    {kSingle, kSingle, kDouble, kDouble}, // 216 ╪
-    {kSingle, kNone, kSingle, kNone},     // 217 ┘
-    {kNone, kSingle, kNone, kSingle},     // 218 ┌
+    {kSingle, kSingle, kNone, kNone},      // 179 │
+    {kSingle, kSingle, kSingle, kNone},    // 180 ┤
+    {kSingle, kSingle, kDouble, kNone},    // 181 ╡
+    {kDouble, kDouble, kSingle, kNone},    // 182 ╢
+    {kNone, kDouble, kSingle, kNone},      // 183 ╖
+    {kNone, kSingle, kDouble, kNone},      // 184 ╕
+    {kDouble, kDouble, kDouble, kNone},    // 185 ╣
+    {kDouble, kDouble, kNone, kNone},      // 186 ║
+    {kNone, kDouble, kDouble, kNone},      // 187 ╗
+    {kDouble, kNone, kDouble, kNone},      // 188 ╝
+    {kDouble, kNone, kSingle, kNone},      // 189 ╜
+    {kSingle, kNone, kDouble, kNone},      // 190 ╛
+    {kNone, kSingle, kSingle, kNone},      // 191 ┐
+    {kSingle, kNone, kNone, kSingle},      // 192 └
+    {kSingle, kNone, kSingle, kSingle},    // 193 ┴
+    {kNone, kSingle, kSingle, kSingle},    // 194 ┬
+    {kSingle, kSingle, kNone, kSingle},    // 195 ├
+    {kNone, kNone, kSingle, kSingle},      // 196 ─
+    {kSingle, kSingle, kSingle, kSingle},  // 197 ┼
+    {kSingle, kSingle, kNone, kDouble},    // 198 ╞
+    {kDouble, kDouble, kNone, kSingle},    // 199 ╟
+    {kDouble, kNone, kNone, kDouble},      // 200 ╚
+    {kNone, kDouble, kNone, kDouble},      // 201 ╔
+    {kDouble, kNone, kDouble, kDouble},    // 202 ╩
+    {kNone, kDouble, kDouble, kDouble},    // 203 ╦
+    {kDouble, kDouble, kNone, kDouble},    // 204 ╠
+    {kNone, kNone, kDouble, kDouble},      // 205 ═
+    {kDouble, kDouble, kDouble, kDouble},  // 206 ╬
+    {kSingle, kNone, kDouble, kDouble},    // 207 ╧
+    {kDouble, kNone, kSingle, kSingle},    // 208 ╨
+    {kNone, kSingle, kDouble, kDouble},    // 209 ╤
+    {kNone, kDouble, kSingle, kSingle},    // 210 ╥
+    {kDouble, kNone, kNone, kSingle},      // 211 ╙
+    {kSingle, kNone, kNone, kDouble},      // 212 ╘
+    {kNone, kSingle, kNone, kDouble},      // 213 ╒
+    {kNone, kDouble, kNone, kSingle},      // 214 ╓
+    {kDouble, kDouble, kSingle, kSingle},  // 215 ╫
+    {kSingle, kSingle, kDouble, kDouble},  // 216 ╪
+    {kSingle, kNone, kSingle, kNone},      // 217 ┘
+    {kNone, kSingle, kNone, kSingle},      // 218 ┌
 }};
 
 // Single lines run on column 4 and row 5, double ones one pixel either side, so that the

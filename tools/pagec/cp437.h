@@ -4,7 +4,7 @@
 #include <string>
 
 struct Cp437Line {
-    std::string bytes;       // one byte a character
+    std::string bytes;  // one byte a character
     int characters = 0;
     std::string badCharacter;  // the first character code page 437 cannot hold, as "U+XXXX 'c'"; empty when none
 };

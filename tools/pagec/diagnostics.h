@@ -13,8 +13,12 @@ struct Diagnostic {
 
 struct Diagnostics {
     std::vector<Diagnostic> entries;
-    void Error(const std::string& file, int line, const std::string& message) { entries.push_back({file, line, message, true}); }
-    void Warn(const std::string& file, int line, const std::string& message) { entries.push_back({file, line, message, false}); }
+    void Error(const std::string& file, int line, const std::string& message) {
+        entries.push_back({file, line, message, true});
+    }
+    void Warn(const std::string& file, int line, const std::string& message) {
+        entries.push_back({file, line, message, false});
+    }
     bool HasErrors() const {
         for (const Diagnostic& d : entries)
             if (d.error) return true;

@@ -92,8 +92,10 @@ Rules ParseRules(const std::string& file, const std::vector<std::string>& lines,
                 rules.kinds.push_back({first, number, label});
             }
         } else if (keyword == "reject") {
-            if (first.empty() || text.empty()) diagnostics.Error(file, at, "expected 'reject ID Reason text'");
-            else rules.rejectReasons.emplace_back(first, text);
+            if (first.empty() || text.empty())
+                diagnostics.Error(file, at, "expected 'reject ID Reason text'");
+            else
+                rules.rejectReasons.emplace_back(first, text);
         } else if (keyword == "listing") {
             if (!ParseNumber(first, number) || text.empty()) {
                 diagnostics.Error(file, at, "expected 'listing MIN_POINTS Condition text'");
@@ -145,9 +147,10 @@ Ledger ParseLedger(const std::string& file, const std::vector<std::string>& line
         release.points = kind->points;
         if (fields.size() == 5) {
             const std::string prefix = "rejected:";
-            const bool known = fields[4].rfind(prefix, 0) == 0 &&
-                               std::any_of(rules.rejectReasons.begin(), rules.rejectReasons.end(),
-                                           [&](const auto& reason) { return reason.first == Trim(fields[4].substr(prefix.size())); });
+            const bool known =
+                fields[4].rfind(prefix, 0) == 0 &&
+                std::any_of(rules.rejectReasons.begin(), rules.rejectReasons.end(),
+                            [&](const auto& reason) { return reason.first == Trim(fields[4].substr(prefix.size())); });
             if (!known) {
                 diagnostics.Error(file, at, "'" + fields[4] + "' is not 'rejected: ID' with an ID from the rules");
                 continue;
@@ -195,9 +198,11 @@ std::vector<ChartRow> Chart(const Ledger& ledger, const Rules& rules, Period per
     const int start = PeriodStart(period, ledger.issueMonth);
     std::set<std::string> releasedBefore;
     for (const Release& release : ledger.releases)
-        if (release.rejected.empty() && MonthIndex(release.year, release.month) < start) releasedBefore.insert(release.group);
+        if (release.rejected.empty() && MonthIndex(release.year, release.month) < start)
+            releasedBefore.insert(release.group);
     for (ChartRow& row : chart) {
-        const auto was = std::find_if(previous.begin(), previous.end(), [&](const ChartRow& p) { return p.group == row.group; });
+        const auto was =
+            std::find_if(previous.begin(), previous.end(), [&](const ChartRow& p) { return p.group == row.group; });
         if (was == previous.end()) {
             row.movement = releasedBefore.count(row.group) != 0 ? "BACK" : "NEW";
         } else if (was->position > row.position) {
@@ -244,7 +249,8 @@ std::vector<std::string> MonthWinnersLines(const Ledger& ledger, const Rules& ru
     std::vector<std::string> lines = {"  Month          Group of the month              Runner-up"};
     for (int month = ledger.issueMonth - ledger.issueMonth % 12; month <= ledger.issueMonth; ++month) {
         const std::vector<ChartRow> chart = RankPeriod(ledger, rules, Period::Month, month);
-        lines.push_back(Format("  %-14s %-31s %s", MonthName(month).c_str(), Winner(chart, 0).c_str(), Winner(chart, 1).c_str()));
+        lines.push_back(
+            Format("  %-14s %-31s %s", MonthName(month).c_str(), Winner(chart, 0).c_str(), Winner(chart, 1).c_str()));
     }
     return lines;
 }

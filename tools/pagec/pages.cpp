@@ -30,7 +30,8 @@ bool IsRuleTag(const std::string& text, int& number) {
 bool IsTag(const std::string& text) {
     int number = 0;
     if (text == "<END>" || (IsRuleTag(text, number) && number >= 1 && number <= 13 && text[2] != '0')) return true;
-    return std::any_of(std::begin(ColourTagTable), std::end(ColourTagTable), [&](const char* tag) { return text == tag; });
+    return std::any_of(std::begin(ColourTagTable), std::end(ColourTagTable),
+                       [&](const char* tag) { return text == tag; });
 }
 
 // A line the program shows as text although it looks like markup.
@@ -41,27 +42,37 @@ void WarnNearMiss(const std::string& file, int at, const std::string& line, Diag
     int number = 0;
     if (IsTag(upper)) {
         const std::string why = trimmed != line ? "spaces around it" : "letters in the wrong case";
-        diagnostics.Warn(file, at, "'" + line + "' has " + why + " and shows as text; tags are whole lines, in capitals");
+        diagnostics.Warn(file, at,
+                         "'" + line + "' has " + why + " and shows as text; tags are whole lines, in capitals");
     } else if (IsRuleTag(upper, number)) {
         diagnostics.Warn(file, at, "'" + trimmed + "' shows as text; rules are <H1> to <H13>");
     }
 }
 
 // Lines that a table marker stands for, or false when the marker is unknown.
-bool ExpandMarker(const std::string& marker, const IssueData& issue, std::vector<std::string>& out, std::string& problem) {
+bool ExpandMarker(const std::string& marker, const IssueData& issue, std::vector<std::string>& out,
+                  std::string& problem) {
     const std::size_t space = marker.find(' ');
     const std::string name = marker.substr(0, space);
     const std::string argument = space == std::string::npos ? "" : Trim(marker.substr(space + 1));
     const Ledger& ledger = issue.ledger;
     const Rules& rules = issue.rules;
-    if (name == "@monthly-chart") out = ChartLines(Chart(ledger, rules, Period::Month));
-    else if (name == "@yearly-chart") out = ChartLines(Chart(ledger, rules, Period::Year));
-    else if (name == "@alltime-chart") out = ChartLines(Chart(ledger, rules, Period::AllTime));
-    else if (name == "@month-winners") out = MonthWinnersLines(ledger, rules);
-    else if (name == "@year-winners") out = YearWinnersLines(ledger, rules);
-    else if (name == "@point-rules") out = PointRulesLines(rules);
-    else if (name == "@reject-rules") out = RejectRulesLines(rules);
-    else if (name == "@listing-rules") out = ListingRulesLines(rules);
+    if (name == "@monthly-chart")
+        out = ChartLines(Chart(ledger, rules, Period::Month));
+    else if (name == "@yearly-chart")
+        out = ChartLines(Chart(ledger, rules, Period::Year));
+    else if (name == "@alltime-chart")
+        out = ChartLines(Chart(ledger, rules, Period::AllTime));
+    else if (name == "@month-winners")
+        out = MonthWinnersLines(ledger, rules);
+    else if (name == "@year-winners")
+        out = YearWinnersLines(ledger, rules);
+    else if (name == "@point-rules")
+        out = PointRulesLines(rules);
+    else if (name == "@reject-rules")
+        out = RejectRulesLines(rules);
+    else if (name == "@listing-rules")
+        out = ListingRulesLines(rules);
     else if (name == "@group-stats") {
         if (!HasReleaseInIssueMonth(ledger, argument)) {
             problem = "group '" + argument + "' has no release in the issue's month";
@@ -100,19 +111,26 @@ std::string CheckFigures(const std::string& line, const IssueData& issue) {
         const std::string field = fields[i].substr(0, gap);
         const std::string quoted = gap == std::string::npos ? "" : Trim(fields[i].substr(gap + 1));
         std::string actual;
-        if (field == "position") actual = std::to_string(row->position);
-        else if (field == "points") actual = std::to_string(row->points);
-        else if (field == "releases") actual = std::to_string(row->releases);
-        else if (field == "movement") actual = row->movement;
-        else return "unknown figure '" + field + "'; figures are position, points, releases and movement";
+        if (field == "position")
+            actual = std::to_string(row->position);
+        else if (field == "points")
+            actual = std::to_string(row->points);
+        else if (field == "releases")
+            actual = std::to_string(row->releases);
+        else if (field == "movement")
+            actual = row->movement;
+        else
+            return "unknown figure '" + field + "'; figures are position, points, releases and movement";
         if (actual != quoted)
-            return "the prose says " + group + "'s " + period + " " + field + " is " + quoted + ", the chart says " + actual;
+            return "the prose says " + group + "'s " + period + " " + field + " is " + quoted + ", the chart says " +
+                   actual;
     }
     return "";
 }
 
 // Converts and checks the length of one line; false on an error.
-bool ConvertLine(const std::string& file, int at, const std::string& line, std::string& bytes, Diagnostics& diagnostics) {
+bool ConvertLine(const std::string& file, int at, const std::string& line, std::string& bytes,
+                 Diagnostics& diagnostics) {
     const Cp437Line converted = ToCp437(line);
     if (!converted.badCharacter.empty()) {
         diagnostics.Error(file, at, "character " + converted.badCharacter + " is not in code page 437");
@@ -123,7 +141,8 @@ bool ConvertLine(const std::string& file, int at, const std::string& line, std::
         if (converted.characters == MaxLineCharacters + 1 && bytes.back() == ' ') {
             diagnostics.Warn(file, at, "an 81st character, a space: the view cuts it");
         } else {
-            diagnostics.Error(file, at, "line of " + std::to_string(converted.characters) + " characters; at most 80 fit");
+            diagnostics.Error(file, at,
+                              "line of " + std::to_string(converted.characters) + " characters; at most 80 fit");
             return false;
         }
     }
@@ -158,8 +177,8 @@ std::string PageFile(const std::filesystem::path& pages, int id) {
     return "";
 }
 
-std::vector<SourceLine> ExpandPage(const std::string& file, const std::vector<std::string>& lines, const IssueData& issue,
-                                   Diagnostics& diagnostics) {
+std::vector<SourceLine> ExpandPage(const std::string& file, const std::vector<std::string>& lines,
+                                   const IssueData& issue, Diagnostics& diagnostics) {
     std::vector<SourceLine> page = {{"", 0}};
     int endLine = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -198,12 +217,13 @@ std::vector<SourceLine> ExpandPage(const std::string& file, const std::vector<st
     }
     if (endLine == 0) diagnostics.Error(file, static_cast<int>(lines.size()), "the page has no <END> line");
     if (page.size() > MaxPageLines + 1)
-        diagnostics.Error(file, endLine, "the page has " + std::to_string(page.size() - 1) + " lines; at most 5000 fit");
+        diagnostics.Error(file, endLine,
+                          "the page has " + std::to_string(page.size() - 1) + " lines; at most 5000 fit");
     return page;
 }
 
-std::vector<std::string> CompilePage(const std::string& file, const std::vector<std::string>& lines, const IssueData& issue,
-                                     Diagnostics& diagnostics) {
+std::vector<std::string> CompilePage(const std::string& file, const std::vector<std::string>& lines,
+                                     const IssueData& issue, Diagnostics& diagnostics) {
     std::vector<std::string> page;
     for (const SourceLine& line : ExpandPage(file, lines, issue, diagnostics)) {
         std::string bytes;
@@ -212,7 +232,8 @@ std::vector<std::string> CompilePage(const std::string& file, const std::vector<
     return page;
 }
 
-std::vector<std::string> CompileTicker(const std::string& file, const std::vector<std::string>& lines, Diagnostics& diagnostics) {
+std::vector<std::string> CompileTicker(const std::string& file, const std::vector<std::string>& lines,
+                                       Diagnostics& diagnostics) {
     std::vector<std::string> parts;
     std::size_t length = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -227,17 +248,19 @@ std::vector<std::string> CompileTicker(const std::string& file, const std::vecto
         for (std::size_t k = 0; k + 2 < converted.bytes.size(); ++k) {
             if (converted.bytes[k] != '{' || converted.bytes[k + 2] != '}') continue;
             const std::string code = converted.bytes.substr(k, 3);
-            if (std::none_of(std::begin(TickerCodeTable), std::end(TickerCodeTable), [&](const char* known) { return code == known; }))
-                diagnostics.Error(file, at, "'" + code + "' is not a colour code; they are {W} {R} {G} {B} {D} {Y} {P} {C}");
+            if (std::none_of(std::begin(TickerCodeTable), std::end(TickerCodeTable),
+                             [&](const char* known) { return code == known; }))
+                diagnostics.Error(file, at,
+                                  "'" + code + "' is not a colour code; they are {W} {R} {G} {B} {D} {Y} {P} {C}");
         }
         parts.push_back(parts.empty() ? converted.bytes : " " + converted.bytes);
         length += parts.back().size();
     }
     if (parts.empty()) diagnostics.Error(file, static_cast<int>(lines.size()), "the ticker has no text");
     if (length > MaxTickerCharacters)
-        diagnostics.Error(file, static_cast<int>(lines.size()), "the ticker has " + std::to_string(length) +
-                                                                    " characters; at most " +
-                                                                    std::to_string(MaxTickerCharacters) + " fit");
+        diagnostics.Error(file, static_cast<int>(lines.size()),
+                          "the ticker has " + std::to_string(length) + " characters; at most " +
+                              std::to_string(MaxTickerCharacters) + " fit");
     return parts;
 }
 
@@ -257,7 +280,8 @@ std::vector<Tune> ParseTunes(const std::string& file, const std::vector<std::str
         seen[n] = true;
     }
     for (std::size_t n = 0; n < 4; ++n)
-        if (!seen[n]) diagnostics.Error(file, static_cast<int>(lines.size()), "tune " + std::to_string(n + 1) + " is missing");
+        if (!seen[n])
+            diagnostics.Error(file, static_cast<int>(lines.size()), "tune " + std::to_string(n + 1) + " is missing");
     return tunes;
 }
 

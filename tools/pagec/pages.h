@@ -38,13 +38,14 @@ IssueData ReadIssueData(const std::filesystem::path& dir, Diagnostics& diagnosti
 std::string PageFile(const std::filesystem::path& pages, int id);
 
 // Lines 0 to the page's <END> line before conversion: markers replaced by their tables, checks removed.
-std::vector<SourceLine> ExpandPage(const std::string& file, const std::vector<std::string>& lines, const IssueData& issue,
-                                   Diagnostics& diagnostics);
+std::vector<SourceLine> ExpandPage(const std::string& file, const std::vector<std::string>& lines,
+                                   const IssueData& issue, Diagnostics& diagnostics);
 // Lines 0 to the page's <END> line, in code page 437; line k of the file is page line k, line 0 is empty.
-std::vector<std::string> CompilePage(const std::string& file, const std::vector<std::string>& lines, const IssueData& issue,
-                                     Diagnostics& diagnostics);
+std::vector<std::string> CompilePage(const std::string& file, const std::vector<std::string>& lines,
+                                     const IssueData& issue, Diagnostics& diagnostics);
 // The ticker's lines joined with one space, in code page 437, as parts.
-std::vector<std::string> CompileTicker(const std::string& file, const std::vector<std::string>& lines, Diagnostics& diagnostics);
+std::vector<std::string> CompileTicker(const std::string& file, const std::vector<std::string>& lines,
+                                       Diagnostics& diagnostics);
 // "N | Title | Composer" lines for tunes 1..4.
 std::vector<Tune> ParseTunes(const std::string& file, const std::vector<std::string>& lines, Diagnostics& diagnostics);
 // "N | Name" lines for pages 1..12; names at 1..12, slot 0 empty.

@@ -46,7 +46,8 @@ std::uint32_t Hash(std::uint32_t x) {
 }
 
 double HashUnit(int a, int b, std::uint32_t seed) {
-    const std::uint32_t h = Hash(static_cast<std::uint32_t>(a) * 0x9e3779b1U ^ Hash(static_cast<std::uint32_t>(b) + seed));
+    const std::uint32_t h =
+        Hash(static_cast<std::uint32_t>(a) * 0x9e3779b1U ^ Hash(static_cast<std::uint32_t>(b) + seed));
     return static_cast<double>(h) / 4294967296.0;
 }
 
@@ -91,9 +92,9 @@ bool Contains(Box outer, Box inner) {
 // The hotspots the program tests the mouse against, and the areas it paints itself.
 constexpr int kPages = 12;
 constexpr std::array<Box, kPages> kPageButtons = {
-    FromRect(72, 58, 169, 17),  FromRect(72, 77, 169, 17),  FromRect(72, 97, 169, 17),  FromRect(72, 116, 169, 17),
-    FromRect(72, 136, 169, 17), FromRect(539, 58, 169, 17), FromRect(539, 77, 169, 17), FromRect(539, 96, 169, 17),
-    FromRect(539, 115, 169, 17), FromRect(539, 135, 169, 17), FromRect(351, 1, 74, 12), FromRect(695, 45, 28, 11)};
+    FromRect(72, 58, 169, 17),   FromRect(72, 77, 169, 17),   FromRect(72, 97, 169, 17),  FromRect(72, 116, 169, 17),
+    FromRect(72, 136, 169, 17),  FromRect(539, 58, 169, 17),  FromRect(539, 77, 169, 17), FromRect(539, 96, 169, 17),
+    FromRect(539, 115, 169, 17), FromRect(539, 135, 169, 17), FromRect(351, 1, 74, 12),   FromRect(695, 45, 28, 11)};
 // Pages 11 and 12 have small keys instead of full buttons.
 constexpr std::size_t kFullButtons = 10;
 constexpr std::array<Box, 4> kTunes = {FromRect(339, 17, 21, 15), FromRect(364, 17, 21, 15), FromRect(389, 17, 21, 15),
@@ -155,7 +156,8 @@ public:
         std::vector<std::uint32_t> out(pixels_.size());
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
-                const double d = dither ? (kBayer[static_cast<std::size_t>((y & 3) * 4 + (x & 3))] + 0.5) / 16.0 - 0.5 : 0.0;
+                const double d =
+                    dither ? (kBayer[static_cast<std::size_t>((y & 3) * 4 + (x & 3))] + 0.5) / 16.0 - 0.5 : 0.0;
                 const Rgb c = Get(x, y);
                 const auto channel = [d](double v) {
                     return static_cast<std::uint32_t>(std::lround(std::min(255.0, std::max(0.0, v + d))));
@@ -504,8 +506,8 @@ Rgb PanelColor(int x, int y) {
     const double t = y / static_cast<double>(kHeight - 1);
     Rgb c = Mix(Rgb{44.0, 54.0, 80.0}, Rgb{22.0, 28.0, 44.0}, SmoothStep(0.0, 1.0, t));
     const double light = 1.0 + 0.12 * std::exp(-std::hypot(x - 180.0, y + 60.0) / 420.0);
-    const double brush = (ValueNoise(x / 37.0 + y * 0.71, y, 11U) - 0.5) * 4.0 + (ValueNoise(x / 5.0, y, 12U) - 0.5) * 2.5 +
-                         (HashUnit(x, y, 13U) - 0.5) * 1.6;
+    const double brush = (ValueNoise(x / 37.0 + y * 0.71, y, 11U) - 0.5) * 4.0 +
+                         (ValueNoise(x / 5.0, y, 12U) - 0.5) * 2.5 + (HashUnit(x, y, 13U) - 0.5) * 1.6;
     c = c * light;
     return {c.r + brush, c.g + brush, c.b + brush * 1.2};
 }
@@ -878,8 +880,10 @@ double RangeHeight(const Range& r, double x) {
 }
 
 void SkyAndSun(Canvas& cv) {
-    const std::vector<std::pair<double, Rgb>> sky = {{0.0, {6.0, 3.0, 24.0}},     {0.35, {26.0, 8.0, 66.0}},
-                                                     {0.65, {82.0, 16.0, 112.0}}, {0.88, {176.0, 38.0, 128.0}},
+    const std::vector<std::pair<double, Rgb>> sky = {{0.0, {6.0, 3.0, 24.0}},
+                                                     {0.35, {26.0, 8.0, 66.0}},
+                                                     {0.65, {82.0, 16.0, 112.0}},
+                                                     {0.88, {176.0, 38.0, 128.0}},
                                                      {1.0, {255.0, 104.0, 150.0}}};
     for (int y = 0; y < static_cast<int>(kHorizon); ++y) {
         const Rgb base = Gradient(sky, y / kHorizon);
@@ -913,8 +917,10 @@ void SkyAndSun(Canvas& cv) {
         }
     }
 
-    const std::vector<std::pair<double, Rgb>> sun = {{0.0, {255.0, 246.0, 160.0}}, {0.32, {255.0, 190.0, 80.0}},
-                                                     {0.58, {255.0, 96.0, 104.0}}, {0.85, {236.0, 36.0, 150.0}}};
+    const std::vector<std::pair<double, Rgb>> sun = {{0.0, {255.0, 246.0, 160.0}},
+                                                     {0.32, {255.0, 190.0, 80.0}},
+                                                     {0.58, {255.0, 96.0, 104.0}},
+                                                     {0.85, {236.0, 36.0, 150.0}}};
     for (int y = static_cast<int>(kSunY - kSunR) - 1; y < static_cast<int>(kHorizon); ++y) {
         // Slits widen toward the horizon.
         double gap = 0.0;
@@ -1121,9 +1127,11 @@ void Title(Canvas& cv) {
         }
     }
 
-    const std::vector<std::pair<double, Rgb>> chrome = {
-        {0.0, {250.0, 255.0, 255.0}}, {0.45, {90.0, 150.0, 235.0}}, {0.5, {24.0, 20.0, 70.0}},
-        {0.56, {110.0, 40.0, 150.0}}, {1.0, {255.0, 190.0, 240.0}}};
+    const std::vector<std::pair<double, Rgb>> chrome = {{0.0, {250.0, 255.0, 255.0}},
+                                                        {0.45, {90.0, 150.0, 235.0}},
+                                                        {0.5, {24.0, 20.0, 70.0}},
+                                                        {0.56, {110.0, 40.0, 150.0}},
+                                                        {1.0, {255.0, 190.0, 240.0}}};
     for (int y = static_cast<int>(kTop) - 30; y <= static_cast<int>(bottom) + kExtrude + 30; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             const double fy = y + 0.5;
@@ -1156,12 +1164,14 @@ void Title(Canvas& cv) {
     // Lens glints on two letter corners.
     const double glintX0 = glyphs.front().x0 - (bottom - kTop) * kSlant;
     const double glintX1 = glyphs.back().x1 - 40.0 * kSlant - 20.0;
-    for (const auto& spot : {std::pair<double, double>{glintX0 + 3.0, kTop + 2.0}, std::pair<double, double>{glintX1, kTop + 51.0}}) {
+    for (const auto& spot :
+         {std::pair<double, double>{glintX0 + 3.0, kTop + 2.0}, std::pair<double, double>{glintX1, kTop + 51.0}}) {
         for (int y = static_cast<int>(spot.second) - 24; y <= static_cast<int>(spot.second) + 24; ++y) {
             for (int x = static_cast<int>(spot.first) - 24; x <= static_cast<int>(spot.first) + 24; ++x) {
                 const double dx = x + 0.5 - spot.first;
                 const double dy = y + 0.5 - spot.second;
-                const double flare = std::exp(-std::abs(dx) / 6.0 - dy * dy / 0.8) + std::exp(-std::abs(dy) / 6.0 - dx * dx / 0.8) +
+                const double flare = std::exp(-std::abs(dx) / 6.0 - dy * dy / 0.8) +
+                                     std::exp(-std::abs(dy) / 6.0 - dx * dx / 0.8) +
                                      0.8 * std::exp(-(dx * dx + dy * dy) / 6.0);
                 cv.Add(x, y, Rgb{255.0, 250.0, 255.0} * (0.8 * flare));
             }
@@ -1212,8 +1222,10 @@ void IssueLine(Canvas& cv, const Label& line) {
         }
     }
     const Box ink = m.Ink();
-    const std::vector<std::pair<double, Rgb>> chrome = {
-        {0.0, {255.0, 255.0, 255.0}}, {0.45, {170.0, 236.0, 255.0}}, {0.55, {70.0, 170.0, 240.0}}, {1.0, {200.0, 240.0, 255.0}}};
+    const std::vector<std::pair<double, Rgb>> chrome = {{0.0, {255.0, 255.0, 255.0}},
+                                                        {0.45, {170.0, 236.0, 255.0}},
+                                                        {0.55, {70.0, 170.0, 240.0}},
+                                                        {1.0, {200.0, 240.0, 255.0}}};
     for (int y = 0; y < m.Height(); ++y) {
         const Rgb face = Gradient(chrome, (y - ink.y0 + 0.5) / (ink.y1 - ink.y0 + 1.0));
         for (int x = 0; x < m.Width(); ++x) {
@@ -1511,7 +1523,8 @@ bool ParsePageNames(const std::string& path, const std::string& text, std::vecto
     }
     for (std::size_t p = 0; p < names.size(); ++p) {
         if (names[p].line == 0) {
-            std::cerr << path << ":" << std::max<std::size_t>(lines.size(), 1) << ": page " << p + 1 << " has no name\n";
+            std::cerr << path << ":" << std::max<std::size_t>(lines.size(), 1) << ": page " << p + 1
+                      << " has no name\n";
             return false;
         }
     }
@@ -1548,9 +1561,11 @@ bool LayOutLabels(const Font& font, const std::vector<PageName>& names, const st
             }
         }
         const Box face{b.x0 + 3, b.y0 + 1, b.x1 - 3, b.y1 - 1};
-        auto fit = std::find_if(tries.begin(), tries.end(), [face](const Label& l) { return Contains(face, Footprint(l)); });
+        auto fit =
+            std::find_if(tries.begin(), tries.end(), [face](const Label& l) { return Contains(face, Footprint(l)); });
         if (fit == tries.end()) {
-            fit = std::find_if(tries.begin(), tries.end(), [b](const Label& l) { return Contains(Grow(b, -1), Footprint(l)); });
+            fit = std::find_if(tries.begin(), tries.end(),
+                               [b](const Label& l) { return Contains(Grow(b, -1), Footprint(l)); });
         }
         if (fit == tries.end()) {
             std::cerr << path << ":" << names[i].line << ": page " << i + 1 << "'s name is too long for its button\n";

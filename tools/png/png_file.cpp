@@ -21,7 +21,8 @@ bool WritePng(const char* path, const std::uint32_t* pixels, int width, int heig
     std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = pixels[static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
+            const std::uint32_t p =
+                pixels[static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
             row[static_cast<std::size_t>(x) * 3] = static_cast<png_byte>(p >> 16);
             row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<png_byte>(p >> 8);
             row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<png_byte>(p);
@@ -47,6 +48,7 @@ bool ReadPng(const char* path, std::vector<std::uint32_t>& pixels, int& width, i
     height = static_cast<int>(image.height);
     pixels.resize(bytes.size() / 3);
     for (std::size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = static_cast<std::uint32_t>(bytes[i * 3]) << 16 | static_cast<std::uint32_t>(bytes[i * 3 + 1]) << 8 | bytes[i * 3 + 2];
+        pixels[i] = static_cast<std::uint32_t>(bytes[i * 3]) << 16 | static_cast<std::uint32_t>(bytes[i * 3 + 1]) << 8 |
+                    bytes[i * 3 + 2];
     return true;
 }

@@ -21,21 +21,27 @@ std::string ScriptEvent(int frame, const std::vector<std::string>& words) {
     if (event == "move") {
         int x = 0;
         int y = 0;
-        if (arguments != 2 || !WholeNumber(words[2], x) || !WholeNumber(words[3], y) || x < 0 || x > 799 || y < 0 || y > 599)
+        if (arguments != 2 || !WholeNumber(words[2], x) || !WholeNumber(words[3], y) || x < 0 || x > 799 || y < 0 ||
+            y > 599)
             return "'move' takes a column 0..799 and a row 0..599";
         headless::ScriptMouseMove(frame, x, y);
         return "";
     }
     if (event == "wheel") {
         int steps = 0;
-        if (arguments != 1 || !WholeNumber(words[2], steps) || steps == 0) return "'wheel' takes a number of steps other than 0";
+        if (arguments != 1 || !WholeNumber(words[2], steps) || steps == 0)
+            return "'wheel' takes a number of steps other than 0";
         headless::ScriptWheel(frame, steps);
         return "";
     }
     if (event == "key") {
         const std::string name = arguments == 2 ? words[2] : "";
-        const int key = name == "up" ? platform::VkUp : name == "down" ? platform::VkDown : name == "escape" ? platform::VkEscape : 0;
-        if (key == 0 || (words[3] != "down" && words[3] != "up")) return "'key' takes up, down or escape, then down or up";
+        const int key = name == "up"       ? platform::VkUp
+                        : name == "down"   ? platform::VkDown
+                        : name == "escape" ? platform::VkEscape
+                                           : 0;
+        if (key == 0 || (words[3] != "down" && words[3] != "up"))
+            return "'key' takes up, down or escape, then down or up";
         headless::ScriptKey(frame, key, words[3] == "down");
         return "";
     }
@@ -60,9 +66,12 @@ bool ScriptInput(const std::string& file, std::istream& in, std::string& error) 
         if (words.empty()) continue;
         int frame = 0;
         std::string problem;
-        if (!WholeNumber(words[0], frame) || frame < 1) problem = "'" + words[0] + "' is not a frame; frames count from 1";
-        else if (words.size() < 2) problem = "an event must follow the frame";
-        else problem = ScriptEvent(frame, words);
+        if (!WholeNumber(words[0], frame) || frame < 1)
+            problem = "'" + words[0] + "' is not a frame; frames count from 1";
+        else if (words.size() < 2)
+            problem = "an event must follow the frame";
+        else
+            problem = ScriptEvent(frame, words);
         if (!problem.empty()) {
             error = file + ":" + std::to_string(at) + ": " + problem;
             return false;

@@ -71,8 +71,7 @@ bool RunToFrame(int frame, std::vector<std::uint32_t>& pixels) {
     });
     try {
         RunProgram();
-    } catch (const headless::FrameLimitExceeded&) {
-    }
+    } catch (const headless::FrameLimitExceeded&) {}
     return !pixels.empty();
 }
 

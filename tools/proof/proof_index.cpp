@@ -66,11 +66,14 @@ int main(int argc, char** argv) {
         const std::filesystem::path file = FileOf(line);
         const int page = PageOf(file);
         // The page's own name says which file it is; the folder would only repeat itself.
-        byPage[static_cast<std::size_t>(page)].push_back(page != 0 ? line.substr(file.parent_path().string().size() + 1) : line);
+        byPage[static_cast<std::size_t>(page)].push_back(page != 0 ? line.substr(file.parent_path().string().size() + 1)
+                                                                   : line);
     }
-    std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>VORNALIS proof sheets</title>\n<style>\n" +
-                       std::string(Style) + "</style>\n</head>\n<body>\n<h1>VORNALIS proof sheets</h1>\n<p>" +
-                       std::to_string(count) + (count == 1 ? " warning" : " warnings") + " from the issue compiler.</p>\n";
+    std::string html =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>VORNALIS proof "
+        "sheets</title>\n<style>\n" +
+        std::string(Style) + "</style>\n</head>\n<body>\n<h1>VORNALIS proof sheets</h1>\n<p>" + std::to_string(count) +
+        (count == 1 ? " warning" : " warnings") + " from the issue compiler.</p>\n";
     if (!byPage[0].empty()) html += "<h2>Elsewhere in the issue</h2>\n" + List(byPage[0]);
     for (int page = 1; page <= 12; ++page) {
         const std::string id = PageId(page);

@@ -27,13 +27,9 @@ struct SongError {
     std::string message;
 };
 
-[[noreturn]] void Fail(int line, const std::string& message)
-{
-    throw SongError{line, message};
-}
+[[noreturn]] void Fail(int line, const std::string& message) { throw SongError{line, message}; }
 
-std::vector<std::string> SplitWords(const std::string& text)
-{
+std::vector<std::string> SplitWords(const std::string& text) {
     std::vector<std::string> words;
     std::istringstream in(text);
     std::string word;
@@ -43,8 +39,7 @@ std::vector<std::string> SplitWords(const std::string& text)
     return words;
 }
 
-std::vector<std::string> SplitOn(const std::string& text, char separator)
-{
+std::vector<std::string> SplitOn(const std::string& text, char separator) {
     std::vector<std::string> parts;
     std::string part;
     for (char c : text) {
@@ -59,8 +54,7 @@ std::vector<std::string> SplitOn(const std::string& text, char separator)
     return parts;
 }
 
-std::string Trim(const std::string& text)
-{
+std::string Trim(const std::string& text) {
     size_t first = 0;
     while (first < text.size() && std::isspace(static_cast<unsigned char>(text[first]))) {
         ++first;
@@ -72,8 +66,7 @@ std::string Trim(const std::string& text)
     return text.substr(first, last - first);
 }
 
-std::string StripComment(const std::string& line)
-{
+std::string StripComment(const std::string& line) {
     // '#' also spells sharps (C#4, F#m), so only a '#' that starts a word opens a comment.
     for (size_t i = 0; i < line.size(); ++i) {
         if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1])))) {
@@ -83,15 +76,12 @@ std::string StripComment(const std::string& line)
     return line;
 }
 
-bool IsHexText(const std::string& text)
-{
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-        return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-    });
+bool IsHexText(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(),
+                                        [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
-int ParseInt(const std::string& text, int lo, int hi, int line, const std::string& what)
-{
+int ParseInt(const std::string& text, int lo, int hi, int line, const std::string& what) {
     char* end = nullptr;
     long value = std::strtol(text.c_str(), &end, 10);
     if (text.empty() || *end != '\0') {
@@ -103,8 +93,7 @@ int ParseInt(const std::string& text, int lo, int hi, int line, const std::strin
     return static_cast<int>(value);
 }
 
-int ParseHex(const std::string& text, int lo, int hi, int line, const std::string& what)
-{
+int ParseHex(const std::string& text, int lo, int hi, int line, const std::string& what) {
     if (!IsHexText(text) || text.size() > 4) {
         Fail(line, what + " must be hex, got '" + text + "'");
     }
@@ -115,8 +104,7 @@ int ParseHex(const std::string& text, int lo, int hi, int line, const std::strin
     return static_cast<int>(value);
 }
 
-double ParseNumber(const std::string& text, double lo, double hi, int line, const std::string& what)
-{
+double ParseNumber(const std::string& text, double lo, double hi, int line, const std::string& what) {
     char* end = nullptr;
     double value = std::strtod(text.c_str(), &end);
     if (text.empty() || *end != '\0' || !std::isfinite(value)) {
@@ -130,15 +118,13 @@ double ParseNumber(const std::string& text, double lo, double hi, int line, cons
     return value;
 }
 
-int PitchClassOf(char letter)
-{
+int PitchClassOf(char letter) {
     static const int kSteps[7] = {9, 11, 0, 2, 4, 5, 7};
     return kSteps[letter - 'A'];
 }
 
 // Notes are counted from C-0 = 0, so the XM note byte is one more.
-bool TryParseNote(const std::string& text, int& note)
-{
+bool TryParseNote(const std::string& text, int& note) {
     if (text.size() < 2 || text.size() > 3 || text[0] < 'A' || text[0] > 'G') {
         return false;
     }
@@ -165,8 +151,7 @@ bool TryParseNote(const std::string& text, int& note)
     return true;
 }
 
-int ParseNote(const std::string& text, int line)
-{
+int ParseNote(const std::string& text, int line) {
     int note = 0;
     if (!TryParseNote(text, note)) {
         Fail(line, "bad note name '" + text + "'");
@@ -174,8 +159,7 @@ int ParseNote(const std::string& text, int line)
     return note;
 }
 
-bool TryParseEffect(const std::string& text, int& effect, int& param)
-{
+bool TryParseEffect(const std::string& text, int& effect, int& param) {
     static const std::string kValid = "0123456789ABCDEFGHKLPRTX";
     if (text.size() != 3) {
         return false;
@@ -195,15 +179,26 @@ struct Chord {
     std::vector<int> intervals;
 };
 
-bool TryParseChord(const std::string& text, Chord& chord)
-{
+bool TryParseChord(const std::string& text, Chord& chord) {
     static const std::map<std::string, std::vector<int>> kQualities = {
-        {"", {0, 4, 7}},          {"m", {0, 3, 7}},          {"7", {0, 4, 7, 10}},
-        {"m7", {0, 3, 7, 10}},    {"maj7", {0, 4, 7, 11}},   {"sus2", {0, 2, 7}},
-        {"sus4", {0, 5, 7}},      {"7sus4", {0, 5, 7, 10}},  {"dim", {0, 3, 6}},
-        {"aug", {0, 4, 8}},       {"6", {0, 4, 7, 9}},       {"m6", {0, 3, 7, 9}},
-        {"add9", {0, 4, 7, 14}},  {"madd9", {0, 3, 7, 14}},  {"9", {0, 4, 7, 10, 14}},
-        {"m9", {0, 3, 7, 10, 14}}, {"maj9", {0, 4, 7, 11, 14}}, {"5", {0, 7}},
+        {"", {0, 4, 7}},
+        {"m", {0, 3, 7}},
+        {"7", {0, 4, 7, 10}},
+        {"m7", {0, 3, 7, 10}},
+        {"maj7", {0, 4, 7, 11}},
+        {"sus2", {0, 2, 7}},
+        {"sus4", {0, 5, 7}},
+        {"7sus4", {0, 5, 7, 10}},
+        {"dim", {0, 3, 6}},
+        {"aug", {0, 4, 8}},
+        {"6", {0, 4, 7, 9}},
+        {"m6", {0, 3, 7, 9}},
+        {"add9", {0, 4, 7, 14}},
+        {"madd9", {0, 3, 7, 14}},
+        {"9", {0, 4, 7, 10, 14}},
+        {"m9", {0, 3, 7, 10, 14}},
+        {"maj9", {0, 4, 7, 11, 14}},
+        {"5", {0, 7}},
     };
     auto parseRoot = [](const std::string& s, size_t& pos, int& pitch) {
         if (pos >= s.size() || s[pos] < 'A' || s[pos] > 'G') {
@@ -243,8 +238,7 @@ class Noise {
 public:
     explicit Noise(uint32_t seed) : state_(seed != 0 ? seed : 0x9E3779B9u) {}
 
-    double Next()
-    {
+    double Next() {
         state_ ^= state_ << 13;
         state_ ^= state_ >> 17;
         state_ ^= state_ << 5;
@@ -260,16 +254,14 @@ class StateVariableFilter {
 public:
     StateVariableFilter(double cutoff, double q, double rate) : rate_(rate), k_(1.0 / q) { SetCutoff(cutoff); }
 
-    void SetCutoff(double cutoff)
-    {
+    void SetCutoff(double cutoff) {
         double g = std::tan(kPi * std::min(cutoff, 0.45 * rate_) / rate_);
         a1_ = 1.0 / (1.0 + g * (g + k_));
         a2_ = g * a1_;
         a3_ = g * a2_;
     }
 
-    void Process(double x)
-    {
+    void Process(double x) {
         double v3 = x - ic2_;
         double v1 = a1_ * ic1_ + a2_ * v3;
         double v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
@@ -299,8 +291,7 @@ private:
 
 class Params {
 public:
-    Params(const std::vector<std::string>& words, size_t first, int line) : line_(line)
-    {
+    Params(const std::vector<std::string>& words, size_t first, int line) : line_(line) {
         for (size_t i = first; i < words.size(); ++i) {
             size_t eq = words[i].find('=');
             if (eq == std::string::npos || eq == 0) {
@@ -318,8 +309,7 @@ public:
 
     bool Has(const std::string& key) const { return entries_.count(key) != 0; }
 
-    std::string Text(const std::string& key, const std::string& fallback)
-    {
+    std::string Text(const std::string& key, const std::string& fallback) {
         auto found = entries_.find(key);
         if (found == entries_.end()) {
             return fallback;
@@ -328,23 +318,19 @@ public:
         return found->second.value;
     }
 
-    double Number(const std::string& key, double fallback, double lo, double hi)
-    {
+    double Number(const std::string& key, double fallback, double lo, double hi) {
         return Has(key) ? ParseNumber(Text(key, ""), lo, hi, line_, key) : fallback;
     }
 
-    int Integer(const std::string& key, int fallback, int lo, int hi)
-    {
+    int Integer(const std::string& key, int fallback, int lo, int hi) {
         return Has(key) ? ParseInt(Text(key, ""), lo, hi, line_, key) : fallback;
     }
 
-    int Hex(const std::string& key, int fallback, int lo, int hi)
-    {
+    int Hex(const std::string& key, int fallback, int lo, int hi) {
         return Has(key) ? ParseHex(Text(key, ""), lo, hi, line_, key) : fallback;
     }
 
-    std::vector<double> List(const std::string& key, const std::vector<double>& fallback, double lo, double hi)
-    {
+    std::vector<double> List(const std::string& key, const std::vector<double>& fallback, double lo, double hi) {
         if (!Has(key)) {
             return fallback;
         }
@@ -355,8 +341,7 @@ public:
         return values;
     }
 
-    void Finish(const std::string& context) const
-    {
+    void Finish(const std::string& context) const {
         for (const auto& entry : entries_) {
             if (!entry.second.used) {
                 Fail(line_, "unknown parameter '" + entry.first + "' for " + context);
@@ -381,25 +366,13 @@ struct Wave {
     double semitones = 0.0;  // pitch of the sample relative to 8363 Hz at C-4
 };
 
-double NoteFrequency(int note)
-{
-    return 440.0 * std::pow(2.0, (note - 57) / 12.0);
-}
+double NoteFrequency(int note) { return 440.0 * std::pow(2.0, (note - 57) / 12.0); }
 
-double SemitonesForCycle(double cycle)
-{
-    return 12.0 * std::log2(kMiddleC * cycle / kXmBaseRate);
-}
+double SemitonesForCycle(double cycle) { return 12.0 * std::log2(kMiddleC * cycle / kXmBaseRate); }
 
-double SemitonesForRate(double rate)
-{
-    return 12.0 * std::log2(rate / kXmBaseRate);
-}
+double SemitonesForRate(double rate) { return 12.0 * std::log2(rate / kXmBaseRate); }
 
-size_t CountOf(double value)
-{
-    return static_cast<size_t>(std::max(1.0, std::round(value)));
-}
+size_t CountOf(double value) { return static_cast<size_t>(std::max(1.0, std::round(value))); }
 
 // Pitched samples hold a whole number of samples per cycle so loops are seamless;
 // 'base' and 'rate' say which note the sample is tuned around and how finely.
@@ -408,24 +381,22 @@ struct Grid {
     double rate;
 };
 
-Grid PitchedGrid(Params& p)
-{
+Grid PitchedGrid(Params& p) {
     int base = ParseNote(p.Text("base", "C-4"), p.Line());
     double rate = p.Number("rate", 22050.0, 2000.0, 96000.0);
     double period = std::round(rate / NoteFrequency(base));
     if (period < 8.0 || period > 8192.0) {
-        Fail(p.Line(), "rate/base give " + std::to_string(static_cast<long>(period)) + " samples per cycle (needs 8..8192)");
+        Fail(p.Line(),
+             "rate/base give " + std::to_string(static_cast<long>(period)) + " samples per cycle (needs 8..8192)");
     }
     return Grid{static_cast<int>(period), NoteFrequency(base) * period};
 }
 
-bool IsShape(const std::string& shape)
-{
+bool IsShape(const std::string& shape) {
     return shape == "saw" || shape == "square" || shape == "triangle" || shape == "sine";
 }
 
-double HarmonicAmplitude(const std::string& shape, int h)
-{
+double HarmonicAmplitude(const std::string& shape, int h) {
     bool odd = h % 2 == 1;
     if (shape == "saw") {
         return 1.0 / h;
@@ -439,8 +410,7 @@ double HarmonicAmplitude(const std::string& shape, int h)
     return h == 1 ? 1.0 : 0.0;
 }
 
-double NaiveShape(const std::string& shape, double phase)
-{
+double NaiveShape(const std::string& shape, double phase) {
     if (shape == "saw") {
         return 1.0 - 2.0 * phase;
     }
@@ -453,8 +423,7 @@ double NaiveShape(const std::string& shape, double phase)
     return std::sin(2.0 * kPi * phase);
 }
 
-Wave SynthOscillator(Params& p, const std::string& type)
-{
+Wave SynthOscillator(Params& p, const std::string& type) {
     Grid grid = PitchedGrid(p);
     int maxHarmonic = (grid.period - 1) / 2;
     // harm=0 asks for the raw, aliasing waveform of old sound chips.
@@ -485,7 +454,8 @@ Wave SynthOscillator(Params& p, const std::string& type)
             for (int h = 1; h <= harmonics; ++h) {
                 double weight = std::pow(h, -tilt);
                 if (pulse) {
-                    value += weight * 2.0 / (kPi * h) * std::sin(kPi * h * d) * std::cos(2.0 * kPi * h * phase - kPi * h * d);
+                    value += weight * 2.0 / (kPi * h) * std::sin(kPi * h * d) *
+                             std::cos(2.0 * kPi * h * phase - kPi * h * d);
                 } else {
                     value += weight * HarmonicAmplitude(type, h) * std::sin(2.0 * kPi * h * phase);
                 }
@@ -499,8 +469,7 @@ Wave SynthOscillator(Params& p, const std::string& type)
     return wave;
 }
 
-Wave SynthOrgan(Params& p)
-{
+Wave SynthOrgan(Params& p) {
     Grid grid = PitchedGrid(p);
     std::vector<double> bars = p.List("bars", {1.0, 0.5, 0.25}, 0.0, 1.0);
     double sub = p.Number("sub", 0.0, 0.0, 1.0);
@@ -525,8 +494,7 @@ Wave SynthOrgan(Params& p)
     return wave;
 }
 
-Wave SynthFm(Params& p)
-{
+Wave SynthFm(Params& p) {
     Grid grid = PitchedGrid(p);
     double ratio = p.Number("ratio", 2.0, 0.25, 16.0);
     if (std::fabs(ratio * 4.0 - std::round(ratio * 4.0)) > 1e-9) {
@@ -560,16 +528,14 @@ Wave SynthFm(Params& p)
     return wave;
 }
 
-void FadeTail(std::vector<double>& pcm, double rate)
-{
+void FadeTail(std::vector<double>& pcm, double rate) {
     size_t fade = std::min(pcm.size(), CountOf(0.01 * rate));
     for (size_t i = 0; i < fade; ++i) {
         pcm[pcm.size() - 1 - i] *= static_cast<double>(i) / static_cast<double>(fade);
     }
 }
 
-Wave SynthPluck(Params& p, uint32_t seed)
-{
+Wave SynthPluck(Params& p, uint32_t seed) {
     Grid grid = PitchedGrid(p);
     double seconds = p.Number("len", 1.0, 0.05, 8.0);
     double ring = p.Number("ring", seconds, 0.01, 30.0);
@@ -614,8 +580,7 @@ Wave SynthPluck(Params& p, uint32_t seed)
     return wave;
 }
 
-Wave SynthPad(Params& p, uint32_t seed)
-{
+Wave SynthPad(Params& p, uint32_t seed) {
     Grid grid = PitchedGrid(p);
     int voices = p.Integer("voices", 5, 1, 9);
     double detune = p.Number("detune", 12.0, 0.0, 100.0);
@@ -642,7 +607,8 @@ Wave SynthPad(Params& p, uint32_t seed)
                 continue;
             }
             for (size_t t = 0; t < length; ++t) {
-                wave.pcm[t] += amplitude * std::sin(2.0 * kPi * h * (voiceCycles * static_cast<double>(t) / total + offset));
+                wave.pcm[t] +=
+                    amplitude * std::sin(2.0 * kPi * h * (voiceCycles * static_cast<double>(t) / total + offset));
             }
         }
     }
@@ -652,13 +618,9 @@ Wave SynthPad(Params& p, uint32_t seed)
     return wave;
 }
 
-double DrumRate(Params& p)
-{
-    return p.Number("rate", 22050.0, 4000.0, 96000.0);
-}
+double DrumRate(Params& p) { return p.Number("rate", 22050.0, 4000.0, 96000.0); }
 
-Wave SynthKick(Params& p, uint32_t seed)
-{
+Wave SynthKick(Params& p, uint32_t seed) {
     double rate = DrumRate(p);
     double seconds = p.Number("len", 0.5, 0.02, 4.0);
     double startFreq = p.Number("f0", 200.0, 20.0, 2000.0);
@@ -683,8 +645,7 @@ Wave SynthKick(Params& p, uint32_t seed)
     return wave;
 }
 
-Wave SynthSnare(Params& p, uint32_t seed)
-{
+Wave SynthSnare(Params& p, uint32_t seed) {
     double rate = DrumRate(p);
     double seconds = p.Number("len", 0.35, 0.02, 4.0);
     double toneFreq = p.Number("tone", 185.0, 20.0, 2000.0);
@@ -713,8 +674,7 @@ Wave SynthSnare(Params& p, uint32_t seed)
     return wave;
 }
 
-Wave SynthHat(Params& p, uint32_t seed)
-{
+Wave SynthHat(Params& p, uint32_t seed) {
     double rate = DrumRate(p);
     double seconds = p.Number("len", 0.15, 0.01, 4.0);
     double decay = p.Number("decay", 0.04, 0.002, 4.0);
@@ -744,8 +704,7 @@ Wave SynthHat(Params& p, uint32_t seed)
     return wave;
 }
 
-Wave SynthNoise(Params& p, uint32_t seed)
-{
+Wave SynthNoise(Params& p, uint32_t seed) {
     double rate = DrumRate(p);
     double seconds = p.Number("len", 0.4, 0.01, 4.0);
     double decay = p.Number("decay", 0.2, 0.002, 4.0);
@@ -778,8 +737,7 @@ Wave SynthNoise(Params& p, uint32_t seed)
     return wave;
 }
 
-void Normalise(std::vector<double>& pcm)
-{
+void Normalise(std::vector<double>& pcm) {
     double mean = 0.0;
     for (double v : pcm) {
         mean += v;
@@ -854,8 +812,7 @@ struct Song {
     std::vector<std::pair<std::string, int>> order;
 };
 
-Envelope ParseEnvelopePoints(const std::string& text, int line)
-{
+Envelope ParseEnvelopePoints(const std::string& text, int line) {
     Envelope envelope;
     for (const std::string& point : SplitOn(text, ',')) {
         std::vector<std::string> parts = SplitOn(point, ':');
@@ -875,8 +832,7 @@ Envelope ParseEnvelopePoints(const std::string& text, int line)
     return envelope;
 }
 
-Envelope EnvelopeFromAdsr(const std::vector<double>& adsr, int line)
-{
+Envelope EnvelopeFromAdsr(const std::vector<double>& adsr, int line) {
     if (adsr.size() != 4) {
         Fail(line, "adsr needs attack,decay,sustain,release (ticks, ticks, level 0..64, ticks)");
     }
@@ -902,8 +858,7 @@ Envelope EnvelopeFromAdsr(const std::vector<double>& adsr, int line)
     return envelope;
 }
 
-Instrument BuildInstrument(const std::string& name, Params& p, uint32_t seed)
-{
+Instrument BuildInstrument(const std::string& name, Params& p, uint32_t seed) {
     Instrument inst;
     inst.name = name;
     std::string type = p.Text("type", "");
@@ -1044,8 +999,7 @@ class SongReader {
 public:
     explicit SongReader(const std::vector<std::string>& lines) : lines_(lines) {}
 
-    Song Read()
-    {
+    Song Read() {
         for (size_t i = 0; i < lines_.size(); ++i) {
             std::string text = StripComment(lines_[i]);
             int line = static_cast<int>(i) + 1;
@@ -1072,8 +1026,7 @@ public:
     }
 
 private:
-    void ReadLine(const std::string& text, int line)
-    {
+    void ReadLine(const std::string& text, int line) {
         std::vector<std::string> words = SplitWords(text);
         const std::string& keyword = words[0];
         std::string rest = Trim(text.substr(keyword.size()));
@@ -1120,16 +1073,14 @@ private:
         }
     }
 
-    static const std::string& Single(const std::vector<std::string>& words, int line)
-    {
+    static const std::string& Single(const std::vector<std::string>& words, int line) {
         if (words.size() != 2) {
             Fail(line, "'" + words[0] + "' takes one value");
         }
         return words[1];
     }
 
-    void ReadInstrument(const std::vector<std::string>& words, int line)
-    {
+    void ReadInstrument(const std::vector<std::string>& words, int line) {
         if (words.size() < 3) {
             Fail(line, "instrument needs a name and type=...");
         }
@@ -1150,8 +1101,7 @@ private:
         song_.instruments.push_back(BuildInstrument(name, params, seed));
     }
 
-    void ReadPhrase(const std::string& text, int line)
-    {
+    void ReadPhrase(const std::string& text, int line) {
         size_t colon = text.find(':');
         std::vector<std::string> head = SplitWords(text.substr(0, colon));
         if (colon == std::string::npos || head.size() != 2) {
@@ -1163,8 +1113,7 @@ private:
         phrases_[head[1]] = Phrase{SplitWords(text.substr(colon + 1)), line};
     }
 
-    void ReadDrumKey(const std::vector<std::string>& words, int line)
-    {
+    void ReadDrumKey(const std::vector<std::string>& words, int line) {
         if (words.size() < 4 || words.size() > 6 || words[1].size() != 1) {
             Fail(line, "key needs: key CHAR INSTRUMENT NOTE [VOLUME] [EFFECT]");
         }
@@ -1184,8 +1133,7 @@ private:
         keys_[c] = key;
     }
 
-    int InstrumentNumber(const std::string& name, int line) const
-    {
+    int InstrumentNumber(const std::string& name, int line) const {
         auto found = song_.instrumentIndex.find(name);
         if (found != song_.instrumentIndex.end()) {
             return found->second;
@@ -1199,8 +1147,7 @@ private:
         Fail(line, "undefined instrument '" + name + "'");
     }
 
-    void BeginPattern(const std::vector<std::string>& words, int line)
-    {
+    void BeginPattern(const std::vector<std::string>& words, int line) {
         if (song_.channels == 0) {
             Fail(line, "set channels before the first pattern");
         }
@@ -1237,13 +1184,11 @@ private:
         pattern_ = &song_.patterns.back();
     }
 
-    int Channel(const std::string& text, int line) const
-    {
+    int Channel(const std::string& text, int line) const {
         return ParseInt(text, 1, song_.channels, line, "channel") - 1;
     }
 
-    std::vector<int> ChannelList(const std::string& text, int line) const
-    {
+    std::vector<int> ChannelList(const std::string& text, int line) const {
         std::vector<int> channels;
         for (const std::string& part : SplitOn(text, ',')) {
             channels.push_back(Channel(part, line));
@@ -1251,8 +1196,7 @@ private:
         return channels;
     }
 
-    Cell& At(int row, int channel, int line)
-    {
+    Cell& At(int row, int channel, int line) {
         if (row >= pattern_->rows) {
             Fail(line, "writes past the end of pattern '" + pattern_->name + "' (row " + std::to_string(row) + " of " +
                            std::to_string(pattern_->rows) + ")");
@@ -1263,8 +1207,7 @@ private:
     int& Cursor(int channel) { return pattern_->cursor[static_cast<size_t>(channel)]; }
 
     void ReadPatternLine(const std::string& keyword, const std::vector<std::string>& words, const std::string& text,
-                         int line)
-    {
+                         int line) {
         if (keyword == "end") {
             if (words.size() != 1) {
                 Fail(line, "'end' takes no values");
@@ -1303,8 +1246,8 @@ private:
         }
         size_t colon = text.find(':');
         if (colon == std::string::npos) {
-            Fail(line, keyword == "seq" || keyword == "beat" || keyword == "arp" || keyword == "bass" || keyword == "pad" ||
-                                   keyword == "broken"
+            Fail(line, keyword == "seq" || keyword == "beat" || keyword == "arp" || keyword == "bass" ||
+                               keyword == "pad" || keyword == "broken"
                            ? "'" + keyword + "' needs a ':' before its notes"
                            : "unknown keyword '" + keyword + "' in pattern");
         }
@@ -1312,7 +1255,8 @@ private:
         std::string body = text.substr(colon + 1);
         if (keyword == "beat") {
             ReadBeat(head, body, line);
-        } else if (keyword == "seq" || keyword == "arp" || keyword == "bass" || keyword == "pad" || keyword == "broken") {
+        } else if (keyword == "seq" || keyword == "arp" || keyword == "bass" || keyword == "pad" ||
+                   keyword == "broken") {
             if (head.size() < 3) {
                 Fail(line, keyword + " needs a channel and an instrument");
             }
@@ -1328,8 +1272,7 @@ private:
         }
     }
 
-    void ReadBeat(const std::vector<std::string>& head, const std::string& body, int line)
-    {
+    void ReadBeat(const std::vector<std::string>& head, const std::string& body, int line) {
         if (head.size() < 2) {
             Fail(line, "beat needs a channel");
         }
@@ -1356,8 +1299,7 @@ private:
         Cursor(channel) = row;
     }
 
-    std::string ExpandBeat(const std::string& body, int line, int depth) const
-    {
+    std::string ExpandBeat(const std::string& body, int line, int depth) const {
         if (depth > 8) {
             Fail(line, "phrases nest too deeply");
         }
@@ -1381,8 +1323,7 @@ private:
     }
 
     void ExpandTokens(const std::vector<std::string>& tokens, int line, int transpose, int defaultLength, int depth,
-                      std::vector<SeqItem>& out) const
-    {
+                      std::vector<SeqItem>& out) const {
         if (depth > 8) {
             Fail(line, "phrases nest too deeply");
         }
@@ -1395,15 +1336,15 @@ private:
                 if (found == phrases_.end()) {
                     Fail(line, "undefined phrase '" + name + "'");
                 }
-                ExpandTokens(found->second.tokens, found->second.line, transpose + shift, defaultLength, depth + 1, out);
+                ExpandTokens(found->second.tokens, found->second.line, transpose + shift, defaultLength, depth + 1,
+                             out);
                 continue;
             }
             out.push_back(ParseSeqToken(token, line, transpose, defaultLength));
         }
     }
 
-    static SeqItem ParseSeqToken(const std::string& token, int line, int transpose, int defaultLength)
-    {
+    static SeqItem ParseSeqToken(const std::string& token, int line, int transpose, int defaultLength) {
         static const std::string kModifiers = ":v!~^>";
         SeqItem item;
         item.line = line;
@@ -1463,8 +1404,7 @@ private:
         return item;
     }
 
-    void ReadSeq(int channel, int instrument, Params& params, const std::vector<std::string>& tokens)
-    {
+    void ReadSeq(int channel, int instrument, Params& params, const std::vector<std::string>& tokens) {
         int line = params.Line();
         int row = params.Integer("at", Cursor(channel), 0, 255);
         int length = params.Integer("len", 1, 1, 256);
@@ -1525,8 +1465,7 @@ private:
         Cursor(channel) = std::min(row, pattern_->rows);
     }
 
-    std::vector<ChordItem> ParseChordList(const std::vector<std::string>& tokens, int defaultLength, int line) const
-    {
+    std::vector<ChordItem> ParseChordList(const std::vector<std::string>& tokens, int defaultLength, int line) const {
         std::vector<ChordItem> items;
         for (const std::string& token : tokens) {
             ChordItem item;
@@ -1546,8 +1485,8 @@ private:
         return items;
     }
 
-    static std::vector<int> VoiceChord(const Chord& chord, size_t voices, int center, const std::vector<int>& previous)
-    {
+    static std::vector<int> VoiceChord(const Chord& chord, size_t voices, int center,
+                                       const std::vector<int>& previous) {
         std::vector<int> tones = chord.intervals;
         while (tones.size() > voices) {
             // Fifths add least colour, roots are carried by the bass.
@@ -1597,8 +1536,7 @@ private:
     }
 
     void ReadChords(const std::string& mode, const std::vector<int>& channels, int instrument, Params& params,
-                    const std::vector<std::string>& tokens)
-    {
+                    const std::vector<std::string>& tokens) {
         int line = params.Line();
         if (mode != "pad" && channels.size() != 1) {
             Fail(line, mode + " plays on one channel");
@@ -1674,8 +1612,7 @@ private:
         }
     }
 
-    static std::vector<int> BrokenSteps(const Chord& chord, const std::string& direction)
-    {
+    static std::vector<int> BrokenSteps(const Chord& chord, const std::string& direction) {
         std::vector<int> up = chord.intervals;
         if (up.back() < 12) {
             up.push_back(12);
@@ -1691,20 +1628,19 @@ private:
         return up;
     }
 
-    static int BassNote(const Chord& chord, int octave, char step, int line)
-    {
+    static int BassNote(const Chord& chord, int octave, char step, int line) {
         int root = chord.root + 12 * octave;
         int bass = chord.bass + 12 * octave;
         const std::vector<int>& tones = chord.intervals;
         int fifth = tones.size() > 2 ? tones[2] : 7;
         int note = bass;
         switch (step) {
-        case 'o': note = bass + 12; break;
-        case 'f': note = root + fifth; break;
-        case 'l': note = root + fifth - 12; break;
-        case 't': note = root + tones[1]; break;
-        case 's': note = root + (tones.size() > 3 ? tones[3] : 12); break;
-        default: break;
+            case 'o': note = bass + 12; break;
+            case 'f': note = root + fifth; break;
+            case 'l': note = root + fifth - 12; break;
+            case 't': note = root + tones[1]; break;
+            case 's': note = root + (tones.size() > 3 ? tones[3] : 12); break;
+            default: break;
         }
         if (note < 0 || note > kMaxNote) {
             Fail(line, "bass note out of range; change oct=");
@@ -1712,8 +1648,7 @@ private:
         return note;
     }
 
-    void ReadGridRow(const std::string& text, int line)
-    {
+    void ReadGridRow(const std::string& text, int line) {
         if (text == "end") {
             for (int channel : gridChannels_) {
                 Cursor(channel) = gridRow_;
@@ -1752,8 +1687,7 @@ private:
         ++gridRow_;
     }
 
-    void Validate()
-    {
+    void Validate() {
         int last = static_cast<int>(lines_.size());
         if (song_.title.empty()) {
             Fail(last, "song needs a title");
@@ -1789,21 +1723,18 @@ class ByteWriter {
 public:
     void U8(int value) { bytes_.push_back(static_cast<uint8_t>(value & 0xFF)); }
 
-    void U16(int value)
-    {
+    void U16(int value) {
         U8(value);
         U8(value >> 8);
     }
 
-    void U32(size_t value)
-    {
+    void U32(size_t value) {
         for (int shift = 0; shift < 32; shift += 8) {
             bytes_.push_back(static_cast<uint8_t>((value >> shift) & 0xFF));
         }
     }
 
-    void Text(const std::string& text, size_t width, char pad)
-    {
+    void Text(const std::string& text, size_t width, char pad) {
         for (size_t i = 0; i < width; ++i) {
             bytes_.push_back(static_cast<uint8_t>(i < text.size() ? text[i] : pad));
         }
@@ -1817,8 +1748,7 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
-std::vector<uint8_t> PackPattern(const Pattern& pattern, int channels)
-{
+std::vector<uint8_t> PackPattern(const Pattern& pattern, int channels) {
     ByteWriter packed;
     for (int row = 0; row < pattern.rows; ++row) {
         for (int channel = 0; channel < channels; ++channel) {
@@ -1852,8 +1782,7 @@ std::vector<uint8_t> PackPattern(const Pattern& pattern, int channels)
     return packed.Bytes();
 }
 
-void WriteInstrument(ByteWriter& out, const Instrument& inst, double gain)
-{
+void WriteInstrument(ByteWriter& out, const Instrument& inst, double gain) {
     if (inst.empty) {
         out.U32(29);
         out.Text(inst.name, 22, '\0');
@@ -1923,8 +1852,7 @@ void WriteInstrument(ByteWriter& out, const Instrument& inst, double gain)
     }
 }
 
-std::vector<uint8_t> WriteXm(const Song& song)
-{
+std::vector<uint8_t> WriteXm(const Song& song) {
     ByteWriter out;
     out.Text("Extended Module: ", 17, '\0');
     out.Text(song.title, 20, '\0');
@@ -1960,8 +1888,7 @@ std::vector<uint8_t> WriteXm(const Song& song)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: xmc SONG.song OUT.xm\n";
         return 2;
