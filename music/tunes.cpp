@@ -1,8 +1,8 @@
 #include "music/tunes.h"
 
 #include "music/embedded_tunes.h"
-#include "music/xm_player.h"
 #include "pages/content_data.h"
+#include "platform/xm_player.h"
 
 TuneEntry TuneTable[5] = {};
 int CurrentTune = 1;

@@ -6,9 +6,9 @@
 #include <numeric>
 #include <utility>
 
-#include "music/xm_player.h"
 #include "platform/framebuffer_window.h"
 #include "platform/key_state.h"
+#include "platform/xm_player.h"
 
 namespace headless {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/export/issue_export.h"
+#include "editor/export/issue_export.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "pages/content_data.h"
-#include "tools/export/html.h"
+#include "editor/export/html.h"
 #include "tools/pagec/cp437.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tools/export/html.h"
+#include "editor/export/html.h"
 
 // Lines 1 to the one before "<END>", each ending in a line feed: text as Unicode, colour tags as the empty
 // lines they show as, rules as 80 box characters, single for the thin rules and double for the bars.

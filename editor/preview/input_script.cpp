@@ -1,4 +1,4 @@
-#include "tools/preview/input_script.h"
+#include "editor/preview/input_script.h"
 
 #include <charconv>
 #include <sstream>

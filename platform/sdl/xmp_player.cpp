@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "music/xm_player.h"
+#include "platform/xm_player.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "pages/page_view.h"
 #include "pages/scroll.h"
 #include "platform/headless/headless.h"
-#include "tools/png/png_file.h"
-#include "tools/preview/input_script.h"
+#include "editor/png/png_file.h"
+#include "editor/preview/input_script.h"
 #include "ui/pointer.h"
 
 namespace {

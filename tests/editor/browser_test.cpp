@@ -15,7 +15,7 @@
 #include "diagnostics.h"
 #include "pages/content.h"
 #include "platform/headless/headless.h"
-#include "tools/export/issue_export.h"
+#include "editor/export/issue_export.h"
 
 namespace {
 

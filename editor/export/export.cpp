@@ -8,7 +8,7 @@
 
 #include "app/driver.h"
 #include "platform/headless/headless.h"
-#include "tools/export/issue_export.h"
+#include "editor/export/issue_export.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/export/html.h"
+#include "editor/export/html.h"
 
 #include <cstdio>
 

@@ -11,7 +11,7 @@
 
 #include "pages/content_data.h"
 #include "support/program_state.h"
-#include "tools/png/png_file.h"
+#include "editor/png/png_file.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "gfx/font.h"
 #include "gfx/screen.h"
-#include "tools/png/png_file.h"
+#include "editor/png/png_file.h"
 
 namespace {
 
