@@ -3,11 +3,8 @@
 
 #include <cstdint>
 
-// The page view rectangle; text is clipped to columns 24..752 and rows 169..555, inclusive.
-constexpr int TextBoxX = 24;
-constexpr int TextBoxY = 169;
-constexpr int TextBoxWidth = 728;
-constexpr int TextBoxHeight = 386;
+#include "gfx/layout.h"
+
 // Page lines stand 12 pixels apart; rules span the box but for its first and last column.
 constexpr int LinePitch = 12;
 constexpr int RuleLeft = TextBoxX + 1;

@@ -4,6 +4,7 @@
 
 #include "app/driver.h"
 #include "gfx/blend.h"
+#include "gfx/layout.h"
 #include "gfx/screen.h"
 #include "pages/content.h"
 #include "pages/page_view.h"
@@ -18,7 +19,6 @@ int ShownPage = 1;
 namespace {
 
 constexpr int StepPixels = 3;
-constexpr int ThumbTravel = TextBoxHeight + 8;
 constexpr int SwitchStep = 8;
 
 int LastTopLine() { return PageLineCount - PageWindow; }
@@ -57,7 +57,7 @@ int ThumbOffset() {
 }
 
 void DrawThumbBox(int alpha, int red, int green, int blue) {
-    DrawBlendedBox(765, 126 + ThumbOffset(), 13, 30, alpha, red, green, blue);
+    DrawBlendedBox(ThumbX, ThumbY + ThumbOffset(), ThumbWidth, ThumbHeight, alpha, red, green, blue);
 }
 
 void DrawScrollThumb() {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gfx/font.h"
+#include "gfx/layout.h"
 #include "pages/markup.h"
 
 char ScrollText[ScrollTextCapacity + 1];
@@ -41,7 +42,7 @@ void UpdateTicker() {
     TickerDrawColour = TickerColour;
     char window[WindowCharacters + 1] = {};
     if (TickerPos > 0) std::strncpy(window, ScrollText + TickerPos - 1, WindowCharacters);
-    DrawTickerText(TickerShift, 569, window, 24, 753, 0, 600);
+    DrawTickerText(TickerShift, TickerY, window, TickerLeft, TickerRight, 0, 600);
     if (--TickerShift >= 0) return;
     if (TickerPos > 0 && ScrollTextLength - TickerPos + 1 >= 3) {
         const int colour = CodeColour(ScrollText + TickerPos - 1);

@@ -6,6 +6,7 @@
 #include "app/driver.h"
 #include "gfx/blend.h"
 #include "gfx/cursor.h"
+#include "gfx/layout.h"
 #include "music/tunes.h"
 #include "pages/content.h"
 #include "pages/page_view.h"
@@ -22,30 +23,11 @@ std::uint32_t LastWheelValue = 0;
 
 namespace {
 
-// x, y, width, height, red, green, blue of hotspots 1..20: the ten page buttons, mute, exit, the two
-// scroll arrows, the four tune tabs, the interview and the help button.
-constexpr int HotspotRowTable[HotspotCount][7] = {
-    {72, 58, 169, 17, 140, 140, 255},   {72, 77, 169, 17, 140, 140, 255},  {72, 97, 169, 17, 140, 140, 255},
-    {72, 116, 169, 17, 140, 140, 255},  {72, 136, 169, 17, 140, 140, 255}, {539, 58, 169, 17, 140, 140, 255},
-    {539, 77, 169, 17, 140, 140, 255},  {539, 96, 169, 17, 140, 140, 255}, {539, 115, 169, 17, 140, 140, 255},
-    {539, 135, 169, 17, 140, 140, 255}, {730, 61, 21, 14, 255, 100, 70},   {28, 60, 21, 14, 255, 100, 70},
-    {764, 107, 16, 15, 140, 140, 255},  {764, 554, 16, 15, 140, 140, 255}, {339, 17, 21, 15, 200, 200, 255},
-    {364, 17, 21, 15, 200, 200, 255},   {389, 17, 21, 15, 200, 200, 255},  {414, 17, 21, 15, 200, 200, 255},
-    {351, 1, 74, 12, 140, 140, 255},    {695, 45, 28, 11, 140, 140, 255}};
-
-constexpr int FullGlow = 125;
-constexpr int MuteTab = 11;
-constexpr int ExitTab = 12;
-constexpr int ArrowUp = 13;
-constexpr int ArrowDown = 14;
-constexpr int InterviewButton = 19;
-constexpr int HelpButton = 20;
-
 bool InTextArea(int x, int y) {
     return x >= TextBoxX && x <= TextBoxX + TextBoxWidth && y >= TextBoxY && y <= TextBoxY + TextBoxHeight;
 }
 
-bool InSliderZone(int x, int y) { return x > 765 && x < 778 && y > 126 && y < TextBoxHeight + 156; }
+bool InSliderZone(int x, int y) { return x > SliderLeft && x < SliderRight && y > SliderTop && y < SliderBottom; }
 
 int Nearest(double value) { return static_cast<int>(std::nearbyint(value)); }
 
@@ -89,7 +71,7 @@ void Clicks() {
     if (HotspotTable.hovered[MuteTab] != 0) MuteClick();
     if (HotspotTable.hovered[ExitTab] != 0) ExitRequested = 1;
     for (int n = 1; n <= 4; ++n)
-        if (HotspotTable.hovered[14 + n] != 0) TuneTabClick(n);
+        if (HotspotTable.hovered[FirstTuneTab + n - 1] != 0) TuneTabClick(n);
 }
 
 // Turning away from the user makes the counter larger and moves towards the start of the page; the
@@ -142,8 +124,8 @@ void HandlePointer() {
         if (down) {
             SliderDrag = 1;
             SubLineOffset = 0;
-            const double lineRatio = static_cast<double>(PageLineCount - PageWindow) / (TextBoxHeight + 8);
-            TopLine = Nearest((LatchedY - 126) * lineRatio);
+            const double lineRatio = static_cast<double>(PageLineCount - PageWindow) / ThumbTravel;
+            TopLine = Nearest((LatchedY - ThumbY) * lineRatio);
             ClampTopLine();
         }
     }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-constexpr int HotspotCount = 20;
+#include "gfx/layout.h"
 
 // Nine parallel columns indexed by hotspot id 1..20; index 0 holds none. A rectangle covers columns
 // x..x + width and rows y..y + height, both inclusive.

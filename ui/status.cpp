@@ -6,6 +6,7 @@
 #include "app/driver.h"
 #include "gfx/blend.h"
 #include "gfx/font.h"
+#include "gfx/layout.h"
 #include "gfx/screen.h"
 #include "music/tunes.h"
 #include "platform/system.h"
@@ -13,21 +14,16 @@
 
 namespace {
 
-constexpr int PanelLeft = 266;
-constexpr int PanelRight = 511;
-constexpr int PanelTop = 61;
-constexpr int PanelBottom = 150;
 constexpr int LabelTint = 10;
 constexpr int ValueTint = 9;
-constexpr int MarkAlpha = 100;
 
 void StatusLine(int y, const char* text, int tint) {
-    DrawText(PanelLeft, y, text, PanelLeft, PanelRight, PanelTop, PanelBottom, tint);
+    DrawText(StatusLeft, y, text, StatusLeft, StatusRight, StatusTop, StatusBottom, tint);
 }
 
-void Mark(int hotspot, int red, int green, int blue) {
+void Mark(int hotspot, const int (&rgb)[3]) {
     DrawBlendedBox(HotspotTable.x[hotspot], HotspotTable.y[hotspot], HotspotTable.width[hotspot],
-                   HotspotTable.height[hotspot], MarkAlpha, red, green, blue);
+                   HotspotTable.height[hotspot], MarkAlpha, rgb[0], rgb[1], rgb[2]);
 }
 
 // Everything the window shows; two equal ones draw the same pixels.
@@ -85,9 +81,9 @@ void RefreshStatusWindow() {
         return;
     }
     const bool same = text == Kept;
-    if (same && !RestoredWithin(PanelTop, PanelBottom, PanelLeft, PanelRight)) return;
+    if (same && !RestoredWithin(StatusTop, StatusBottom, StatusLeft, StatusRight)) return;
     BeginKeptDrawing();
-    if (!same) ReleaseKept(PanelTop, PanelBottom, PanelLeft, PanelRight);
+    if (!same) ReleaseKept(StatusTop, StatusBottom, StatusLeft, StatusRight);
     // Drawn again over whatever of it is still there: its see-through glyphs come out the same.
     DrawStatus(text);
     EndKeptDrawing();
@@ -96,10 +92,10 @@ void RefreshStatusWindow() {
 
 void DrawSelectionMarks() {
     for (int page = 1; page <= 10; ++page)
-        if (CurrentPage == page) Mark(page, 120, 40, 40);
-    if (MuteState == 1) Mark(11, 190, 60, 60);
-    if (CurrentPage == 11) Mark(19, 190, 60, 60);
-    if (CurrentPage == 12) Mark(20, 190, 60, 60);
+        if (CurrentPage == page) Mark(page, PageMarkRgb);
+    if (MuteState == 1) Mark(MuteTab, MuteMarkRgb);
+    if (CurrentPage == 11) Mark(InterviewButton, ButtonMarkRgb);
+    if (CurrentPage == 12) Mark(HelpButton, ButtonMarkRgb);
     for (int tune = 1; tune <= 4; ++tune)
-        if (CurrentTune == tune) Mark(tune + 14, 170, 60, 60);
+        if (CurrentTune == tune) Mark(FirstTuneTab + tune - 1, TuneMarkRgb);
 }
