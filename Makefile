@@ -6,7 +6,7 @@ WINDOWS_BUILD ?= $(BUILD)-windows
 WINDOWS_DEPS ?= $(WINDOWS_BUILD)/deps
 WINDOWS_WINE ?= $(WINDOWS_BUILD)/wine
 
-.PHONY: run test bench soak font-sheet preview proof deps configure build windows windows-smoke clean
+.PHONY: run test bench soak fuzz font-sheet preview proof deps configure build windows windows-smoke clean
 
 run: build
 	$(BUILD)/vornalis
@@ -19,6 +19,16 @@ bench: build
 
 soak: build
 	$(BUILD)/tests/vornalis_soak 1000000
+
+# Each reader of an editor's input under libFuzzer, FUZZ_SECONDS each.
+FUZZ_BUILD ?= $(BUILD)-fuzz
+FUZZ_SECONDS ?= 60
+fuzz:
+	tools/install-deps fuzz
+	@test -f $(FUZZ_BUILD)/build.ninja || CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNALIS_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) --target fuzz-targets
+	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 font-sheet: build
 	cmake --build $(BUILD) --target font-sheet

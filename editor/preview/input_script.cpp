@@ -29,8 +29,10 @@ std::string ScriptEvent(int frame, const std::vector<std::string>& words) {
     }
     if (event == "wheel") {
         int steps = 0;
-        if (arguments != 1 || !WholeNumber(words[2], steps) || steps == 0)
-            return "'wheel' takes a number of steps other than 0";
+        if (arguments != 1 || !WholeNumber(words[2], steps) || steps == 0 || steps < -MaxWheelSteps ||
+            steps > MaxWheelSteps)
+            return "'wheel' takes 1 to " + std::to_string(MaxWheelSteps) + " steps, or -1 to -" +
+                   std::to_string(MaxWheelSteps);
         headless::ScriptWheel(frame, steps);
         return "";
     }
@@ -66,8 +68,8 @@ bool ScriptInput(const std::string& file, std::istream& in, std::string& error) 
         if (words.empty()) continue;
         int frame = 0;
         std::string problem;
-        if (!WholeNumber(words[0], frame) || frame < 1)
-            problem = "'" + words[0] + "' is not a frame; frames count from 1";
+        if (!WholeNumber(words[0], frame) || frame < 1 || frame > MaxScriptFrame)
+            problem = "'" + words[0] + "' is not a frame; frames count from 1 to " + std::to_string(MaxScriptFrame);
         else if (words.size() < 2)
             problem = "an event must follow the frame";
         else

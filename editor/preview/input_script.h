@@ -4,16 +4,19 @@
 //   FRAME move X Y          the pointer to column X (0..799), row Y (0..599)
 //   FRAME press             the left button down
 //   FRAME release           the left button up
-//   FRAME wheel N           N wheel steps (not 0): N > 0 turns away from the reader, towards the start of
-//                           the page; N < 0 towards the reader
+//   FRAME wheel N           N wheel steps (1..1000 either way): N > 0 turns away from the reader, towards
+//                           the start of the page; N < 0 towards the reader
 //   FRAME key NAME down     NAME is up, down or escape; "up" at the end lets the key go again
-// Frames count the program's Presents from 1. An event of frame n is taken in the n-th Present, so the
-// program first sees it while it draws frame n + 1. Events may come in any order; those of one frame act
-// in the order of their lines.
+// Frames count the program's Presents from 1, up to MaxScriptFrame. An event of frame n is taken in the n-th Present,
+// so the program first sees it while it draws frame n + 1. Events may come in any order; those of one frame act in the
+// order of their lines.
 #pragma once
 
 #include <istream>
 #include <string>
+
+constexpr int MaxScriptFrame = 1000000;
+constexpr int MaxWheelSteps = 1000;
 
 // The whole word as a decimal integer; a minus sign may lead.
 bool WholeNumber(const std::string& word, int& value);

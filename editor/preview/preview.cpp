@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "app/driver.h"
+#include "editor/png/png_file.h"
+#include "editor/preview/input_script.h"
 #include "gfx/screen.h"
 #include "pages/content.h"
 #include "pages/page_view.h"
 #include "pages/scroll.h"
 #include "platform/headless/headless.h"
-#include "editor/png/png_file.h"
-#include "editor/preview/input_script.h"
 #include "ui/pointer.h"
 
 namespace {
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--page") == 0 && !last) {
             if (!WholeNumber(argv[++i], page) || page < 1 || page > 12) return Usage();
         } else if (std::strcmp(argv[i], "--frame") == 0 && !last) {
-            if (!WholeNumber(argv[++i], frame) || frame < 1) return Usage();
+            if (!WholeNumber(argv[++i], frame) || frame < 1 || frame > MaxScriptFrame) return Usage();
         } else if (std::strcmp(argv[i], "--script") == 0 && !last) {
             script = argv[++i];
         } else if (std::strcmp(argv[i], "--full") == 0) {

@@ -164,6 +164,11 @@ int Present(const std::uint32_t* pixels) {
     }
     while (State.nextEvent < State.script.size() && State.script[State.nextEvent].frame <= State.presents)
         headless::HandleEvent(State.script[State.nextEvent++]);
+    // Used events go, so a run that scripts as it goes keeps its memory flat.
+    if (State.nextEvent >= 1024 && 2 * State.nextEvent >= State.script.size()) {
+        State.script.erase(State.script.begin(), State.script.begin() + static_cast<std::ptrdiff_t>(State.nextEvent));
+        State.nextEvent = 0;
+    }
     State.ticks += headless::TicksPerFrame;
     if (State.checkSpans) headless::CheckSpanPromise(pixels);
     State.changedSpans.clear();

@@ -210,9 +210,11 @@ TEST_F(Preview, BadScriptLinesNameTheFileAndLine) {
         const char* message;
     };
     const Case cases[] = {
-        {"0 press", "'0' is not a frame; frames count from 1"},
-        {"-3 press", "'-3' is not a frame; frames count from 1"},
-        {"1x press", "'1x' is not a frame; frames count from 1"},
+        {"0 press", "'0' is not a frame; frames count from 1 to 1000000"},
+        {"-3 press", "'-3' is not a frame; frames count from 1 to 1000000"},
+        {"1x press", "'1x' is not a frame; frames count from 1 to 1000000"},
+        {"1000001 press", "'1000001' is not a frame; frames count from 1 to 1000000"},
+        {"99999999999 press", "'99999999999' is not a frame; frames count from 1 to 1000000"},
         {"12", "an event must follow the frame"},
         {"5 click", "unknown event 'click'; events are move, press, release, wheel and key"},
         {"5 MOVE 1 1", "unknown event 'MOVE'; events are move, press, release, wheel and key"},
@@ -222,9 +224,11 @@ TEST_F(Preview, BadScriptLinesNameTheFileAndLine) {
         {"5 move 10 20 30", "'move' takes a column 0..799 and a row 0..599"},
         {"5 press now", "'press' takes nothing after it"},
         {"5 release 1", "'release' takes nothing after it"},
-        {"5 wheel 0", "'wheel' takes a number of steps other than 0"},
-        {"5 wheel", "'wheel' takes a number of steps other than 0"},
-        {"5 wheel 1.5", "'wheel' takes a number of steps other than 0"},
+        {"5 wheel 0", "'wheel' takes 1 to 1000 steps, or -1 to -1000"},
+        {"5 wheel", "'wheel' takes 1 to 1000 steps, or -1 to -1000"},
+        {"5 wheel 1.5", "'wheel' takes 1 to 1000 steps, or -1 to -1000"},
+        {"3 wheel 2147483647", "'wheel' takes 1 to 1000 steps, or -1 to -1000"},
+        {"3 wheel -1001", "'wheel' takes 1 to 1000 steps, or -1 to -1000"},
         {"5 key left down", "'key' takes up, down or escape, then down or up"},
         {"5 key up pressed", "'key' takes up, down or escape, then down or up"},
         {"5 key escape", "'key' takes up, down or escape, then down or up"},
@@ -256,6 +260,7 @@ TEST_F(Preview, RunsThatCannotGiveTheirPictureSayWhy) {
         {"--page 3 --frame 5 " + png, 2, ""},
         {"--frame 5 " + png, 2, ""},
         {"--frame 0 --script " + ending + " " + png, 2, ""},
+        {"--frame 1000001 --script " + ending + " " + png, 2, ""},
         {"--frame 5 --script " + ending + " --full " + png, 2, ""},
         {"--page 3 one.png two.png", 2, ""},
     };
