@@ -65,6 +65,9 @@ void Aim(std::mt19937& random, int& x, int& y) {
     }
 }
 
+// A million frames' checksums would be 8 MB the memory check counts: beyond this, only the digest grows.
+constexpr std::size_t MaxKeptChecksums = 10000;
+
 std::uint64_t Checksum(const std::uint32_t* pixels) {
     return std::hash<std::string_view>{}({reinterpret_cast<const char*>(pixels), 800 * 600 * sizeof *pixels});
 }
@@ -81,7 +84,11 @@ SoakResult RunSoak(int frames, unsigned seed, bool checksums) {
     headless::CheckChangedSpans(true);
     headless::OnFrame([&](int frame, const std::uint32_t* pixels) {
         headless::ClearCallLog();
-        if (checksums) result.frameChecksums.push_back(Checksum(pixels));
+        if (checksums) {
+            const std::uint64_t checksum = Checksum(pixels);
+            if (result.frameChecksums.size() < MaxKeptChecksums) result.frameChecksums.push_back(checksum);
+            result.frameDigest = (result.frameDigest ^ checksum) * 0x100000001B3ull;
+        }
         if (result.failure.empty()) {
             const std::string broken = BrokenInvariant();
             if (!broken.empty()) result.failure = "frame " + std::to_string(frame) + ": " + broken;

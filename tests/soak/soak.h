@@ -11,6 +11,7 @@ struct SoakResult {
     long residentGrowthKb = 0;                  // from the first page load to the end
     std::string failure;                        // the first broken invariant; empty when none
     std::vector<std::uint64_t> frameChecksums;  // of every presented frame, when asked for
+    std::uint64_t frameDigest = 0;              // of all frame checksums in order, when asked for
 };
 
 SoakResult RunSoak(int frames, unsigned seed, bool checksums = false);
