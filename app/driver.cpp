@@ -70,7 +70,7 @@ void RunSplashLoop() {
         if (clicked || escape || timeUp) return;
         SplashButtonState = platform::MouseLeftButton();
         if (SecondsTimer() - SplashStartTime > SplashBlackSeconds) DissolveInStep();
-        PresentFrame();
+        platform::Present(FrameBuffer);
     }
 }
 
@@ -81,11 +81,11 @@ void DrawMainFrame() {
         DrawScrollThumb();
         KeyboardScroll();
     }
-    RefreshPageView(TopLine);
+    DrawPageView(TopLine);
     if (PageAnimState > 0) PageSwitchStep();
     DrawSelectionMarks();
     UpdateTicker();
-    RefreshStatusWindow();
+    DrawStatusWindow();
     if (DissolveStep >= 100) HandlePointer();
     if (DissolveStep < 100) FadeOutStep();
 }
@@ -95,7 +95,7 @@ void RunMainLoop() {
         const bool escape = EscapePressed();
         if (escape || ExitRequested != 0) return;
         DrawMainFrame();
-        PresentFrame();
+        platform::Present(FrameBuffer);
         platform::Sleep(1);
     }
 }

@@ -8,7 +8,6 @@ void DissolveCopy() {
     const std::uint32_t stride = DissolveStep;
     for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(ScreenPixels); i += stride)
         FrameBuffer[i] = SplashImage[i];
-    MarkDrawn(0, ScreenHeight - 1, 0, ScreenWidth - 1);
 }
 
 void DissolveInStep() {

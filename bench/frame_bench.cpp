@@ -118,13 +118,10 @@ void SplashAtStrideOne(benchmark::State& state) {
     Paired(state, [] { DissolveCopy(); });
 }
 
-// The whole picture drawn over, as after the splash: the restore is then a copy, a check on the baseline.
+// The restore is a plain copy: a check on the baseline.
 void RestoreFrame(benchmark::State& state) {
     Interface(1);
-    Paired(state, [] {
-        MarkDrawn(0, ScreenHeight - 1, 0, ScreenWidth - 1);
-        RestoreBackground();
-    });
+    Paired(state, [] { RestoreBackground(); });
 }
 
 // Everything from the program's entry to its first Present, which the scripted platform stops.

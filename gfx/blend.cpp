@@ -10,7 +10,6 @@ void DrawBlendedBox(int x, int y, int width, int height, int alpha, int red, int
     // Red and blue blend in one word, green in another; no channel's sum reaches 65536, so none spills.
     const std::uint32_t boxRedBlue = (static_cast<std::uint32_t>(red) << 16 | static_cast<std::uint32_t>(blue)) * a;
     const std::uint32_t boxGreen = (static_cast<std::uint32_t>(green) << 8) * a;
-    MarkDrawn(y, y + height, x, x + width);
     for (int r = 0; r <= height; ++r) {
         std::uint32_t* row = &FrameBuffer[x + (y + r) * ScreenWidth];
         for (int c = 0; c <= width; ++c) {

@@ -39,11 +39,6 @@ constexpr std::uint32_t SpriteColourTable[4] = {0, 0x111144, 0x8888EE, 0xEEEEFF}
 constexpr CursorSprite PointerSpriteTable[4] = {ArrowSprite, TextScrollSprite, ActiveArrowSprite, ScrollAnchorSprite};
 
 void DrawSprite(const std::uint32_t* sprite, int x, int y) {
-    const int top = std::max(1, y);
-    const int bottom = std::min(ScreenHeight - 1, y + 15);
-    const int left = std::max(1, x);
-    const int right = std::min(ScreenWidth - 1, x + 15);
-    if (top <= bottom && left <= right) MarkDrawn(top, bottom, left, right);
     for (int r = 0; r < 16; ++r) {
         const int sy = y + r;
         if (sy <= 0 || sy >= ScreenHeight) continue;

@@ -62,10 +62,7 @@ void InitFontTables() {
     TintCells();
 }
 
-namespace {
-
-// DrawGlyph without marking what it draws.
-void PutGlyph(int x, int y, int glyphColumn, int clipLeft, int clipRight, int clipTop, int clipBottom, int variant) {
+void DrawGlyph(int x, int y, int glyphColumn, int clipLeft, int clipRight, int clipTop, int clipBottom, int variant) {
     const std::uint8_t transparentKey = FontStrip[0];
     // The clip as ranges of cell rows and columns, so the pixel loops test nothing.
     const int firstRow = std::max(0, clipTop - y);
@@ -102,28 +99,10 @@ void PutGlyph(int x, int y, int glyphColumn, int clipLeft, int clipRight, int cl
     }
 }
 
-// Marks the part of cells x..x + width - 1 at row y that a clip leaves, if any.
-void MarkCells(int x, int y, int width, int clipLeft, int clipRight, int clipTop, int clipBottom) {
-    const int top = std::max(y, clipTop);
-    const int bottom = std::min(y + GlyphHeight - 1, clipBottom);
-    const int first = std::max(x, clipLeft);
-    const int last = std::min(x + width - 1, clipRight);
-    if (top <= bottom && first <= last) MarkDrawn(top, bottom, first, last);
-}
-
-}  // namespace
-
-void DrawGlyph(int x, int y, int glyphColumn, int clipLeft, int clipRight, int clipTop, int clipBottom, int variant) {
-    MarkCells(x, y, GlyphWidth, clipLeft, clipRight, clipTop, clipBottom);
-    PutGlyph(x, y, glyphColumn, clipLeft, clipRight, clipTop, clipBottom, variant);
-}
-
 void DrawText(int x, int y, const char* text, int clipLeft, int clipRight, int clipTop, int clipBottom, int variant) {
-    // One mark for the whole line of cells.
-    MarkCells(x, y, GlyphWidth * static_cast<int>(std::strlen(text)), clipLeft, clipRight, clipTop, clipBottom);
     for (const char* at = text; *at != '\0'; ++at) {
         const int column = 9 * static_cast<unsigned char>(*at) - 287;
-        if (column >= 0 && column <= 2030) PutGlyph(x, y, column, clipLeft, clipRight, clipTop, clipBottom, variant);
+        if (column >= 0 && column <= 2030) DrawGlyph(x, y, column, clipLeft, clipRight, clipTop, clipBottom, variant);
         x += GlyphWidth;
     }
 }

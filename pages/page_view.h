@@ -16,7 +16,4 @@ extern std::int32_t RainbowPhase;
 // Visits lines from firstLine, the first 12 pixels above the box moved by SubLineOffset, while they are
 // above row 567 and before PageLineCount. Lines "<H1>".."<H13>" are rules, the rest text.
 void DrawPageView(int firstLine);
-// The main frame's page view: what DrawPageView would draw, but while the same lines sit in the same place
-// it is kept on screen, and only the rows something else drew over, and the rainbow, are drawn again.
-void RefreshPageView(int firstLine);
 void ResetPageViewState();

@@ -75,9 +75,6 @@ void PageSwitchStep() {
         std::uint32_t* fromTop = &FrameBuffer[TextBoxX + (TextBoxY + 2 * m) * ScreenWidth];
         std::uint32_t* fromBottom = &FrameBuffer[TextBoxX + (TextBoxY + TextBoxHeight + 1 - 2 * m) * ScreenWidth];
         for (int x = 0; x <= TextBoxWidth; ++x) fromTop[x] = fromBottom[x] = 0;
-        MarkDrawn(TextBoxY + 2 * m, TextBoxY + 2 * m, TextBoxX, TextBoxX + TextBoxWidth);
-        MarkDrawn(TextBoxY + TextBoxHeight + 1 - 2 * m, TextBoxY + TextBoxHeight + 1 - 2 * m, TextBoxX,
-                  TextBoxX + TextBoxWidth);
     }
     if (PageAnimState == 2) {
         PageAnimExtent -= SwitchStep;

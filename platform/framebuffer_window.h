@@ -15,14 +15,6 @@ int OpenWindow(const char* title, int width, int height);
 // 0x00RRGGBB at the vertical retrace and yields once. Never returns faster than the display refreshes.
 int Present(const std::uint32_t* pixels);
 
-// Columns first..last of one row of the picture; none while first > last.
-struct RowSpan {
-    int first;
-    int last;
-};
-// For the next Present only: of row y, only the columns in changed[y] can differ from the picture
-// presented before it, so nothing else needs looking at. Without it, Present looks at every pixel.
-void SetChangedSpans(const RowSpan* changed);
 
 // As of the last Present; all 0 before the first.
 int MouseX();

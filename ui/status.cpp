@@ -26,68 +26,23 @@ void Mark(int hotspot, const int (&rgb)[3]) {
                    HotspotTable.height[hotspot], MarkAlpha, rgb[0], rgb[1], rgb[2]);
 }
 
-// Everything the window shows; two equal ones draw the same pixels.
-struct StatusText {
-    const char* page = nullptr;
-    int mute = 0;
-    const char* title = nullptr;
-    const char* composer = nullptr;
-    char time[40] = {};
-
-    bool operator==(const StatusText& other) const {
-        return page == other.page && mute == other.mute && title == other.title && composer == other.composer &&
-               std::strcmp(time, other.time) == 0;
-    }
-};
-
-StatusText CurrentStatus() {
-    StatusText text;
-    text.page = PageNameTable[CurrentPage];
-    text.mute = MuteState;
-    if (MuteState != 1) {
-        text.title = TuneTable[CurrentTune].title;
-        text.composer = TuneTable[CurrentTune].composer;
-    }
-    const platform::TimeOfDay now = platform::LocalTimeOfDay();
-    std::snprintf(text.time, sizeof text.time, "SYSTEM TIME: %02d:%02d:%02d", now.hour, now.minute, now.second);
-    return text;
-}
-
-void DrawStatus(const StatusText& text) {
-    StatusLine(61, "VIEWING:", LabelTint);
-    StatusLine(74, text.page, ValueTint);
-    StatusLine(87, "MODULE PLAYING:", LabelTint);
-    if (text.mute == 1) {
-        StatusLine(101, "Sound is switched off.", ValueTint);
-    } else {
-        StatusLine(101, text.title, ValueTint);
-        StatusLine(114, "COMPOSED BY:", LabelTint);
-        StatusLine(127, text.composer, ValueTint);
-    }
-    StatusLine(141, text.time, LabelTint);
-}
-
-// What the main frame's status window has kept on screen.
-StatusText Kept;
-
 }  // namespace
 
-void DrawStatusWindow() { DrawStatus(CurrentStatus()); }
-
-void RefreshStatusWindow() {
-    const StatusText text = CurrentStatus();
-    if (!IncrementalDrawing) {
-        DrawStatus(text);
-        return;
+void DrawStatusWindow() {
+    StatusLine(61, "VIEWING:", LabelTint);
+    StatusLine(74, PageNameTable[CurrentPage], ValueTint);
+    StatusLine(87, "MODULE PLAYING:", LabelTint);
+    if (MuteState == 1) {
+        StatusLine(101, "Sound is switched off.", ValueTint);
+    } else {
+        StatusLine(101, TuneTable[CurrentTune].title, ValueTint);
+        StatusLine(114, "COMPOSED BY:", LabelTint);
+        StatusLine(127, TuneTable[CurrentTune].composer, ValueTint);
     }
-    const bool same = text == Kept;
-    if (same && !RestoredWithin(StatusTop, StatusBottom, StatusLeft, StatusRight)) return;
-    BeginKeptDrawing();
-    if (!same) ReleaseKept(StatusTop, StatusBottom, StatusLeft, StatusRight);
-    // Drawn again over whatever of it is still there: its see-through glyphs come out the same.
-    DrawStatus(text);
-    EndKeptDrawing();
-    Kept = text;
+    const platform::TimeOfDay now = platform::LocalTimeOfDay();
+    char time[40];
+    std::snprintf(time, sizeof time, "SYSTEM TIME: %02d:%02d:%02d", now.hour, now.minute, now.second);
+    StatusLine(141, time, LabelTint);
 }
 
 void DrawSelectionMarks() {

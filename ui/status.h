@@ -3,8 +3,5 @@
 
 // Seven lines clipped to the blue panel, 266..511 by 61..150; the time is read anew every frame.
 void DrawStatusWindow();
-// The main frame's status window: what DrawStatusWindow would draw, kept on screen while it reads the same
-// and nothing else drew over it.
-void RefreshStatusWindow();
 // Red boxes over the selected page's button, the selected tune's tab and, while the sound is off, the mute tab.
 void DrawSelectionMarks();

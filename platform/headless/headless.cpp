@@ -1,9 +1,7 @@
 #include "platform/headless/headless.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
-#include <numeric>
 #include <utility>
 
 #include "platform/framebuffer_window.h"
@@ -40,12 +38,6 @@ struct HeadlessState {
     int wheelStep = 1;
     int cursorCounter = 0;
     std::vector<std::string> log;
-    int width = 0;
-    int height = 0;
-    std::vector<platform::RowSpan> changedSpans;  // empty without a promise for the next Present
-    bool checkSpans = false;
-    std::vector<std::uint32_t> lastPicture;
-    long long brokenSpanPromises = 0;
 };
 
 HeadlessState State;
@@ -56,32 +48,6 @@ void AddEvent(int frame, EventKind kind, int a, int b) {
 }
 
 void Log(std::string entry) { State.log.push_back(std::move(entry)); }
-
-// Counts the pixels that changed outside the promised spans since the picture presented before.
-void CheckSpanPromise(const std::uint32_t* pixels) {
-    const std::size_t size = static_cast<std::size_t>(State.width) * static_cast<std::size_t>(State.height);
-    if (!State.changedSpans.empty() && State.lastPicture.size() == size) {
-        const auto countChanged = [&](int y, int first, int last) {
-            if (first > last) return;
-            const std::uint32_t* now = pixels + static_cast<std::ptrdiff_t>(y) * State.width;
-            const std::uint32_t* before = State.lastPicture.data() + static_cast<std::ptrdiff_t>(y) * State.width;
-            const std::size_t bytes = static_cast<std::size_t>(last - first + 1) * sizeof *now;
-            if (std::memcmp(now + first, before + first, bytes) == 0) return;
-            State.brokenSpanPromises += std::inner_product(now + first, now + last + 1, before + first, 0LL,
-                                                           std::plus<>(), std::not_equal_to<>());
-        };
-        for (int y = 0; y < State.height; ++y) {
-            const platform::RowSpan span = State.changedSpans[static_cast<std::size_t>(y)];
-            if (span.first > span.last) {
-                countChanged(y, 0, State.width - 1);
-            } else {
-                countChanged(y, 0, span.first - 1);
-                countChanged(y, span.last + 1, State.width - 1);
-            }
-        }
-    }
-    State.lastPicture.assign(pixels, pixels + size);
-}
 
 void HandleEvent(const ScriptEvent& event) {
     switch (event.kind) {
@@ -116,8 +82,6 @@ void SetDisplayAvailable(bool available) { State.displayAvailable = available; }
 void SetPerformanceCounterAvailable(bool available) { State.counterAvailable = available; }
 void SetTimeOfDay(platform::TimeOfDay time) { State.timeAtStart = time; }
 void SetFrameLimit(int frames) { State.frameLimit = frames; }
-void CheckChangedSpans(bool check) { State.checkSpans = check; }
-long long BrokenSpanPromises() { return State.brokenSpanPromises; }
 void OnFrame(FrameCallback callback) { State.callback = std::move(callback); }
 
 void ScriptMouseMove(int frame, int x, int y) { AddEvent(frame, EventKind::MouseMove, x, y); }
@@ -147,8 +111,6 @@ void ConfigureDisplay(int askFullScreen, int windowed) {
 
 int OpenWindow(const char* title, int width, int height) {
     headless::Log(std::string("OpenWindow ") + title + " " + std::to_string(width) + " " + std::to_string(height));
-    State.width = width;
-    State.height = height;
     return State.displayAvailable ? 1 : 0;
 }
 
@@ -170,14 +132,8 @@ int Present(const std::uint32_t* pixels) {
         State.nextEvent = 0;
     }
     State.ticks += headless::TicksPerFrame;
-    if (State.checkSpans) headless::CheckSpanPromise(pixels);
-    State.changedSpans.clear();
     if (State.callback) State.callback(State.presents, pixels);
     return 1;
-}
-
-void SetChangedSpans(const RowSpan* changed) {
-    if (State.checkSpans) State.changedSpans.assign(changed, changed + State.height);
 }
 
 int MouseX() { return State.mouseX; }

@@ -33,10 +33,6 @@ void SetPerformanceCounterAvailable(bool available);
 // The local time of day at clock 0; it advances with the virtual clock.
 void SetTimeOfDay(platform::TimeOfDay time);
 void SetFrameLimit(int frames);
-// Checked, each Present compares the picture with the one before and counts the pixels that changed
-// outside the spans promised for it.
-void CheckChangedSpans(bool check);
-long long BrokenSpanPromises();
 void OnFrame(FrameCallback callback);
 
 void ScriptMouseMove(int frame, int x, int y);

@@ -60,9 +60,8 @@ TEST_F(StartUp, EveryMainFrameStartsFromTheBackground) {
     headless::OnFrame([&](int, const std::uint32_t* pixels) {
         mainLoop.push_back(RainbowPhase != 0);
         background.push_back(IsBackground(pixels));
-        // Scribble over the presented frame's margin, marked as any drawing is; the next one must not show it.
+        // Scribble over the presented frame's margin; the next one must not show it.
         FrameBuffer[300 * ScreenWidth + 5] ^= 0x00FFFFFFu;
-        MarkDrawn(300, 300, 5, 5);
     });
     headless::ScriptMouseMove(1, 400, 300);
     headless::ScriptButton(2, true);

@@ -81,7 +81,6 @@ SoakResult RunSoak(int frames, unsigned seed, bool checksums) {
     bool button = false;
     headless::Reset();
     headless::SetFrameLimit(frames + 10);
-    headless::CheckChangedSpans(true);
     headless::OnFrame([&](int frame, const std::uint32_t* pixels) {
         headless::ClearCallLog();
         if (checksums) {
@@ -114,8 +113,6 @@ SoakResult RunSoak(int frames, unsigned seed, bool checksums) {
     });
     RunProgram();
     result.frames = headless::PresentCount();
-    if (result.failure.empty() && headless::BrokenSpanPromises() != 0)
-        result.failure = std::to_string(headless::BrokenSpanPromises()) + " pixels changed outside the promised spans";
     result.residentGrowthKb = ResidentKb() - residentAtStart;
     return result;
 }

@@ -29,9 +29,6 @@ protected:
     void SetUp() override {
         headless::Reset();
         headless::SetFrameLimit(5000);
-        headless::CheckChangedSpans(true);
         ResetProgramState();
     }
-    // Every frame's promise of where it can have changed held.
-    void TearDown() override { EXPECT_EQ(headless::BrokenSpanPromises(), 0); }
 };
