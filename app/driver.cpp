@@ -18,9 +18,6 @@
 #include "ui/pointer.h"
 #include "ui/status.h"
 
-int CurrentPage = 1;
-const char* PageNameTable[13] = {};
-int ExitRequested = 0;
 int SplashButtonState = 0;
 double SplashStartTime = 0.0;
 
@@ -49,6 +46,21 @@ double SecondsTimer() {
 }
 
 bool EscapePressed() { return static_cast<std::uint16_t>(platform::GetAsyncKeyState(platform::VkEscape)) == 0x8001; }
+
+void FillTuneTexts() {
+    for (int n = 1; n <= 4; ++n) {
+        TuneTable[n].title = TuneTitleSourceTable[n];
+        TuneTable[n].composer = TuneComposerSourceTable[n];
+    }
+}
+
+void InitContent() {
+    LoadContentTable();
+    for (int part = 0; part < TickerPartCount; ++part) AppendScrollText(TickerPartTable[part]);
+    InitCursorSprites();
+    LoadHotspotRows();
+    ColourTagPass();
+}
 
 bool OpenDisplay() {
     platform::SetCloseEndsProgram(0);
@@ -140,9 +152,6 @@ int RunProgram() {
 }
 
 void ResetDriverState() {
-    CurrentPage = 1;
-    std::fill(std::begin(PageNameTable), std::end(PageNameTable), nullptr);
-    ExitRequested = 0;
     SplashButtonState = 0;
     SplashStartTime = 0.0;
     TimerFrequency = 0;

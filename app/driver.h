@@ -3,12 +3,6 @@
 
 #include <cstdint>
 
-// The page the reader chose, 1..12; changes at the click, before the switch has loaded it.
-extern int CurrentPage;
-// The twelve page names at 1..12, shown by the status window; slot 0 is empty.
-extern const char* PageNameTable[13];
-// Nonzero once the exit control was clicked; the main loop ends before its next frame.
-extern int ExitRequested;
 // Left-button state sampled by the splash loop; a nonzero value ends the splash.
 extern int SplashButtonState;
 // Seconds, taken just before the splash loop.
@@ -19,6 +13,11 @@ extern double SplashStartTime;
 double SecondsTimer();
 // True only for a fresh press: Escape down now and pressed since the previous query.
 bool EscapePressed();
+// The issue's titles and composers into the tune table.
+void FillTuneTexts();
+// The tables built in with the issue: the content table, the ticker text appended to ScrollText, the
+// cursor sprites, the hotspot rows, and the colour tags resolved.
+void InitContent();
 // Opens the full-screen display; false when it cannot be opened.
 bool OpenDisplay();
 // Everything before the splash loop, in its order; false when the display cannot be opened.

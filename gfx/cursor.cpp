@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "gfx/screen.h"
-#include "ui/pointer.h"
 
 namespace {
 
@@ -35,10 +34,7 @@ const char* const CursorGridTable[CursorSpriteCount][16] = {
 constexpr std::uint32_t ArrowColourTable[4] = {0, 0x111122, 0x5555BB, 0x9999CC};
 constexpr std::uint32_t SpriteColourTable[4] = {0, 0x111144, 0x8888EE, 0xEEEEFF};
 
-// The sprite of each PointerState.
-constexpr CursorSprite PointerSpriteTable[4] = {ArrowSprite, TextScrollSprite, ActiveArrowSprite, ScrollAnchorSprite};
-
-void DrawSprite(const std::uint32_t* sprite, int x, int y) {
+void DrawSpriteWords(const std::uint32_t* sprite, int x, int y) {
     for (int r = 0; r < 16; ++r) {
         const int sy = y + r;
         if (sy <= 0 || sy >= ScreenHeight) continue;
@@ -65,11 +61,8 @@ void InitCursorSprites() {
     }
 }
 
-void DrawPointer(int x, int y) {
-    if (PointerState < 0 || PointerState > 3) return;
-    DrawSprite(CursorSprites[PointerSpriteTable[PointerState]], x, y);
-}
+void DrawSprite(CursorSprite sprite, int x, int y) { DrawSpriteWords(CursorSprites[sprite], x, y); }
 
-void DrawScrollPointer(int x, int y) { DrawSprite(CursorSprites[ScrollPointerSprite], x, y); }
+void DrawScrollPointer(int x, int y) { DrawSprite(ScrollPointerSprite, x, y); }
 
 void ResetCursorState() { std::fill(&CursorSprites[0][0], &CursorSprites[0][0] + CursorSpriteCount * 256, 0u); }

@@ -16,9 +16,8 @@ enum CursorSprite {
 extern std::uint32_t CursorSprites[CursorSpriteCount][256];
 
 void InitCursorSprites();
-// The sprite PointerState chooses (0 arrow, 1 text scroll, 2 active arrow, 3 scroll anchor; any other
-// value none) with its top left at (x, y). Row 0 and column 0 of the screen are never written.
-void DrawPointer(int x, int y);
+// The sprite with its top left at (x, y). Row 0 and column 0 of the screen are never written.
+void DrawSprite(CursorSprite sprite, int x, int y);
 // The push-scrolling marker at the live pointer position.
 void DrawScrollPointer(int x, int y);
 void ResetCursorState();

@@ -1,7 +1,6 @@
 #include "music/tunes.h"
 
 #include "music/embedded_tunes.h"
-#include "pages/content_data.h"
 #include "platform/xm_player.h"
 
 TuneEntry TuneTable[5] = {};
@@ -12,13 +11,6 @@ int TuneCooldown = 0;
 namespace {
 constexpr int ClickCooldown = 15;
 }  // namespace
-
-void FillTuneTexts() {
-    for (int n = 1; n <= 4; ++n) {
-        TuneTable[n].title = TuneTitleSourceTable[n];
-        TuneTable[n].composer = TuneComposerSourceTable[n];
-    }
-}
 
 void FillTuneModules() {
     const unsigned char* const modules[5] = {nullptr, Tune1Xm, Tune2Xm, Tune3Xm, Tune4Xm};

@@ -19,8 +19,6 @@ extern int MuteState;
 // Frames of pointer handling during which no mute or tune-tab click is taken, 0..15.
 extern int TuneCooldown;
 
-// The titles and composers of the issue.
-void FillTuneTexts();
 // Each tune's module bytes and their count.
 void FillTuneModules();
 // Stops the music, then plays tune n when n is 1..4.

@@ -4,12 +4,9 @@
 #include <cstring>
 #include <iterator>
 
-#include "gfx/cursor.h"
 #include "pages/content_data.h"
 #include "pages/markup.h"
 #include "pages/scroll.h"
-#include "ticker/ticker.h"
-#include "ui/pointer.h"
 
 namespace {
 
@@ -23,17 +20,14 @@ const char* ContentTable[ContentLines][PageColumns];
 std::uint8_t LineColourTable[ContentLines][PageColumns];
 const char* PageLines[ContentLines];
 int PageLineCount = 0;
+const char* PageNameTable[PageColumns] = {};
 
-void InitContent() {
+void LoadContentTable() {
     for (int page = 1; page < PageColumns; ++page) {
         const PageSource& source = PageSourceTable[page];
         for (int line = 0; line < source.count && line < ContentLines; ++line)
             ContentTable[line][page] = source.lines[line];
     }
-    for (int part = 0; part < TickerPartCount; ++part) AppendScrollText(TickerPartTable[part]);
-    InitCursorSprites();
-    LoadHotspotRows();
-    ColourTagPass();
 }
 
 void ColourTagPass() {
@@ -67,4 +61,5 @@ void ResetContentState() {
     std::fill(&LineColourTable[0][0], &LineColourTable[0][0] + ContentLines * PageColumns, std::uint8_t{0});
     std::fill(std::begin(PageLines), std::end(PageLines), EmptyLine);
     PageLineCount = 0;
+    std::fill(std::begin(PageNameTable), std::end(PageNameTable), nullptr);
 }

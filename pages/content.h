@@ -14,9 +14,11 @@ extern std::uint8_t LineColourTable[ContentLines][PageColumns];
 extern const char* PageLines[ContentLines];
 // Index of the loaded page's "<END>" line.
 extern int PageLineCount;
+// The twelve page names at 1..12, shown by the status window; slot 0 is empty.
+extern const char* PageNameTable[PageColumns];
 
-// Fills the content table, appends the ticker text to ScrollText and resolves the colour tags.
-void InitContent();
+// Lines 0 to "<END>" of each page into its column of the content table.
+void LoadContentTable();
 // Turns each colour tag line into an empty line and records every line's colour.
 void ColourTagPass();
 // Copies page 1..12 into PageLines, finds its end and puts the view at the top.

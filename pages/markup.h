@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "ticker/codes.h"
+
 // "<WHITE>".."<CYAN>": TextColour 1..8 by position.
 inline constexpr const char* ColourTagTable[8] = {"<WHITE>", "<RED>",    "<GREEN>",  "<BLUE>",
                                                   "<GREY>",  "<YELLOW>", "<PURPLE>", "<CYAN>"};
@@ -17,5 +19,3 @@ inline int RuleOf(const char* line) {
         if (std::strcmp(line, RuleTagTable[rule]) == 0) return rule + 1;
     return 0;
 }
-// "{W}".."{C}": TextColour 1..8 by position.
-inline constexpr const char* TickerCodeTable[8] = {"{W}", "{R}", "{G}", "{B}", "{D}", "{Y}", "{P}", "{C}"};

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/driver.h"
 #include "gfx/blend.h"
 #include "gfx/layout.h"
 #include "gfx/screen.h"
@@ -14,6 +13,7 @@ int TopLine = 1;
 int SubLineOffset = 1;
 int PageAnimState = 0;
 int PageAnimExtent = 0;
+int CurrentPage = 1;
 int ShownPage = 1;
 
 namespace {
@@ -96,5 +96,6 @@ void ResetScrollState() {
     SubLineOffset = 1;
     PageAnimState = 0;
     PageAnimExtent = 0;
+    CurrentPage = 1;
     ShownPage = 1;
 }

@@ -9,6 +9,8 @@ extern int SubLineOffset;
 extern int PageAnimState;
 // How many pixel rows the black line pattern reaches in from each edge of the box.
 extern int PageAnimExtent;
+// The page the reader chose, 1..12; changes at the click, before the switch has loaded it.
+extern int CurrentPage;
 // The page whose lines are in PageLines; differs from CurrentPage only while a switch closes.
 extern int ShownPage;
 

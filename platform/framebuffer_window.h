@@ -15,7 +15,6 @@ int OpenWindow(const char* title, int width, int height);
 // 0x00RRGGBB at the vertical retrace and yields once. Never returns faster than the display refreshes.
 int Present(const std::uint32_t* pixels);
 
-
 // As of the last Present; all 0 before the first.
 int MouseX();
 int MouseY();

@@ -4,7 +4,7 @@
 
 #include "gfx/font.h"
 #include "gfx/layout.h"
-#include "pages/markup.h"
+#include "ticker/codes.h"
 
 char ScrollText[ScrollTextCapacity + 1];
 int ScrollTextLength = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/driver.h"
 #include "gfx/blend.h"
 #include "gfx/cursor.h"
 #include "gfx/layout.h"
@@ -20,8 +19,12 @@ int LatchedY = 0;
 int SliderDrag = 0;
 int SliderGlow = 0;
 std::uint32_t LastWheelValue = 0;
+int ExitRequested = 0;
 
 namespace {
+
+// The sprite of each PointerState.
+constexpr CursorSprite PointerSpriteTable[4] = {ArrowSprite, TextScrollSprite, ActiveArrowSprite, ScrollAnchorSprite};
 
 bool InTextArea(int x, int y) {
     return x >= TextBoxX && x <= TextBoxX + TextBoxWidth && y >= TextBoxY && y <= TextBoxY + TextBoxHeight;
@@ -103,6 +106,10 @@ void LoadHotspotRows() {
     }
 }
 
+void DrawPointer(int x, int y) {
+    if (PointerState >= 0 && PointerState <= 3) DrawSprite(PointerSpriteTable[PointerState], x, y);
+}
+
 void HandlePointer() {
     const int nowX = platform::MouseX();
     const int nowY = platform::MouseY();
@@ -150,4 +157,5 @@ void ResetPointerState() {
     SliderDrag = 0;
     SliderGlow = 0;
     LastWheelValue = 0;
+    ExitRequested = 0;
 }

@@ -33,10 +33,15 @@ extern int SliderDrag;
 extern int SliderGlow;
 // The wheel counter value last consumed.
 extern std::uint32_t LastWheelValue;
+// Nonzero once the exit control was clicked; the main loop ends before its next frame.
+extern int ExitRequested;
 
 // The twenty built-in rectangles and colours, all glowing fully.
 void LoadHotspotRows();
 // All pointer work of one interactive frame, the last drawing before Present.
 void HandlePointer();
+// The sprite PointerState chooses (0 arrow, 1 text scroll, 2 active arrow, 3 scroll anchor; any other
+// value none) with its top left at (x, y).
+void DrawPointer(int x, int y);
 // Puts the columns back to all 0 and the pointer state to its start.
 void ResetPointerState();

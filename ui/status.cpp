@@ -1,14 +1,14 @@
 #include "ui/status.h"
 
 #include <cstdio>
-#include <cstring>
 
-#include "app/driver.h"
 #include "gfx/blend.h"
 #include "gfx/font.h"
 #include "gfx/layout.h"
 #include "gfx/screen.h"
 #include "music/tunes.h"
+#include "pages/content.h"
+#include "pages/scroll.h"
 #include "platform/system.h"
 #include "ui/pointer.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/driver.h"
-#include "platform/headless/headless.h"
 #include "editor/export/issue_export.h"
+#include "platform/headless/headless.h"
 
 namespace {
 

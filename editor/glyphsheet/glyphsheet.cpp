@@ -5,9 +5,9 @@
 #include <iterator>
 #include <vector>
 
+#include "editor/png/png_file.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
-#include "editor/png/png_file.h"
 
 namespace {
 

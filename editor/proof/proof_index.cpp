@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "pages/content_data.h"
 #include "editor/export/html.h"
+#include "pages/content_data.h"
 #include "tools/pagec/cp437.h"
 
 namespace {

@@ -13,9 +13,9 @@
 
 #include "app/driver.h"
 #include "diagnostics.h"
+#include "editor/export/issue_export.h"
 #include "pages/content.h"
 #include "platform/headless/headless.h"
-#include "editor/export/issue_export.h"
 
 namespace {
 

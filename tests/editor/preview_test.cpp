@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/png/png_file.h"
 #include "pages/content_data.h"
 #include "support/program_state.h"
-#include "editor/png/png_file.h"
 
 namespace {
 
