@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "app/driver.h"
@@ -17,6 +18,9 @@ struct Case {
     std::vector<Act> acts;
     std::vector<std::uint16_t> queries;  // what each Query reads, in order
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class KeyState : public ::testing::TestWithParam<Case> {
 protected:
