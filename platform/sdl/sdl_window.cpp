@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <thread>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 #include "platform/framebuffer_window.h"
 #include "platform/key_state.h"
 #include "platform/sdl/sdl_present.h"
@@ -45,6 +49,35 @@ int VirtualKey(SDL_Keycode key) {
     }
 }
 #endif
+
+#if defined(__linux__)
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// The program writes nothing: without a sound card the ALSA library SDL loads would print its own errors
+// at start and at every later attempt to play. Its handler is replaced before SDL first loads it.
+void QuietenSoundLibrary() {
+#if defined(__linux__)
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (alsa == nullptr) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (const auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaMessage);
+#endif
+}
+
+// Wayland where a compositor is named and can be reached; X11 otherwise. Without a runtime folder the
+// Wayland client library would complain on stderr before failing.
+const char* VideoDrivers() {
+#if defined(_WIN32)
+    return "windows";
+#else
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool reachable =
+        wayland != nullptr && *wayland != '\0' && (wayland[0] == '/' || std::getenv("XDG_RUNTIME_DIR") != nullptr);
+    return reachable ? "wayland,x11" : "x11";
+#endif
+}
 
 // Mouse positions mapped into the picture, so the black bars clamp to its edges. The letterbox is worked
 // out in integers: a float scale puts some pixel edges a hair below the exact boundary.
@@ -143,12 +176,8 @@ void ConfigureDisplay(int askFullScreen, int windowed) {
 int OpenWindow(const char* title, int width, int height) {
     // Only real displays: SDL would otherwise fall back to an invisible offscreen driver. A driver
     // named in SDL_VIDEODRIVER still takes precedence.
-#if defined(_WIN32)
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "windows");
-#else
-    // Wayland is tried only where a compositor is named: its client library complains on stderr.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") != nullptr ? "x11,wayland" : "x11");
-#endif
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, VideoDrivers());
+    QuietenSoundLibrary();
     SDL_SetMainReady();
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_GetNumVideoDisplays() < 1) return 0;
     SDL_DisplayMode mode;

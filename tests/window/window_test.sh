@@ -120,10 +120,10 @@ eventually() {
 }
 
 # run_interface MAPPING: the program starts, a click ends the splash, the interface shows, a close request
-# is ignored, Escape ends it with status 0.
+# is ignored, Escape ends it with status 0, and it printed nothing, though no sound card is there.
 run_interface() {
     local pid window
-    start_program "$vornalis"
+    start_program sh -c 'exec "$0" >"$1" 2>&1' "$vornalis" "$work/printed"
     sleep 0.5
     xdotool mousemove 400 300 click 1
     sleep 2.5
@@ -136,12 +136,14 @@ run_interface() {
     local status
     status=$(wait_exit $pid 5)
     [ "$status" = 0 ] || fail "Escape gave exit status $status, not 0"
+    [ -s "$work/printed" ] && fail "printed: $(head -c 400 "$work/printed")"
+    return 0
 }
 
 case "$case_name" in
 NoDisplay)
     start=$(date +%s%N)
-    env -u DISPLAY -u WAYLAND_DISPLAY "$vornalis" >"$work/out" 2>&1
+    env -u DISPLAY -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-0 "$vornalis" >"$work/out" 2>&1
     status=$?
     took=$((($(date +%s%N) - start) / 1000000))
     [ $status = 255 ] || fail "exit status $status without a display, not -1"
