@@ -1,0 +1,90 @@
+// paint's pictures from an editor's sources: the names on the buttons as the status window shows them,
+// accented letters included, and the errors that stop the build with the file and line to mend.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cp437.h"
+#include "gfx/embedded_font.h"
+#include "gfx/font.h"
+#include "gfx/layout.h"
+#include "interface.h"
+#include "support/button_label.h"
+
+namespace {
+
+const std::string Fixture = VORNALIS_SOURCE_DIR "/tests/tools/paint/page-names.txt";
+
+struct Painted {
+    std::vector<std::uint32_t> pixels;
+    Diagnostics diagnostics;
+};
+
+Painted Paint(const std::vector<PageName>& names) {
+    GlyphStrip font;
+    EXPECT_TRUE(font.Load(std::string(reinterpret_cast<const char*>(FontBytes), FontBytesSize)));
+    Painted painted;
+    painted.pixels =
+        PaintInterface(font, names, "page-names.txt", "DECEMBER 2026", "issue-name.txt", painted.diagnostics);
+    return painted;
+}
+
+std::string ButtonText(std::string name) {
+    if (!name.empty() && name.back() == '.') name.pop_back();
+    return name;
+}
+
+button_label::Reading Read(const Painted& painted, int page, const std::string& text) {
+    const int* row = HotspotRowTable[page - 1];
+    return button_label::ReadLabel(painted.pixels.data(), row[0], row[1], row[0] + row[2], row[1] + row[3], text);
+}
+
+TEST(PaintedButtons, ReadExactlyWhatTheStatusWindowShows) {
+    InitFontTables();
+    Diagnostics read;
+    const std::vector<PageName> names = ReadPageNames(Fixture, read);
+    ASSERT_FALSE(read.HasErrors());
+    const Painted painted = Paint(names);
+    ASSERT_FALSE(painted.diagnostics.HasErrors());
+    for (int page = 1; page <= 10; ++page) {
+        const std::string text = ButtonText(names[static_cast<std::size_t>(page - 1)].text);
+        EXPECT_EQ(Read(painted, page, text).wrong, 0) << "page " << page;
+    }
+    // What the buttons once showed instead of the accented letters.
+    EXPECT_GT(Read(painted, 3, "Monthly Aper?u").wrong, 0);
+    EXPECT_GT(Read(painted, 1, "?ditorial").wrong, 0);
+    EXPECT_EQ(ButtonText(names[2].text), ToCp437("Monthly Aperçu").bytes);
+}
+
+struct NameError {
+    int page;
+    const char* name;
+    const char* message;
+};
+
+const NameError NameErrorTable[] = {
+    {4, "Group Of The Month And Then Some.", "page 4's name is too long for its button"},
+    {8, "Gruppe des Jahres Überhaupt", "page 8's name is too long for its button"},
+    {11, "Monthly Entretien Spécial.", "page 11's key shows its name's last word, and its capitals have no"},
+    {12, "Interface Helpful Pages", "page 12's name is too long for its button"},
+};
+
+TEST(PaintedButtons, NamesThatDoNotFitNameTheirLine) {
+    InitFontTables();
+    for (const NameError& error : NameErrorTable) {
+        Diagnostics read;
+        std::vector<PageName> names = ReadPageNames(Fixture, read);
+        ASSERT_FALSE(read.HasErrors());
+        names[static_cast<std::size_t>(error.page - 1)].text = ToCp437(error.name).bytes;
+        const Painted painted = Paint(names);
+        EXPECT_TRUE(painted.pixels.empty()) << error.name;
+        ASSERT_EQ(painted.diagnostics.entries.size(), 1u) << error.name;
+        const Diagnostic& d = painted.diagnostics.entries.front();
+        EXPECT_EQ(d.file, "page-names.txt");
+        EXPECT_EQ(d.line, error.page + 1) << error.name;
+        EXPECT_NE(d.message.find(error.message), std::string::npos) << d.message;
+    }
+}
+
+}  // namespace
