@@ -174,15 +174,17 @@ void ExitMark(Canvas& cv, Box b) {
     }
 }
 
+// A speaker with two waves: white body, the waves in ice and blush.
 void SpeakerMark(Canvas& cv, Box b) {
-    const int x = b.x0 + 5, cy = (b.y0 + b.y1) / 2;
-    cv.Fill({x, cy - 1, x + 2, cy + 2}, White);
-    for (int i = 0; i < 4; ++i) cv.VLine(x + 3 + i, cy - 1 - i, cy + 2 + i, White);
-    // Two waves of sound.
-    for (int r : {3, 6})
-        for (int dy = -r; dy <= r; ++dy) {
-            const int dx = static_cast<int>(std::lround(std::sqrt(r * r - dy * dy + 0.0)));
-            if (std::abs(dy) < r) cv.Set(x + 8 + dx, cy + dy + (dy >= 0 ? 1 : 0), r == 3 ? Ice : Blush);
+    static const char* const SpeakerTable[] = {
+        ".....#....1..2..", "....##.....1..2.", "...###..1..1..2.", "#####....1..1..2", "#####....1..1..2",
+        "#####....1..1..2", "...###..1..1..2.", "....##.....1..2.", ".....#....1..2..",
+    };
+    const int left = b.x0 + 3, top = (b.y0 + b.y1) / 2 - 4;
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const char c = SpeakerTable[y][x];
+            if (c != '.') cv.Set(left + x, top + y, c == '#' ? White : (c == '1' ? Ice : Blush));
         }
 }
 

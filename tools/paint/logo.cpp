@@ -172,7 +172,7 @@ const std::array<std::array<const char*, SmallRows>, 8> SmallLetterTable = {{
     {"...#########", "..##########", ".###........", "###.........", "###.........", "###########.", ".###########",
      ".........###", ".........###", ".........###", "........###.", "##########..", "#########..."},
 }};
-const std::vector<Slit> SmallSlits = {{9, 1}, {11, 1}};
+const std::vector<Slit> SmallSlits = {{10, 1}};
 
 }  // namespace
 

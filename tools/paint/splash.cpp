@@ -138,26 +138,26 @@ void Floor(Canvas& cv) {
             cv.Set(x, y, Mix(base, Coral, 0.6 * streak));
         }
     }
-    const auto line = [&cv](int x, int y, double t) {
+    // Grid lines fade in, in the dither, from where they stand three pixels apart; closer they only alias.
+    const auto line = [&cv](int x, int y, double t, double apart) {
+        if (Bayer(x, y) >= SmoothStep(3.0, 8.0, apart)) return;
         const Rgb c = Mix(Pink, Cyan, std::pow(t, 0.7));
-        cv.Set(x, y, Mix(cv.Get(x, y), c, 0.35 + 0.65 * std::min(1.0, t * 2.0)));
+        cv.Set(x, y, Mix(cv.Get(x, y), c, 0.45 + 0.55 * std::min(1.0, t * 2.0)));
     };
-    // Receding lines: one row each, where the depth steps cross it; too close together they only alias.
     for (int m = 0; m < 400; ++m) {
-        const double y = Horizon + Depth3d / (m + 0.35);
-        if (y >= ScreenHeight) continue;
-        const int row = static_cast<int>(y);
+        const int row = static_cast<int>(Horizon + Depth3d / (m + 0.35));
+        const double apart = Depth3d / (m + 0.35) - Depth3d / (m + 1.35);
+        if (row >= ScreenHeight) continue;
+        if (apart < 3.0) break;
         const double t = (row - Horizon) / static_cast<double>(ScreenHeight - Horizon);
-        if (row - Horizon < 4) break;
-        for (int x = 0; x < ScreenWidth; ++x) line(x, row, t);
+        for (int x = 0; x < ScreenWidth; ++x) line(x, row, t, apart);
     }
-    // Lines towards the vanishing point, one pixel a row, from where they stand apart.
+    // Lines towards the vanishing point, one pixel a row.
     for (int k = -40; k <= 40; ++k) {
         for (int y = Horizon + 1; y < ScreenHeight; ++y) {
             const double dist = y + 0.5 - Horizon;
-            if (Fan * dist < 5.0) continue;
             const int x = static_cast<int>(std::floor(SunX + k * Fan * dist));
-            line(x, y, dist / (ScreenHeight - Horizon));
+            line(x, y, dist / (ScreenHeight - Horizon), Fan * dist);
         }
     }
     // The horizon: a bright line with a glow above and below.
