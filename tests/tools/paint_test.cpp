@@ -9,6 +9,7 @@
 #include "gfx/embedded_font.h"
 #include "gfx/font.h"
 #include "gfx/layout.h"
+#include "gfx/screen.h"
 #include "interface.h"
 #include "support/button_label.h"
 
@@ -85,6 +86,30 @@ TEST(PaintedButtons, NamesThatDoNotFitNameTheirLine) {
         EXPECT_EQ(d.line, error.page + 1) << error.name;
         EXPECT_NE(d.message.find(error.message), std::string::npos) << d.message;
     }
+}
+
+// The logo on the built-in title plate stands out from the plate by 4.5 : 1 or more, every pixel of it: what is
+// not the plate's face (the median, and not within twice its brightness) is the logo.
+TEST(BuiltInBackground, TitlePlateLogoIsLegible) {
+    DecodeBackground();
+    const Box inside = Grow(TitlePlate, -1);
+    std::vector<double> all;
+    for (int y = inside.y0; y <= inside.y1; ++y)
+        for (int x = inside.x0; x <= inside.x1; ++x)
+            all.push_back(button_label::Luminance(BackgroundImage[x + 800 * y]));
+    std::vector<double> sorted = all;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+    const double face = sorted[sorted.size() / 2];
+    const auto contrast = [face](double l) { return (std::max(l, face) + 0.05) / (std::min(l, face) + 0.05); };
+    int logo = 0;
+    double least = 21.0;
+    for (double l : all)
+        if (l > face && contrast(l) >= 2.0) {
+            ++logo;
+            least = std::min(least, contrast(l));
+        }
+    EXPECT_GT(logo, 400) << "the plate carries no logo brighter than itself";
+    EXPECT_GE(least, 4.5);
 }
 
 }  // namespace
