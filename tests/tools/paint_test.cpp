@@ -10,6 +10,8 @@
 #include "gfx/font.h"
 #include "gfx/layout.h"
 #include "gfx/screen.h"
+#include "icon.h"
+#include "image_files.h"
 #include "interface.h"
 #include "support/button_label.h"
 
@@ -110,6 +112,71 @@ TEST(BuiltInBackground, TitlePlateLogoIsLegible) {
         }
     EXPECT_GT(logo, 400) << "the plate carries no logo brighter than itself";
     EXPECT_GE(least, 4.5);
+}
+
+std::uint32_t Le(const std::vector<unsigned char>& bytes, std::size_t at, int count) {
+    std::uint32_t v = 0;
+    for (int i = count - 1; i >= 0; --i) v = v << 8 | bytes[at + static_cast<std::size_t>(i)];
+    return v;
+}
+
+// Every icon is square at its size, its corners rounded off to nothing and its middle opaque; the sizes past 64
+// are the 64 with each pixel enlarged.
+TEST(PaintedIcon, IsRoundedSquareAtEverySize) {
+    const RgbaImage drawn = PaintIcon(64);
+    for (int size : IconSizeTable) {
+        const RgbaImage icon = PaintIcon(size);
+        ASSERT_EQ(icon.size, size);
+        ASSERT_EQ(icon.rgba.size(), static_cast<std::size_t>(size * size * 4));
+        const auto alpha = [&icon](int x, int y) {
+            return icon.rgba[static_cast<std::size_t>((x + icon.size * y) * 4 + 3)];
+        };
+        for (const auto& [x, y] : {std::pair{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}})
+            EXPECT_EQ(alpha(x, y), 0) << size << " at " << x << "," << y;
+        EXPECT_EQ(alpha(size / 2, size / 2), 255) << size;
+        if (size <= 64) continue;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                for (int c = 0; c < 4; ++c)
+                    ASSERT_EQ(icon.rgba[static_cast<std::size_t>((x + size * y) * 4 + c)],
+                              drawn.rgba[static_cast<std::size_t>((x * 64 / size + 64 * (y * 64 / size)) * 4 + c)]);
+    }
+}
+
+// The Windows icon's directory lists the six sizes in order, each entry where the directory says: 32-bit DIBs
+// whose header gives the height twice (colour rows and mask), and a PNG at 256.
+TEST(PaintedIcon, WindowsIconHoldsEverySize) {
+    std::vector<RgbaImage> icons;
+    for (int size : IconSizeTable) icons.push_back(PaintIcon(size));
+    const std::vector<unsigned char> ico = EncodeIco(icons);
+    ASSERT_GE(ico.size(), 6u);
+    EXPECT_EQ(Le(ico, 0, 2), 0u);
+    EXPECT_EQ(Le(ico, 2, 2), 1u);
+    ASSERT_EQ(Le(ico, 4, 2), IconSizeTable.size());
+    std::size_t end = 6 + 16 * IconSizeTable.size();
+    for (std::size_t i = 0; i < IconSizeTable.size(); ++i) {
+        const std::size_t entry = 6 + 16 * i;
+        const int size = IconSizeTable[i];
+        EXPECT_EQ(ico[entry], size & 0xFF);
+        EXPECT_EQ(ico[entry + 1], size & 0xFF);
+        EXPECT_EQ(Le(ico, entry + 6, 2), 32u);
+        const std::size_t length = Le(ico, entry + 8, 4), offset = Le(ico, entry + 12, 4);
+        EXPECT_EQ(offset, end) << size;
+        end = offset + length;
+        ASSERT_LE(end, ico.size());
+        if (size == 256) {
+            EXPECT_EQ(std::vector<unsigned char>(ico.begin() + static_cast<std::ptrdiff_t>(offset),
+                                                 ico.begin() + static_cast<std::ptrdiff_t>(offset + 8)),
+                      (std::vector<unsigned char>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}));
+        } else {
+            EXPECT_EQ(Le(ico, offset, 4), 40u);
+            EXPECT_EQ(Le(ico, offset + 4, 4), static_cast<std::uint32_t>(size));
+            EXPECT_EQ(Le(ico, offset + 8, 4), static_cast<std::uint32_t>(size * 2));
+            EXPECT_EQ(Le(ico, offset + 14, 2), 32u);
+            EXPECT_EQ(length, static_cast<std::size_t>(40 + size * size * 4 + (size + 31) / 32 * 4 * size));
+        }
+    }
+    EXPECT_EQ(end, ico.size());
 }
 
 }  // namespace

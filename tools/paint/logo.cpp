@@ -50,7 +50,7 @@ std::vector<Letterform> Letterforms(const LogoMetrics& m) {
     const double thick = s * 1.41;
     std::vector<Letterform> letters;
 
-    const double tip = 3.0;
+    const double tip = std::max(0.5, std::round(s * 0.16));
     const double outerKnee = h - w / 2 + tip;
     const double innerKnee = outerKnee - (thick - s);
     letters.push_back({m.width,

@@ -2,12 +2,16 @@
 // background and the splash picture as the program's 800 x 600 24-bit BMP files, with the pages' names on the
 // buttons and the issue's month on the splash and the deck; with PREVIEW_DIR, PNG copies of both there too.
 // Errors name file:line and stop the build; nothing is written then.
+// paint --icons DIR: the program's icon in DIR: icon-16.png .. icon-256.png, RGBA PNG files at each size;
+// vornalis.ico, all six in one Windows icon; icon-64.rgba, the 64-pixel icon as raw bytes, 4 a pixel (red, green,
+// blue, alpha, not premultiplied), rows from the top, for the window.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "diagnostics.h"
 #include "editor/png/png_file.h"
+#include "icon.h"
 #include "image_files.h"
 #include "inputs.h"
 #include "interface.h"
@@ -21,9 +25,29 @@ int Report(const Diagnostics& diagnostics) {
     return diagnostics.HasErrors() ? 1 : 0;
 }
 
+int PaintIcons(const std::string& dir) {
+    std::vector<RgbaImage> icons;
+    for (int size : IconSizeTable) icons.push_back(PaintIcon(size));
+    bool written = true;
+    for (const RgbaImage& icon : icons) {
+        const std::vector<unsigned char> png = EncodePng(icon);
+        written = written && !png.empty() && WriteIfChanged(dir + "/icon-" + std::to_string(icon.size) + ".png", png);
+        if (icon.size == WindowIconSize)
+            written = written && WriteIfChanged(dir + "/icon-" + std::to_string(icon.size) + ".rgba",
+                                                std::vector<unsigned char>(icon.rgba.begin(), icon.rgba.end()));
+    }
+    written = written && WriteIfChanged(dir + "/vornalis.ico", EncodeIco(icons));
+    if (!written) {
+        std::fprintf(stderr, "paint: cannot write the icons to %s\n", dir.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--icons") return PaintIcons(argv[2]);
     if (argc != 6 && argc != 7) {
         std::fprintf(stderr,
                      "usage: paint BACKGROUND.bmp SPLASH.bmp FONT.bin PAGE_NAMES.txt ISSUE_NAME.txt [PREVIEW_DIR]\n");
