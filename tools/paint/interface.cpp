@@ -114,17 +114,22 @@ void Strip(Canvas& cv, Box b) {
     cv.Frame(Grow(b, 2), Teal);
 }
 
-// Beside the tune tabs, a spectrum of lit segments, gold above the sun's orange and pink, rising towards them.
+// Beside the tune tabs, a spectrum analyser caught in mid-tune: bars of lit segments in the sun's colours, pink
+// at the foot to gold at the top, each with the peak it last reached held above it.
 void Meter(Canvas& cv, Box b) {
     Strip(cv, b);
-    for (int x = b.x0 + 3, i = 0; x + 2 <= b.x1 - 2; x += 4, ++i) {
+    const Rgb segmentTable[5] = {Pink, Coral, Orange, Gold, Cream};
+    for (int x = b.x0 + 2, i = 0; x + 2 <= b.x1 - 1; x += 4, ++i) {
         const double u = (x - b.x0) / static_cast<double>(b.x1 - b.x0);
-        const double level = Clamp01(0.25 + 0.55 * u + 0.25 * std::sin(i * 1.7) * std::sin(i * 0.37 + 1.0));
-        const int segments = 1 + static_cast<int>(level * 6.0);
-        for (int k = 0; k < 6; ++k) {
-            const int y = b.y1 - 2 - k * 2;
-            const Rgb lit = k >= 5 ? Gold : (k >= 3 ? Orange : Pink);
-            cv.Fill({x, y, x + 2, y}, k < segments ? lit : Night2);
+        const double level = Clamp01(0.55 + 0.3 * std::sin(u * 9.0 + 0.6) * std::cos(u * 3.1) +
+                                     0.25 * (HashUnit(i, 0, 77U) - 0.5) - 0.2 * u);
+        const int lit = 1 + static_cast<int>(level * 4.0);
+        const int peak = std::min(4, lit + (HashUnit(i, 1, 77U) < 0.6 ? 1 : 0));
+        for (int k = 0; k < 5; ++k) {
+            const int y = b.y1 - 1 - k * 3;
+            const Rgb c = k < lit ? segmentTable[k] : Night2;
+            cv.Fill({x, y - 1, x + 2, y}, c);
+            if (k == peak && k >= lit) cv.Fill({x, y, x + 2, y}, Cream);
         }
     }
 }
@@ -140,7 +145,7 @@ bool MonthDisplay(Canvas& cv, Box b, const std::string& issue) {
         const int x = b.x0 + 8 + i * 6;
         const Rgb c = i == 0 ? Ice : (i == 1 ? Cyan : Teal);
         for (int d = 0; d < 3; ++d)
-            cv.Set(x + d, (b.y0 + b.y1) / 2 - 2 + d, c), cv.Set(x + d, (b.y0 + b.y1) / 2 + 2 - d, c);
+            cv.Set(x + 2 - d, (b.y0 + b.y1) / 2 - 2 + d, c), cv.Set(x + 2 - d, (b.y0 + b.y1) / 2 + 2 - d, c);
     }
     for (int x = ink.x1 + 8; x <= b.x1 - 4; x += 3) cv.Set(x, (b.y0 + b.y1) / 2, Teal);
     for (int x = b.x0 + 28; x <= ink.x0 - 8; x += 3) cv.Set(x, (b.y0 + b.y1) / 2, Teal);

@@ -138,11 +138,12 @@ void Floor(Canvas& cv) {
             cv.Set(x, y, Mix(base, Coral, 0.6 * streak));
         }
     }
-    // Grid lines fade in, in the dither, from where they stand three pixels apart; closer they only alias.
+    // Grid lines fade into the haze where they crowd together; closer than three pixels they only alias.
     const auto line = [&cv](int x, int y, double t, double apart) {
-        if (Bayer(x, y) >= SmoothStep(3.0, 8.0, apart)) return;
+        const double fade = SmoothStep(3.0, 10.0, apart);
+        if (fade <= 0.0) return;
         const Rgb c = Mix(Pink, Cyan, std::pow(t, 0.7));
-        cv.Set(x, y, Mix(cv.Get(x, y), c, 0.45 + 0.55 * std::min(1.0, t * 2.0)));
+        cv.Set(x, y, Mix(cv.Get(x, y), c, fade * (0.45 + 0.55 * std::min(1.0, t * 2.0))));
     };
     for (int m = 0; m < 400; ++m) {
         const int row = static_cast<int>(Horizon + Depth3d / (m + 0.35));
