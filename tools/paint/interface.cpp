@@ -1,7 +1,6 @@
 #include "interface.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "gfx/font.h"
@@ -18,9 +17,9 @@ constexpr Box StatusArea{StatusLeft, StatusTop, StatusRight, StatusBottom};
 // The groove the thumb travels: its box at the top, down ThumbTravel rows.
 constexpr Box Track{ThumbX, ThumbY, ThumbX + ThumbWidth, ThumbY + ThumbTravel + ThumbHeight};
 constexpr int HorizonRow = 160;
-// The strips either side of the tune tabs.
-constexpr Box LeftWindow{24, 16, 318, 32};
-constexpr Box RightWindow{456, 16, 750, 32};
+// The strips either side of the tune tabs: the meter's and the month's.
+constexpr Box MeterStrip{24, 16, 318, 32};
+constexpr Box MonthStrip{456, 16, 750, 32};
 
 Box Hotspot(int id) { return FromRect(HotspotRowTable[id - 1]); }
 
@@ -40,11 +39,11 @@ void Brackets(Canvas& cv, Box b, Rgb c, int arm) {
 // The deck is the splash's sky, darkest at the top, with a few stars; below the horizon the page lies on its
 // grid, which shows in the margins.
 void Sky(Canvas& cv) {
-    const Rgb inks[] = {Night1, Night2, Night3, Plum, Wine};
+    const Rgb BandTable[] = {Night1, Night2, Night3, Plum, Wine};
     for (int y = 0; y < HorizonRow; ++y) {
         const double t = std::pow(y / static_cast<double>(HorizonRow), 1.6) * 4.0;
         const int band = std::min(3, static_cast<int>(t));
-        for (int x = 0; x < ScreenWidth; ++x) cv.DitherPixel(x, y, inks[band], inks[band + 1], t - band);
+        for (int x = 0; x < ScreenWidth; ++x) cv.DitherPixel(x, y, BandTable[band], BandTable[band + 1], t - band);
     }
     Rng rng(0xdec5U);
     for (int i = 0; i < 160; ++i) {
@@ -118,7 +117,7 @@ void Strip(Canvas& cv, Box b) {
 // at the foot to gold at the top, each with the peak it last reached held above it.
 void Meter(Canvas& cv, Box b) {
     Strip(cv, b);
-    const Rgb segmentTable[5] = {Pink, Coral, Orange, Gold, Cream};
+    const Rgb SegmentTable[5] = {Pink, Coral, Orange, Gold, Cream};
     for (int x = b.x0 + 2, i = 0; x + 2 <= b.x1 - 1; x += 4, ++i) {
         const double u = (x - b.x0) / static_cast<double>(b.x1 - b.x0);
         const double level = Clamp01(0.55 + 0.3 * std::sin(u * 9.0 + 0.6) * std::cos(u * 3.1) +
@@ -127,7 +126,7 @@ void Meter(Canvas& cv, Box b) {
         const int peak = std::min(4, lit + (HashUnit(i, 1, 77U) < 0.6 ? 1 : 0));
         for (int k = 0; k < 5; ++k) {
             const int y = b.y1 - 1 - k * 3;
-            const Rgb c = k < lit ? segmentTable[k] : Night2;
+            const Rgb c = k < lit ? SegmentTable[k] : Night2;
             cv.Fill({x, y - 1, x + 2, y}, c);
             if (k == peak && k >= lit) cv.Fill({x, y, x + 2, y}, Cream);
         }
@@ -208,13 +207,13 @@ bool SmallLabel(Canvas& cv, const std::string& text, Box b, Rgb ink, int trackin
     return true;
 }
 
-// The page numbers beside their buttons, where the grilles and vents of old panels would be.
+// The page numbers beside their buttons, each joined to its button by a cyan dot.
 void PageNumbers(Canvas& cv) {
     for (int page = 1; page <= PageButtons; ++page) {
         const Box b = PageButton(page);
         const std::string number = (page < 10 ? "0" : "") + std::to_string(page);
         const Box slot = page <= 5 ? Box{b.x0 - 17, b.y0, b.x0 - 4, b.y1} : Box{b.x1 + 4, b.y0, b.x1 + 17, b.y1};
-        SmallLabel(cv, number, slot, page <= 5 ? Teal : Teal);
+        SmallLabel(cv, number, slot, Teal);
         cv.Set(page <= 5 ? b.x0 - 3 : b.x1 + 3, (b.y0 + b.y1) / 2, Cyan);
     }
 }
@@ -314,8 +313,8 @@ std::vector<std::uint32_t> PaintInterface(const GlyphStrip& font, const std::vec
     Floor(cv);
     Edges(cv);
     Horizon(cv);
-    Meter(cv, LeftWindow);
-    if (!MonthDisplay(cv, RightWindow, issue)) {
+    Meter(cv, MeterStrip);
+    if (!MonthDisplay(cv, MonthStrip, issue)) {
         diagnostics.Error(issueFile, 1, "the interface's capitals cannot show the issue name");
         return {};
     }
