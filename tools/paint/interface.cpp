@@ -45,6 +45,13 @@ void Sky(Canvas& cv) {
         const int band = std::min(3, static_cast<int>(t));
         for (int x = 0; x < ScreenWidth; ++x) cv.DitherPixel(x, y, BandTable[band], BandTable[band + 1], t - band);
     }
+    // The sun has just set behind the status window: its glow warms the sky above the horizon there.
+    for (int y = HorizonRow - 70; y < HorizonRow; ++y)
+        for (int x = 0; x < ScreenWidth; ++x) {
+            const double d = std::hypot((x + 0.5 - ScreenWidth / 2.0) / 2.6, (y + 0.5 - HorizonRow) * 1.0);
+            const double glow = Clamp01(1.0 - d / 70.0);
+            if (glow > 0.0 && Bayer(x, y) < glow * glow * 1.4) cv.Set(x, y, glow > 0.55 ? Coral : Magenta);
+        }
     Rng rng(0xdec5U);
     for (int i = 0; i < 160; ++i) {
         const int x = static_cast<int>(rng.Unit() * ScreenWidth);
