@@ -1,7 +1,9 @@
-// glyphsheet OUT.png: every glyph of the built-in font in the ten colour variants, with sample text, box
-// frames and a block logo, drawn by the program's own text code and written at twice the size for review.
+// glyphsheet OUT.png [ZOOM]: every glyph of the built-in font in the ten colour variants, with sample text, box
+// frames and a block logo, drawn by the program's own text code; each pixel ZOOM x ZOOM (1 to 8, 1 when not
+// given), to look at the pixels up close.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <vector>
 
@@ -11,7 +13,7 @@
 
 namespace {
 
-constexpr int Zoom = 2;
+constexpr int MaxZoom = 8;
 
 void DrawAllGlyphs(int left, int top, int variant) {
     for (int code = 32; code <= 255; ++code) {
@@ -63,21 +65,22 @@ void DrawSamples(int left, int top) {
     }
 }
 
-// The frame buffer at twice its size, each pixel a 2 x 2 block.
-std::vector<std::uint32_t> Zoomed() {
-    std::vector<std::uint32_t> zoomed(static_cast<std::size_t>(ScreenPixels) * Zoom * Zoom);
-    for (int y = 0; y < ScreenHeight * Zoom; ++y)
-        for (int x = 0; x < ScreenWidth * Zoom; ++x)
-            zoomed[static_cast<std::size_t>(x + y * ScreenWidth * Zoom)] =
-                FrameBuffer[x / Zoom + ScreenWidth * (y / Zoom)];
+// The frame buffer with each pixel a zoom x zoom block.
+std::vector<std::uint32_t> Zoomed(int zoom) {
+    std::vector<std::uint32_t> zoomed(static_cast<std::size_t>(ScreenPixels) * static_cast<std::size_t>(zoom * zoom));
+    for (int y = 0; y < ScreenHeight * zoom; ++y)
+        for (int x = 0; x < ScreenWidth * zoom; ++x)
+            zoomed[static_cast<std::size_t>(x + y * ScreenWidth * zoom)] =
+                FrameBuffer[x / zoom + ScreenWidth * (y / zoom)];
     return zoomed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: glyphsheet OUT.png\n");
+    const int zoom = argc == 3 ? std::atoi(argv[2]) : 1;
+    if (argc < 2 || argc > 3 || zoom < 1 || zoom > MaxZoom) {
+        std::fprintf(stderr, "usage: glyphsheet OUT.png [ZOOM]\n");
         return 2;
     }
     InitFontTables();
@@ -87,7 +90,7 @@ int main(int argc, char** argv) {
         DrawAllGlyphs(8 + slot % 5 * 160, 8 + slot / 5 * 180, variant);
     }
     DrawSamples(8, 376);
-    if (!WritePng(argv[1], Zoomed().data(), ScreenWidth * Zoom, ScreenHeight * Zoom)) {
+    if (!WritePng(argv[1], Zoomed(zoom).data(), ScreenWidth * zoom, ScreenHeight * zoom)) {
         std::fprintf(stderr, "glyphsheet: cannot write %s\n", argv[1]);
         return 1;
     }

@@ -52,3 +52,17 @@ bool ReadPng(const char* path, std::vector<std::uint32_t>& pixels, int& width, i
                     bytes[i * 3 + 2];
     return true;
 }
+
+bool EncodeRgbaPng(const std::uint8_t* rgba, int width, int height, std::vector<unsigned char>& out) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, rgba, 0, nullptr) == 0) return false;
+    out.resize(size);
+    if (png_image_write_to_memory(&image, out.data(), &size, 0, rgba, 0, nullptr) == 0) return false;
+    out.resize(size);
+    return true;
+}

@@ -8,3 +8,6 @@
 bool WritePng(const char* path, const std::uint32_t* pixels, int width, int height);
 // Reads any PNG file as opaque 0x00RRGGBB words; false when it cannot be read.
 bool ReadPng(const char* path, std::vector<std::uint32_t>& pixels, int& width, int& height);
+// Red, green, blue and alpha bytes, not premultiplied, row by row from the top, as a PNG file in out; false
+// when libpng refuses.
+bool EncodeRgbaPng(const std::uint8_t* rgba, int width, int height, std::vector<unsigned char>& out);

@@ -1,4 +1,5 @@
-// The built-in glyph strip: its layout, the solid shade and block cells, and box lines that join.
+// The built-in glyph strip: its layout, the solid shade and block cells, box lines that join, crisp printable ASCII
+// and capitals of one height.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -103,6 +104,53 @@ TEST_F(FontStripTest, AdjacentBoxCellsJoinWithoutSeams) {
         EXPECT_EQ(LitColumns(code, 0).size(), 9u);
         EXPECT_EQ(LitRows(code, 0).size(), 12u);
     }
+}
+
+// Printable ASCII is drawn in crisp pixels: a quarter of a glyph's ink at most is an in-between grey, and none is
+// the olive palette entry 6, which shows as a fringe up close.
+TEST_F(FontStripTest, PrintableAsciiIsCrisp) {
+    for (int code = 33; code <= 126; ++code) {
+        int ink = 0, between = 0, olive = 0;
+        for (int row = 0; row < 12; ++row)
+            for (int column = 0; column < 9; ++column) {
+                const int p = Pixel(code, column, row);
+                ink += p != 0;
+                between += p != 0 && p != 7;
+                olive += p == 6;
+            }
+        EXPECT_LE(between * 4, ink) << "code " << code << ": " << between << " of " << ink << " ink pixels in between";
+        EXPECT_EQ(olive, 0) << "code " << code;
+    }
+}
+
+// The capitals stand on one cap line and one baseline, and an accented capital is its plain letter there, with
+// the accent above the cap line or the cedilla below the baseline.
+TEST_F(FontStripTest, AccentedCapitalsStandAsTallAsPlainOnes) {
+    const auto inkRows = [](int code) {
+        std::set<int> rows;
+        for (int column = 0; column < 9; ++column) {
+            const std::set<int> lit = LitRows(code, column);
+            rows.insert(lit.begin(), lit.end());
+        }
+        return rows;
+    };
+    const int capLine = *inkRows('A').begin(), baseline = *inkRows('A').rbegin();
+    for (int code = 'A'; code <= 'Z'; ++code) {
+        EXPECT_EQ(*inkRows(code).begin(), capLine) << static_cast<char>(code);
+        EXPECT_EQ(*inkRows(code).rbegin(), baseline) << static_cast<char>(code);
+    }
+    struct Accented {
+        int code;
+        char plain;
+    };
+    const Accented accented[] = {{128, 'C'}, {142, 'A'}, {143, 'A'}, {144, 'E'}, {153, 'O'}, {154, 'U'}, {165, 'N'}};
+    for (const Accented& a : accented)
+        for (int row = capLine; row <= baseline; ++row)
+            EXPECT_EQ(LitColumns(a.code, row), LitColumns(a.plain, row)) << "code " << a.code << ", row " << row;
+    // The ligature has no plain letter, but the same height.
+    const std::set<int> ae = inkRows(146);
+    EXPECT_EQ(*ae.begin(), capLine);
+    EXPECT_EQ(*ae.rbegin(), baseline);
 }
 
 }  // namespace

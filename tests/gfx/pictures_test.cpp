@@ -1,11 +1,15 @@
 // The built-in pictures: their file format, the interface areas the program draws into, and its controls.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "gfx/blend.h"
 #include "gfx/embedded_pictures.h"
+#include "gfx/layout.h"
 #include "pages/content_data.h"
+#include "support/button_label.h"
 #include "support/program_state.h"
 
 namespace {
@@ -111,41 +115,127 @@ TEST_F(InterfacePicture, SliderZoneIsADarkGroove) {
         for (int x = 766; x <= 777; ++x) ASSERT_LT(Luma(BackgroundImage[x + 800 * y]), 80) << x << "," << y;
 }
 
-// The label's bright strokes, set in the font at some advance and place, match the button's bright
-// pixels: the button carries its page's name.
+// Each page button reads exactly its page's name, without its full stop, in the program's own font.
 TEST_F(InterfacePicture, EveryPageButtonCarriesItsPagesName) {
     DecodeBackground();
     InitFontTables();
-    LoadHotspotRows();
     for (int page = 1; page <= 10; ++page) {
         std::string name = PageNameSourceTable[page];
         if (!name.empty() && name.back() == '.') name.pop_back();
-        const int left = HotspotTable.x[page], top = HotspotTable.y[page];
-        const int right = left + HotspotTable.width[page], bottom = top + HotspotTable.height[page];
-        // Bright: well above the button face around it.
-        std::vector<int> face;
-        for (int x = left + 3; x <= right - 3; ++x) face.push_back(Luma(BackgroundImage[x + 800 * (top + 2)]));
-        std::sort(face.begin(), face.end());
-        const int threshold = face[face.size() / 2] + 60;
-        const auto bright = [&](int x, int y) { return Luma(BackgroundImage[x + 800 * y]) > threshold; };
-        double best = 0;
-        for (int advance : {7, 8, 9})
-            for (int dy = -4; dy <= 8; ++dy)
-                for (int x0 = left - 20; x0 <= left + 60; ++x0) {
-                    int ink = 0, hit = 0;
-                    for (std::size_t c = 0; c < name.size(); ++c) {
-                        const int column = (static_cast<unsigned char>(name[c]) - 32) * 9 + 1;
-                        for (int r = 0; r < 12; ++r)
-                            for (int k = 0; k < 9; ++k) {
-                                if (FontStrip[r * FontStripWidth + column + k] != 7) continue;
-                                const int x = x0 + static_cast<int>(c) * advance + k, y = top + dy + r;
-                                ++ink;
-                                hit += x >= left && x <= right && y >= top && y <= bottom && bright(x, y);
-                            }
-                    }
-                    best = std::max(best, ink > 0 ? static_cast<double>(hit) / ink : 0.0);
+        const int* row = HotspotRowTable[page - 1];
+        const button_label::Reading reading =
+            button_label::ReadLabel(BackgroundImage, row[0], row[1], row[0] + row[2], row[1] + row[3], name);
+        EXPECT_EQ(reading.wrong, 0) << "page " << page << " '" << name << "': at the nearest advance, "
+                                    << reading.advance << ", " << reading.wrong << " pixels differ";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Relative luminance of a 0x00RRGGBB pixel, as the web's accessibility guidelines define it.
+double Luminance(std::uint32_t p) {
+    const auto linear = [](std::uint32_t channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(p >> 16 & 0xFF) + 0.7152 * linear(p >> 8 & 0xFF) + 0.0722 * linear(p & 0xFF);
+}
+
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+double Median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// A control's label and the face around it, found on the plain picture. The label is light on a darker face
+// (the only way the fixed glows leave it legible): inside the control's three-pixel rim, the pixels at least
+// twice as bright, in contrast terms, as the control's median; the face is what lies there two and three
+// pixels out from the label.
+struct LabelPixels {
+    std::vector<int> label;
+    std::vector<int> face;
+};
+
+LabelPixels FindLabel(const std::uint32_t* picture, int left, int top, int right, int bottom) {
+    std::vector<double> all;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) all.push_back(Luminance(picture[x + 800 * y]));
+    const double median = Median(all);
+    left += 3, top += 3, right -= 3, bottom -= 3;
+    const auto isLabel = [&](int x, int y) {
+        const double l = Luminance(picture[x + 800 * y]);
+        return l > median && Contrast(l, median) >= 2.0;
+    };
+    LabelPixels found;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            if (isLabel(x, y)) {
+                found.label.push_back(x + 800 * y);
+                continue;
+            }
+            int nearest = 4;
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx >= left && nx <= right && ny >= top && ny <= bottom && isLabel(nx, ny))
+                        nearest = std::min(nearest, std::max(std::abs(dx), std::abs(dy)));
                 }
-        EXPECT_GE(best, 0.9) << "page " << page << " '" << name << "'";
+            if (nearest >= 2 && nearest <= 3) found.face.push_back(x + 800 * y);
+        }
+    return found;
+}
+
+double MedianLuminance(const std::vector<int>& pixels) {
+    std::vector<double> values;
+    for (int at : pixels) values.push_back(Luminance(FrameBuffer[at]));
+    return Median(values);
+}
+
+struct LabelledControl {
+    int hotspot;
+    const int (&mark)[3];
+};
+
+// Every control that carries a label, with the mark it wears when selected.
+const LabelledControl LabelledControlTable[] = {
+    {1, PageMarkRgb},  {2, PageMarkRgb},  {3, PageMarkRgb},    {4, PageMarkRgb},
+    {5, PageMarkRgb},  {6, PageMarkRgb},  {7, PageMarkRgb},    {8, PageMarkRgb},
+    {9, PageMarkRgb},  {10, PageMarkRgb}, {19, ButtonMarkRgb}, {20, ButtonMarkRgb},
+    {15, TuneMarkRgb}, {16, TuneMarkRgb}, {17, TuneMarkRgb},   {18, TuneMarkRgb}};
+
+struct LabelState {
+    const char* name;
+    bool marked;
+    bool hovered;
+    double least;
+};
+
+const LabelState LabelStateTable[] = {{"plain", false, false, 7.0},
+                                      {"marked", true, false, 4.5},
+                                      {"hovered", false, true, 4.0},
+                                      {"marked and hovered", true, true, 2.3}};
+
+// Each label against its face, with the selection mark and the full hover glow laid over the picture by the
+// program's own blend, in the order the frame draws them.
+TEST_F(InterfacePicture, LabelsStayLegibleUnderTheirMarksAndGlows) {
+    DecodeBackground();
+    for (const LabelledControl& control : LabelledControlTable) {
+        const int* row = HotspotRowTable[control.hotspot - 1];
+        const LabelPixels pixels = FindLabel(BackgroundImage, row[0], row[1], row[0] + row[2], row[1] + row[3]);
+        ASSERT_FALSE(pixels.label.empty()) << "hotspot " << control.hotspot << " has no label";
+        ASSERT_FALSE(pixels.face.empty()) << "hotspot " << control.hotspot << " has no face around its label";
+        for (const LabelState& state : LabelStateTable) {
+            std::copy(std::begin(BackgroundImage), std::end(BackgroundImage), std::begin(FrameBuffer));
+            if (state.marked)
+                DrawBlendedBox(row[0], row[1], row[2], row[3], MarkAlpha, control.mark[0], control.mark[1],
+                               control.mark[2]);
+            if (state.hovered) DrawBlendedBox(row[0], row[1], row[2], row[3], FullGlow, row[4], row[5], row[6]);
+            const double ratio = Contrast(MedianLuminance(pixels.label), MedianLuminance(pixels.face));
+            EXPECT_GE(ratio, state.least) << "hotspot " << control.hotspot << ", " << state.name;
+        }
     }
 }
 

@@ -43,5 +43,18 @@ expect "the last glyph missing" $(($(line_of 255) - 1)) "glyphs 255 to 255 are m
 sed "$(line_of 70)s/code 70/code 7O/" "$source" >"$work/bad.txt"
 expect "a code that is not a number" $(line_of 70) "a glyph's code is a number from 32 to 255"
 
+head -n $(($(line_of 32) + 4)) "$source" >"$work/bad.txt"
+expect "a source that ends inside a glyph" $(($(line_of 32) + 4)) "glyph 32 has 4 rows"
+
+: >"$work/bad.txt"
+expect "an empty source" 1 "glyphs 32 to 255 are missing"
+
+out=$("$fontc" "$work" "$work/bad.bin" 2>&1)
+status=$?
+if [ $status = 0 ] || [ "$out" != "$work: is a folder, not a font source" ] || [ -e "$work/bad.bin" ]; then
+    echo "FAIL: a folder for a source: status $status, said: $out"
+    failures=$((failures + 1))
+fi
+
 [ $failures = 0 ] && echo "PASS: fontc rejects every broken source"
 exit $failures

@@ -1,0 +1,182 @@
+// paint's pictures from an editor's sources: the names on the buttons as the status window shows them,
+// accented letters included, and the errors that stop the build with the file and line to mend.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cp437.h"
+#include "gfx/embedded_font.h"
+#include "gfx/font.h"
+#include "gfx/layout.h"
+#include "gfx/screen.h"
+#include "icon.h"
+#include "image_files.h"
+#include "interface.h"
+#include "support/button_label.h"
+
+namespace {
+
+const std::string Fixture = VORNALIS_SOURCE_DIR "/tests/tools/paint/page-names.txt";
+
+struct Painted {
+    std::vector<std::uint32_t> pixels;
+    Diagnostics diagnostics;
+};
+
+Painted Paint(const std::vector<PageName>& names) {
+    GlyphStrip font;
+    EXPECT_TRUE(font.Load(std::string(reinterpret_cast<const char*>(FontBytes), FontBytesSize)));
+    Painted painted;
+    painted.pixels =
+        PaintInterface(font, names, "page-names.txt", "DECEMBER 2026", "issue-name.txt", painted.diagnostics);
+    return painted;
+}
+
+std::string ButtonText(std::string name) {
+    if (!name.empty() && name.back() == '.') name.pop_back();
+    return name;
+}
+
+button_label::Reading Read(const Painted& painted, int page, const std::string& text) {
+    const int* row = HotspotRowTable[page - 1];
+    return button_label::ReadLabel(painted.pixels.data(), row[0], row[1], row[0] + row[2], row[1] + row[3], text);
+}
+
+TEST(PaintedButtons, ReadExactlyWhatTheStatusWindowShows) {
+    InitFontTables();
+    Diagnostics read;
+    const std::vector<PageName> names = ReadPageNames(Fixture, read);
+    ASSERT_FALSE(read.HasErrors());
+    const Painted painted = Paint(names);
+    ASSERT_FALSE(painted.diagnostics.HasErrors());
+    for (int page = 1; page <= 10; ++page) {
+        const std::string text = ButtonText(names[static_cast<std::size_t>(page - 1)].text);
+        EXPECT_EQ(Read(painted, page, text).wrong, 0) << "page " << page;
+    }
+    // What the buttons once showed instead of the accented letters.
+    EXPECT_GT(Read(painted, 3, "Monthly Aper?u").wrong, 0);
+    EXPECT_GT(Read(painted, 1, "?ditorial").wrong, 0);
+    EXPECT_EQ(ButtonText(names[2].text), ToCp437("Monthly Aperçu").bytes);
+}
+
+struct NameError {
+    int page;
+    const char* name;
+    const char* message;
+};
+
+const NameError NameErrorTable[] = {
+    {4, "Group Of The Month And Then Some.", "page 4's name is too long for its button"},
+    {8, "Gruppe des Jahres Überhaupt", "page 8's name is too long for its button"},
+    {11, "Monthly Entretien Spécial.", "page 11's key shows its name's last word, and its capitals have no"},
+    {12, "Interface Helpful Pages", "page 12's name is too long for its button"},
+};
+
+TEST(PaintedButtons, NamesThatDoNotFitNameTheirLine) {
+    InitFontTables();
+    for (const NameError& error : NameErrorTable) {
+        Diagnostics read;
+        std::vector<PageName> names = ReadPageNames(Fixture, read);
+        ASSERT_FALSE(read.HasErrors());
+        names[static_cast<std::size_t>(error.page - 1)].text = ToCp437(error.name).bytes;
+        const Painted painted = Paint(names);
+        EXPECT_TRUE(painted.pixels.empty()) << error.name;
+        ASSERT_EQ(painted.diagnostics.entries.size(), 1u) << error.name;
+        const Diagnostic& d = painted.diagnostics.entries.front();
+        EXPECT_EQ(d.file, "page-names.txt");
+        EXPECT_EQ(d.line, error.page + 1) << error.name;
+        EXPECT_NE(d.message.find(error.message), std::string::npos) << d.message;
+    }
+}
+
+// The logo on the built-in title plate stands out from the plate by 4.5 : 1 or more, every pixel of it: what is
+// not the plate's face (the median, and not within twice its brightness) is the logo.
+TEST(BuiltInBackground, TitlePlateLogoIsLegible) {
+    DecodeBackground();
+    const Box inside = Grow(TitlePlate, -1);
+    std::vector<double> all;
+    for (int y = inside.y0; y <= inside.y1; ++y)
+        for (int x = inside.x0; x <= inside.x1; ++x)
+            all.push_back(button_label::Luminance(BackgroundImage[x + 800 * y]));
+    std::vector<double> sorted = all;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+    const double face = sorted[sorted.size() / 2];
+    const auto contrast = [face](double l) { return (std::max(l, face) + 0.05) / (std::min(l, face) + 0.05); };
+    int logo = 0;
+    double least = 21.0;
+    for (double l : all)
+        if (l > face && contrast(l) >= 2.0) {
+            ++logo;
+            least = std::min(least, contrast(l));
+        }
+    EXPECT_GT(logo, 400) << "the plate carries no logo brighter than itself";
+    EXPECT_GE(least, 4.5);
+}
+
+std::uint32_t Le(const std::vector<unsigned char>& bytes, std::size_t at, int count) {
+    std::uint32_t v = 0;
+    for (int i = count - 1; i >= 0; --i) v = v << 8 | bytes[at + static_cast<std::size_t>(i)];
+    return v;
+}
+
+// Every icon is square at its size, its corners rounded off to nothing and its middle opaque; the sizes past 64
+// are the 64 with each pixel enlarged.
+TEST(PaintedIcon, IsRoundedSquareAtEverySize) {
+    const RgbaImage drawn = PaintIcon(64);
+    for (int size : IconSizeTable) {
+        const RgbaImage icon = PaintIcon(size);
+        ASSERT_EQ(icon.size, size);
+        ASSERT_EQ(icon.rgba.size(), static_cast<std::size_t>(size * size * 4));
+        const auto alpha = [&icon](int x, int y) {
+            return icon.rgba[static_cast<std::size_t>((x + icon.size * y) * 4 + 3)];
+        };
+        for (const auto& [x, y] : {std::pair{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}})
+            EXPECT_EQ(alpha(x, y), 0) << size << " at " << x << "," << y;
+        EXPECT_EQ(alpha(size / 2, size / 2), 255) << size;
+        if (size <= 64) continue;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                for (int c = 0; c < 4; ++c)
+                    ASSERT_EQ(icon.rgba[static_cast<std::size_t>((x + size * y) * 4 + c)],
+                              drawn.rgba[static_cast<std::size_t>((x * 64 / size + 64 * (y * 64 / size)) * 4 + c)]);
+    }
+}
+
+// The Windows icon's directory lists the six sizes in order, each entry where the directory says: 32-bit DIBs
+// whose header gives the height twice (colour rows and mask), and a PNG at 256.
+TEST(PaintedIcon, WindowsIconHoldsEverySize) {
+    std::vector<RgbaImage> icons;
+    for (int size : IconSizeTable) icons.push_back(PaintIcon(size));
+    const std::vector<unsigned char> ico = EncodeIco(icons);
+    ASSERT_GE(ico.size(), 6u);
+    EXPECT_EQ(Le(ico, 0, 2), 0u);
+    EXPECT_EQ(Le(ico, 2, 2), 1u);
+    ASSERT_EQ(Le(ico, 4, 2), IconSizeTable.size());
+    std::size_t end = 6 + 16 * IconSizeTable.size();
+    for (std::size_t i = 0; i < IconSizeTable.size(); ++i) {
+        const std::size_t entry = 6 + 16 * i;
+        const int size = IconSizeTable[i];
+        EXPECT_EQ(ico[entry], size & 0xFF);
+        EXPECT_EQ(ico[entry + 1], size & 0xFF);
+        EXPECT_EQ(Le(ico, entry + 6, 2), 32u);
+        const std::size_t length = Le(ico, entry + 8, 4), offset = Le(ico, entry + 12, 4);
+        EXPECT_EQ(offset, end) << size;
+        end = offset + length;
+        ASSERT_LE(end, ico.size());
+        if (size == 256) {
+            EXPECT_EQ(std::vector<unsigned char>(ico.begin() + static_cast<std::ptrdiff_t>(offset),
+                                                 ico.begin() + static_cast<std::ptrdiff_t>(offset + 8)),
+                      (std::vector<unsigned char>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}));
+        } else {
+            EXPECT_EQ(Le(ico, offset, 4), 40u);
+            EXPECT_EQ(Le(ico, offset + 4, 4), static_cast<std::uint32_t>(size));
+            EXPECT_EQ(Le(ico, offset + 8, 4), static_cast<std::uint32_t>(size * 2));
+            EXPECT_EQ(Le(ico, offset + 14, 2), 32u);
+            EXPECT_EQ(length, static_cast<std::size_t>(40 + size * size * 4 + (size + 31) / 32 * 4 * size));
+        }
+    }
+    EXPECT_EQ(end, ico.size());
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include "icon.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "canvas.h"
+#include "inks.h"
+#include "logo.h"
+
+namespace {
+
+// The largest size drawn pixel by pixel; larger ones enlarge it.
+constexpr int DrawnSize = 64;
+
+RgbaImage Drawn(int size) {
+    const double s = size;
+    Canvas cv(size, size);
+    std::vector<bool> opaque(static_cast<std::size_t>(size * size));
+    // The rounded square: corners cut on a circle of an eighth of the size.
+    const double r = s / 8.0;
+    const auto inside = [&](int x, int y) {
+        const double cx = std::min(std::max(x + 0.5, r), s - r);
+        const double cy = std::min(std::max(y + 0.5, r), s - r);
+        return std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= r;
+    };
+    const int horizon = static_cast<int>(std::lround(s * 0.69));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            opaque[static_cast<std::size_t>(x + size * y)] = inside(x, y);
+            if (y < horizon) {
+                const double t = y / static_cast<double>(horizon);
+                cv.DitherPixel(x, y, t < 0.5 ? Night1 : Night3, t < 0.5 ? Night3 : Wine,
+                               t < 0.5 ? t * 2.0 : (t - 0.5) * 2.0);
+            } else {
+                cv.Set(x, y, Night0);
+            }
+        }
+    cv.HLine(0, size - 1, horizon, Pink);
+    // The grid: lines fanning out from the middle of the horizon.
+    for (int k = -6; k <= 6 && size >= 32; ++k)
+        for (int y = horizon + 2; y < size; ++y) {
+            const int x = static_cast<int>(std::floor(s / 2.0 + k * (s / 10.0) * (y - horizon) / (s * 0.2)));
+            if (x >= 0 && x < size) cv.Set(x, y, Teal);
+        }
+    if (size >= 32)
+        for (int x = 0; x < size; ++x) cv.Set(x, horizon + static_cast<int>(s * 0.14), Teal);
+
+    // The V as the logo has it, chrome above and the setting sun below, with a dark outline, a magenta glow
+    // and, from 48 pixels on, a violet depth.
+    const int h = static_cast<int>(std::lround(s * 0.62));
+    const LogoMetrics v{
+        h, static_cast<int>(std::lround(h * 0.81)), std::max(2, static_cast<int>(std::lround(h * 0.24))), 0, 0, 0};
+    // The logo's slits, where they stay a pixel apart.
+    std::vector<Slit> slits;
+    for (const auto& [at, tall] : {std::pair{0.68, 0.024}, {0.78, 0.036}, {0.88, 0.048}}) {
+        const Slit slit{static_cast<int>(std::lround(h * at)), std::max(1, static_cast<int>(std::lround(h * tall)))};
+        if (slits.empty() || slit.top >= slits.back().top + slits.back().height + 2) slits.push_back(slit);
+    }
+    const Mask face = LogoV(v, slits);
+    const int left = (size - face.Width()) / 2;
+    const int top = static_cast<int>(std::lround(s * 0.12));
+    const int depth = size / 24;
+    const auto faceAt = [&](int x, int y) { return face.At(x - left, y - top) > 0.5; };
+    const auto bodyAt = [&](int x, int y) {
+        for (int k = 0; k <= depth; ++k)
+            if (faceAt(x - k, y - k)) return true;
+        return false;
+    };
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            int near = 3;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    if (bodyAt(x + dx, y + dy)) near = std::min(near, std::max(std::abs(dx), std::abs(dy)));
+            if (near > 0) {
+                if (near == 1) cv.Set(x, y, Night0);
+                if (near == 2 && size >= 32) cv.Set(x, y, Mix(cv.Get(x, y), Magenta, 0.6));
+                continue;
+            }
+            if (!faceAt(x, y)) {
+                cv.Set(x, y, Violet);
+                continue;
+            }
+            const double t = (y - top + 0.5) / h;
+            Rgb c =
+                t < 0.52 ? (t < 0.2 ? Cyan : (t < 0.38 ? Ice : White)) : (t < 0.68 ? Gold : (t < 0.82 ? Orange : Pink));
+            if (!faceAt(x, y - 1) || !faceAt(x - 1, y)) c = Mix(c, White, 0.6);
+            cv.Set(x, y, c);
+        }
+    // The rim: a cyan line just inside the edge, brighter where the light falls.
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            if (!opaque[static_cast<std::size_t>(x + size * y)]) continue;
+            const bool rim = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1) ||
+                             x == 0 || y == 0 || x == size - 1 || y == size - 1;
+            if (rim) cv.Set(x, y, y < size / 2 ? Cyan : Teal);
+        }
+
+    RgbaImage image{size, std::vector<std::uint8_t>(static_cast<std::size_t>(size * size * 4))};
+    const std::vector<std::uint32_t> rgb = cv.Pack(false);
+    for (std::size_t i = 0; i < rgb.size(); ++i) {
+        image.rgba[i * 4] = static_cast<std::uint8_t>(rgb[i] >> 16);
+        image.rgba[i * 4 + 1] = static_cast<std::uint8_t>(rgb[i] >> 8);
+        image.rgba[i * 4 + 2] = static_cast<std::uint8_t>(rgb[i]);
+        image.rgba[i * 4 + 3] = opaque[i] ? 255 : 0;
+    }
+    for (std::size_t i = 0; i < rgb.size(); ++i)
+        if (!opaque[i]) image.rgba[i * 4] = image.rgba[i * 4 + 1] = image.rgba[i * 4 + 2] = 0;
+    return image;
+}
+
+// The smallest icon, drawn pixel by pixel: the V, too small for its slits here, the dusk and the grid.
+const char* const SixteenTable[16] = {
+    ".CCCCCCCCCCCCCC.", "CnnnnnnnnnnnnnnC", "CncccnnnnnncccnC", "CniiinnnnnniiinC",
+    "CnWWWNNNNNNWWWnC", "CNkWWWkNNkWWWkNC", "CNNkgggkkgggkNNC", "CwwwkooooookwwwC",
+    "CwwwwkppppkwwwwC", "CmmmmmkppkmmmmmC", "CmmmmmmkkmmmmmmC", "CppppppppppppppC",
+    "CkkkkkkkkkkkkkkC", "CkkTkkkkkkkkTkkC", "CkTkkkkkkkkkkTkC", ".TTTTTTTTTTTTTT.",
+};
+
+Rgb SixteenInk(char c) {
+    switch (c) {
+        case 'C': return Cyan;
+        case 'T': return Teal;
+        case 'n': return Night1;
+        case 'N': return Night3;
+        case 'w': return Wine;
+        case 'm': return Magenta;
+        case 'c': return Cyan;
+        case 'i': return Ice;
+        case 'W': return White;
+        case 'g': return Gold;
+        case 'o': return Orange;
+        case 'p': return Pink;
+        default: return Night0;
+    }
+}
+
+RgbaImage Sixteen() {
+    RgbaImage image{16, std::vector<std::uint8_t>(16 * 16 * 4, 0)};
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const char c = SixteenTable[y][x];
+            if (c == '.') continue;
+            const Rgb ink = SixteenInk(c);
+            std::uint8_t* p = &image.rgba[static_cast<std::size_t>((x + 16 * y) * 4)];
+            p[0] = static_cast<std::uint8_t>(ink.r), p[1] = static_cast<std::uint8_t>(ink.g),
+            p[2] = static_cast<std::uint8_t>(ink.b), p[3] = 255;
+        }
+    return image;
+}
+
+RgbaImage Enlarged(const RgbaImage& small, int factor) {
+    const int size = small.size * factor;
+    RgbaImage image{size, std::vector<std::uint8_t>(static_cast<std::size_t>(size * size * 4))};
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            for (int c = 0; c < 4; ++c)
+                image.rgba[static_cast<std::size_t>((x + size * y) * 4 + c)] =
+                    small.rgba[static_cast<std::size_t>((x / factor + small.size * (y / factor)) * 4 + c)];
+    return image;
+}
+
+}  // namespace
+
+RgbaImage PaintIcon(int size) {
+    if (size == 16) return Sixteen();
+    return size > DrawnSize ? Enlarged(Drawn(DrawnSize), size / DrawnSize) : Drawn(size);
+}

@@ -1,0 +1,53 @@
+#include "inputs.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "cp437.h"
+#include "pages.h"
+
+bool ReadFontStrip(const std::string& path, GlyphStrip& font, Diagnostics& diagnostics) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in && !in.eof()) {
+        diagnostics.Error(path, 0, "cannot be read");
+        return false;
+    }
+    if (!font.Load(bytes)) {
+        diagnostics.Error(path, 0, "not a 12 x 2048 font strip of palette indices 0..7");
+        return false;
+    }
+    return true;
+}
+
+std::vector<PageName> ReadPageNames(const std::string& path, Diagnostics& diagnostics) {
+    const std::vector<std::string> lines = ReadSource(path, diagnostics);
+    const std::vector<std::string> names = ParsePageNames(path, lines, diagnostics);
+    if (diagnostics.HasErrors()) return {};
+    std::vector<PageName> pages;
+    for (std::size_t page = 1; page < names.size(); ++page) pages.push_back({names[page], 0});
+    // The line that named each page, for errors about how its name fits.
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::vector<std::string> fields = SplitFields(lines[i]);
+        const int page = lines[i].empty() || lines[i][0] == '#' ? 0 : std::atoi(fields[0].c_str());
+        if (page >= 1 && page <= static_cast<int>(pages.size()))
+            pages[static_cast<std::size_t>(page - 1)].line = static_cast<int>(i) + 1;
+    }
+    return pages;
+}
+
+std::string ReadIssueName(const std::string& path, Diagnostics& diagnostics) {
+    std::vector<std::string> lines;
+    if (!ReadLines(path, lines)) {
+        diagnostics.Error(path, 0, "cannot be read");
+        return "";
+    }
+    const Cp437Line name = ToCp437(lines.empty() ? std::string() : Trim(lines.front()));
+    if (!name.badCharacter.empty()) {
+        diagnostics.Error(path, 1, name.badCharacter + " is not in code page 437");
+        return "";
+    }
+    if (name.bytes.empty()) diagnostics.Error(path, 1, "no issue name");
+    return name.bytes;
+}
