@@ -1,8 +1,16 @@
 #include "platform/sdl/sdl_present.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
+
+#if defined(__linux__)
+#include <dlfcn.h>
+
+#include <filesystem>
+#endif
 
 namespace sdl {
 namespace {
@@ -40,8 +48,41 @@ bool RasterisesOnTheProcessor(SDL_Renderer* renderer) {
                                std::strstr(name, "swrast") != nullptr);
 }
 
+// Whether a GL renderer could draw on a GPU: on Linux only with a render node, and under X11 only where the
+// server offers direct rendering. Where it would rasterise on the processor, merely creating it costs a
+// quarter of a second, tens of megabytes and a dozen threads that outlive it, so it is not even tried.
+bool GpuLikely(SDL_Window* window) {
+#if defined(__linux__)
+    std::error_code error;
+    bool renderNode = false;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        renderNode = renderNode || entry.path().filename().string().rfind("renderD", 0) == 0;
+    if (!renderNode) return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return true;
+    // SDL has loaded Xlib already; asking it directly keeps the program from linking it.
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
+    const auto query = xlib != nullptr ? reinterpret_cast<QueryExtension>(dlsym(xlib, "XQueryExtension")) : nullptr;
+    if (query == nullptr) return true;
+    int opcode = 0;
+    int event = 0;
+    int firstError = 0;
+    return query(info.info.x11.display, "DRI3", &opcode, &event, &firstError) != 0 ||
+           query(info.info.x11.display, "DRI2", &opcode, &event, &firstError) != 0;
+#else
+    static_cast<void>(window);
+    return true;
+#endif
+}
+
 // A renderer that draws on the GPU, or none where the only one there is would rasterise on the processor.
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
+    if (!GpuLikely(window)) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        return nullptr;
+    }
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (renderer != nullptr && RasterisesOnTheProcessor(renderer)) {
