@@ -1,15 +1,13 @@
 #include "platform/sdl/sdl_present.h"
 
-#include <SDL_syswm.h>
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #if defined(__linux__)
-#include <dlfcn.h>
-
 #include <filesystem>
+
+#include "platform/sdl/x11_screen.h"
 #endif
 
 namespace sdl {
@@ -57,20 +55,7 @@ bool GpuLikely(SDL_Window* window) {
     bool renderNode = false;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
         renderNode = renderNode || entry.path().filename().string().rfind("renderD", 0) == 0;
-    if (!renderNode) return false;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return true;
-    // SDL has loaded Xlib already; asking it directly keeps the program from linking it.
-    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-    using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
-    const auto query = xlib != nullptr ? reinterpret_cast<QueryExtension>(dlsym(xlib, "XQueryExtension")) : nullptr;
-    if (query == nullptr) return true;
-    int opcode = 0;
-    int event = 0;
-    int firstError = 0;
-    return query(info.info.x11.display, "DRI3", &opcode, &event, &firstError) != 0 ||
-           query(info.info.x11.display, "DRI2", &opcode, &event, &firstError) != 0;
+    return renderNode && X11DirectRendering(window);
 #else
     static_cast<void>(window);
     return true;

@@ -14,6 +14,9 @@
 #include "platform/framebuffer_window.h"
 #include "platform/key_state.h"
 #include "platform/sdl/sdl_present.h"
+#if defined(__linux__)
+#include "platform/sdl/x11_screen.h"
+#endif
 #include "platform/system.h"
 
 namespace {
@@ -32,6 +35,7 @@ struct WindowState {
     int wheel = 0;
     int wheelStep = 1;
     int cursorCounter = 0;
+    int presents = 0;
     Clock::duration refreshPeriod = std::chrono::microseconds(16667);
     Clock::time_point lastPresent{};
 };
@@ -95,9 +99,10 @@ void ReadPointer() {
     const long long pixelX = static_cast<long long>(windowX) * pixelsWide / pointsWide;
     const long long pixelY = static_cast<long long>(windowY) * pixelsHigh / pointsHigh;
     const SDL_Rect shown = sdl::ShownRect(pixelsWide, pixelsHigh);
+    // From the centre of the screen pixel, as the picture is scaled.
     const auto toPicture = [](long long at, long long start, long long extent, int size) {
         if (at < start) return 0;
-        return static_cast<int>(std::min<long long>((at - start) * size / extent, size - 1));
+        return static_cast<int>(std::min<long long>((2 * (at - start) + 1) * size / (2 * extent), size - 1));
     };
     Window.mouseX = toPicture(pixelX, shown.x, shown.w, Window.width);
     Window.mouseY = toPicture(pixelY, shown.y, shown.h, Window.height);
@@ -142,6 +147,33 @@ void HandleEvents() {
     Window.button = Window.buttonDown || pressed ? 1 : 0;
 }
 
+// The display the window opens on: the one holding the pointer, else the first.
+int DisplayUnderPointer() {
+    SDL_Point pointer{0, 0};
+    SDL_GetGlobalMouseState(&pointer.x, &pointer.y);
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&pointer, &bounds) == SDL_TRUE) return i;
+    }
+    return 0;
+}
+
+// Where the display under the window changes size (a monitor plugged in, a new resolution) and neither SDL
+// nor the window manager refits the window, it is refitted here; the picture and the pointer follow it.
+void FollowDisplay() {
+#if defined(__linux__)
+    constexpr int CheckEvery = 30;
+    if (++Window.presents % CheckEvery != 0) return;
+    SDL_Rect display;
+    if (!sdl::X11MonitorBounds(Window.window, display)) return;
+    SDL_Rect window;
+    SDL_GetWindowPosition(Window.window, &window.x, &window.y);
+    SDL_GetWindowSize(Window.window, &window.w, &window.h);
+    if (display.x != window.x || display.y != window.y || display.w != window.w || display.h != window.h)
+        sdl::X11FitWindow(Window.window, display);
+#endif
+}
+
 // Where the display does not wait for the retrace (no vsync, some drivers, virtual displays), wait out
 // the rest of the refresh period, so frame-counted animation never runs fast.
 void PaceToRefresh() {
@@ -180,14 +212,17 @@ int OpenWindow(const char* title, int width, int height) {
     QuietenSoundLibrary();
     SDL_SetMainReady();
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_GetNumVideoDisplays() < 1) return 0;
+    const int display = DisplayUnderPointer();
     SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 0;
+    SDL_Rect bounds;
+    if (SDL_GetDesktopDisplayMode(display, &mode) != 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return 0;
     if (mode.refresh_rate > 0) Window.refreshPeriod = std::chrono::microseconds(1000000 / mode.refresh_rate);
     Window.width = width;
     Window.height = height;
     // Made as large as the display from its corner: where no window manager puts it full screen, it still
-    // covers the display, as the picture drawn for it does.
-    Window.window = SDL_CreateWindow(title, 0, 0, mode.w, mode.h, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // covers the display, as the picture drawn for it does. High-DPI: a scaled desktop must not blur it.
+    Window.window = SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h,
+                                     SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI);
     if (Window.window == nullptr || !sdl::OpenPresenter(Window.window, width, height)) return 0;
     SDL_ShowCursor(SDL_DISABLE);
     Window.lastPresent = Clock::now();
@@ -195,6 +230,7 @@ int OpenWindow(const char* title, int width, int height) {
 }
 
 int Present(const std::uint32_t* pixels) {
+    FollowDisplay();
     HandleEvents();
     if (Window.active) {
         sdl::ShowPicture(pixels);

@@ -198,7 +198,10 @@ PointerMapping)
     xdotool mousemove 640 360; expect_line "400 300 0 0" "moving to the middle"
     xdotool mousemove 10 100; expect_line "0 83 0 0" "moving into the left bar"
     xdotool mousemove 1279 719; expect_line "799 599 0 0" "moving to the bottom right corner"
-    xdotool mousemove 161 1; expect_line "0 0 0 0" "moving to the top left pixel"
+    # From the centre of the screen pixel, as the picture is drawn: the first column and row of the picture
+    # cover screen pixels 160 and 0, the second 161 and 1.
+    xdotool mousemove 161 1; expect_line "1 1 0 0" "moving to the picture's second pixel"
+    xdotool mousemove 160 0; expect_line "0 0 0 0" "moving to the top left pixel"
     xdotool click 1; expect_line "0 0 1 0" "a click"; expect_line "0 0 0 0" "the release"
     xdotool click 4; expect_line "0 0 0 1" "a wheel step away from the user"
     xdotool click 5 click 5; expect_line "0 0 0 -1" "two steps towards"
@@ -231,6 +234,38 @@ NoAudioDevice)
     press_escape
     status=$(wait_exit $pid 5)
     [ "$status" = 0 ] || fail "exit status $status"
+    ;;
+DisplayChange)
+    # The display changes size under the running program, as when a monitor is plugged in or given another
+    # resolution: a nested X server in a window of the outer one, whose screen follows that window's size.
+    command -v Xephyr >/dev/null 2>&1 || skip "Xephyr is not installed"
+    start_display 1700 1000
+    outer=$DISPLAY
+    Xephyr -displayfd 3 -screen 1280x720 -resizeable -nolisten tcp 3>"$work/nested" >/dev/null 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do [ -s "$work/nested" ] && break; sleep 0.05; done
+    [ -s "$work/nested" ] || fail "Xephyr did not start"
+    nested=$(timeout 10 xdotool search --sync --onlyvisible --class Xephyr | head -n 1)
+    export DISPLAY=":$(head -n 1 "$work/nested")"
+    start_program "$vornalis"
+    sleep 0.5
+    xdotool mousemove 640 360 click 1
+    sleep 2
+    # window_size: the program's window as WIDTHxHEIGHT.
+    window_size() { xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p'; }
+    DISPLAY=$outer xdotool windowsize "$nested" 1024 768
+    eventually 5 sh -c '[ "$(xdotool getwindowgeometry '"$window"' | sed -n "s/^ *Geometry: //p")" = 1024x768 ]' ||
+        fail "the window stayed $(window_size) on a display of 1024x768"
+    sleep 0.5
+    # At 1024 x 768 the picture fills the display 1.28 times over: the Monthly Chart button, at 156,85 in
+    # the picture, lies at 200,109; a click there must take the reader to page 2.
+    before=$("$x11" pixels 100 100)
+    xdotool mousemove 200 109 click 1 mousemove 1000 750
+    eventually 3 sh -c '[ "$("$0" pixels 100 100)" != "$1" ]' "$x11" "$before" ||
+        fail "a click on the Monthly Chart button did not move the page mark"
+    press_escape
+    status=$(wait_exit $pid 5)
+    [ "$status" = 0 ] || fail "Escape gave exit status $status after the display changed"
     ;;
 Walkthrough)
     # A reader's walk through every control, without skipping the splash; marks, the status window,

@@ -3,6 +3,7 @@
 // x11_probe bmp FILE X Y [X Y ...]: prints pixels of an 800 x 600 24-bit BMP file the same way.
 // x11_probe region X Y W H: prints a hash of the root window's pixels in the rectangle.
 // x11_probe png FILE X Y W H: prints the same hash of an RGB PNG file's pixels there.
+// x11_probe shot FILE: writes the whole root window to an RGB PNG file.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <png.h>
@@ -99,6 +100,31 @@ int PrintPngRegion(const char* path, int x, int y, int w, int h) {
     return 0;
 }
 
+int WriteScreenShot(Display* display, const char* path) {
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, root, &attributes) == 0) return 1;
+    XImage* image = XGetImage(display, root, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) return 1;
+    std::vector<unsigned char> rgb;
+    rgb.reserve(static_cast<std::size_t>(attributes.width) * static_cast<std::size_t>(attributes.height) * 3);
+    for (int row = 0; row < attributes.height; ++row)
+        for (int column = 0; column < attributes.width; ++column) {
+            const unsigned long pixel = XGetPixel(image, column, row);
+            rgb.push_back(static_cast<unsigned char>(pixel >> 16));
+            rgb.push_back(static_cast<unsigned char>(pixel >> 8));
+            rgb.push_back(static_cast<unsigned char>(pixel));
+        }
+    XDestroyImage(image);
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(attributes.width);
+    png.height = static_cast<png_uint_32>(attributes.height);
+    png.format = PNG_FORMAT_RGB;
+    return png_image_write_to_file(&png, path, 0, rgb.data(), 0, nullptr) != 0 ? 0 : 1;
+}
+
 int PrintBmpPixels(const char* path, int count, char** coordinates) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<unsigned char> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -122,6 +148,7 @@ int main(int argc, char** argv) {
     if (display == nullptr) return 1;
     int status = 2;
     if (argc >= 2 && std::strcmp(argv[1], "pixels") == 0) status = PrintScreenPixels(display, argc - 2, argv + 2);
+    if (argc == 3 && std::strcmp(argv[1], "shot") == 0) status = WriteScreenShot(display, argv[2]);
     if (argc == 6 && std::strcmp(argv[1], "region") == 0)
         status =
             PrintScreenRegion(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
