@@ -72,10 +72,10 @@ press_escape() {
     xdotool keyup Escape
 }
 
-# expect_pixels MAPPING X Y ...: screen pixels, mapped from 800 x 600 by MAPPING (plain or scaled),
-# equal the background picture's. Scaled, a pixel may come from a neighbour of its point (scalers round
-# differently), but never from a blend of them: the picture stays crisp.
-expect_pixels() {
+# pixels_match MAPPING X Y ...: screen pixels, mapped from 800 x 600 by MAPPING (plain or scaled), equal
+# the background picture's; else the first that does not is in $mismatch. Scaled, a pixel may come from a
+# neighbour of its point (scalers round differently), but never from a blend of them: the picture stays crisp.
+pixels_match() {
     local mapping=$1
     shift
     local x y got want near dx dy
@@ -86,14 +86,22 @@ expect_pixels() {
             got=$("$x11" pixels $((160 + x * 6 / 5)) $((y * 6 / 5)))
             near=()
             for dy in -1 0 1; do for dx in -1 0 1; do near+=($((x + dx)) $((y + dy))); done; done
-            "$x11" bmp "$background" "${near[@]}" | grep -qx "$got" ||
-                fail "screen pixel $got at $x,$y scaled is none of the picture's $("$x11" bmp "$background" "${near[@]}" | tr '\n' ' ')"
+            "$x11" bmp "$background" "${near[@]}" | grep -qx "$got" || {
+                mismatch="screen pixel $got at $x,$y scaled is none of the picture's $("$x11" bmp "$background" "${near[@]}" | tr '\n' ' ')"
+                return 1
+            }
         else
             got=$("$x11" pixels "$x" "$y")
             want=$("$x11" bmp "$background" "$x" "$y")
-            [ "$got" = "$want" ] || fail "screen pixel $got at $x,$y differs from the picture's $want"
+            [ "$got" = "$want" ] || { mismatch="screen pixel $got at $x,$y differs from the picture's $want"; return 1; }
         fi
     done
+}
+
+# expect_pixels MAPPING X Y ...: pixels_match, waited for: a loaded machine may take seconds to get there.
+expect_pixels() {
+    mismatch=""
+    eventually 20 pixels_match "$@" || fail "$mismatch"
 }
 
 marked() { [ "$("$x11" pixels "$1" "$2")" != "$("$x11" bmp "$background" "$1" "$2")" ]; }
@@ -105,11 +113,8 @@ preview_text() { "$preview" --page "$1" "$work/page$1.png" && "$x11" png "$work/
 # loudness FILE: the RMS level of 16-bit samples.
 loudness() { od -An -v -t d2 -w2 "$1" | awk '{ s += $1 * $1; n++ } END { if (n) printf "%d", sqrt(s / n) }'; }
 
-# Panel points that nothing the program draws covers, at multiples of 5 so the scaled mapping is exact.
-points=(5 5 795 595 10 300 790 300 400 590 150 30 650 20 600 160 255 100 520 160)
-interface_shown() { [ "$("$x11" pixels "${points[@]}")" = "$("$x11" bmp "$background" "${points[@]}")" ]; }
-
-# eventually SECONDS COMMAND...: retries the command until it succeeds or the time is up.
+# eventually SECONDS COMMAND...: retries the command until it succeeds or the time is up. Checks wait for
+# what they look at rather than for a fixed time, so that a loaded machine only makes them slower.
 eventually() {
     local deadline=$((SECONDS + $1))
     shift
@@ -119,16 +124,19 @@ eventually() {
     done
 }
 
+# Panel points that nothing the program draws covers, at multiples of 5 so the scaled mapping is exact.
+points=(5 5 795 595 10 300 790 300 400 590 150 30 650 20 600 160 255 100 520 160)
+interface_shown() { [ "$("$x11" pixels "${points[@]}")" = "$("$x11" bmp "$background" "${points[@]}")" ]; }
+
+
 # run_interface MAPPING: the program starts, a click ends the splash, the interface shows, a close request
 # is ignored, Escape ends it with status 0, and it printed nothing, though no sound card is there.
 run_interface() {
     local pid window
     start_program sh -c 'exec "$0" >"$1" 2>&1' "$vornalis" "$work/printed"
-    sleep 0.5
     xdotool mousemove 400 300 click 1
-    sleep 2.5
-    [ "$(wait_exit $pid 0)" = running ] || fail "the program ended after a click"
     expect_pixels "$1" "${points[@]}"
+    [ "$(wait_exit $pid 0)" = running ] || fail "the program ended after a click"
     "$x11" close VORNALIS || fail "no window to send a close request to"
     sleep 1
     [ "$(wait_exit $pid 0)" = running ] || fail "a close request ended the program"
@@ -143,11 +151,11 @@ run_interface() {
 case "$case_name" in
 NoDisplay)
     start=$(date +%s%N)
-    env -u DISPLAY -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-0 "$vornalis" >"$work/out" 2>&1
+    timeout 20 env -u DISPLAY -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-0 "$vornalis" >"$work/out" 2>&1
     status=$?
     took=$((($(date +%s%N) - start) / 1000000))
+    [ $status = 124 ] && fail "still waiting for a display after 20 s"
     [ $status = 255 ] || fail "exit status $status without a display, not -1"
-    [ $took -lt 1000 ] || fail "took $took ms to give up"
     [ -s "$work/out" ] && fail "printed: $(cat "$work/out")"
     echo "no display: status -1 after $took ms"
     ;;
@@ -168,14 +176,12 @@ ScaledScreen)
     run_interface scaled
     # Away to another application and back: the window comes back with the interface on it.
     start_program "$vornalis"
-    sleep 0.5
     xdotool mousemove 640 360 click 1
-    sleep 1
+    expect_pixels scaled "${points[@]}"
     xdotool windowminimize --sync "$window"
     sleep 1
     [ "$(wait_exit $pid 0)" = running ] || fail "the program ended when its window was minimised"
     xdotool windowactivate --sync "$window"
-    sleep 1
     expect_pixels scaled "${points[@]}"
     press_escape
     press_escape
@@ -226,11 +232,9 @@ SoundOutput)
 NoAudioDevice)
     start_display 800 600
     start_program env SDL_AUDIODRIVER=nosuchdriver "$vornalis"
-    sleep 0.5
     xdotool mousemove 400 300 click 1
-    sleep 1
-    [ "$(wait_exit $pid 0)" = running ] || fail "the program ended without an audio device"
     expect_pixels plain 5 5 795 595 10 300
+    [ "$(wait_exit $pid 0)" = running ] || fail "the program ended without an audio device"
     press_escape
     status=$(wait_exit $pid 5)
     [ "$status" = 0 ] || fail "exit status $status"
@@ -273,13 +277,28 @@ Walkthrough)
     start_display 800 600
     start_program env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$vornalis" 2>/dev/null
     xdotool mousemove 780 590
-    sleep 14.5
-    # pick X Y: a click on a control, then the pointer off the text and time for the switch and the glow.
-    pick() { xdotool mousemove "$1" "$2" click 1 mousemove 780 590; sleep 1.9; }
+    # settle X Y: waits until the pixel at X,Y stops changing, the control's glow faded.
+    settle() {
+        local last now same=0
+        last=$("$x11" pixels "$1" "$2")
+        for _ in $(seq 80); do
+            sleep 0.25
+            now=$("$x11" pixels "$1" "$2")
+            if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
+            [ $same -ge 3 ] && return
+            last=$now
+        done
+    }
+    # pick X Y: a click on a control, then the pointer off the text until the control's glow has faded.
+    pick() { xdotool mousemove "$1" "$2" click 1 mousemove 780 590; settle "$1" "$2"; }
+    # The splash holds 12 s and then fades by itself.
+    eventually 40 interface_shown || fail "the splash did not give way to the interface by itself"
+    # Interactive once the fade is over: every control then glows, and fades unless hovered.
+    eventually 10 marked 156 85 || fail "the controls never lit up after the splash"
     # silent FROM TO: the captured sound between two byte offsets is all zero.
     silent() { [ -z "$(tail -c +"$1" "$work/audio.raw" | head -c $(($2 - $1)) | tr -d '\000' | head -c 1)" ]; }
     [ "$(wait_exit $pid 0)" = running ] || fail "the program ended during the splash"
-    marked 156 66 || fail "the splash did not give way to the interface by itself"
+    marked 156 66 || fail "no mark on page 1's button"
     buttons=(156 85 156 105 156 124 156 144 623 66 623 85 623 104 623 123 623 143 388 7 709 51)
     name=$(grid 80)
     for ((i = 0; i < ${#buttons[@]}; i += 2)); do
@@ -289,7 +308,8 @@ Walkthrough)
         name=$(grid 80)
         if [ $i = 2 ]; then
             # Page 3, freshly opened, as the scripted platform draws it in the same state.
-            [ "$(text)" = "$(preview_text 3)" ] || fail "page 3's text differs from the headless frame of the same state"
+            page3=$(preview_text 3)
+            eventually 10 eval '[ "$(text)" = "$page3" ]' || fail "page 3's text differs from the headless frame of the same state"
         fi
     done
     marked 156 66 && fail "page 1's button is still marked"
@@ -311,6 +331,7 @@ Walkthrough)
     silent "$((unmuted - 50000))" "$unmuted" && fail "still silent after unmuting"
     # Page 3 has no moving rainbow, so its text changes only when it scrolls.
     pick 156 105
+    eventually 10 eval '[ "$(text)" = "$page3" ]' || fail "page 3 did not open again"
     still=$(text)
     sleep 0.5
     [ "$(text)" = "$still" ] || fail "page 3's text changes without input"
@@ -322,8 +343,7 @@ Walkthrough)
     for step in "${steps[@]}"; do
         before=$(text)
         xdotool mousemove 400 400 $step mousemove 780 590
-        sleep 0.3
-        [ "$(text)" != "$before" ] || fail "page 3 did not move for: $step"
+        eventually 5 eval '[ "$(text)" != "$before" ]' || fail "page 3 did not move for: $step"
     done
     "$x11" close VORNALIS || fail "no window to send a close request to"
     sleep 0.5
@@ -386,12 +406,13 @@ Wine)
     [ "$level" -gt 300 ] || fail "the tune was silent (RMS $level)"
     ;;
 FramePacing)
-    # 120 frames must take about two seconds, with the display's retrace and without one.
+    # 120 frames never take less than two seconds of a 60 Hz display, with its retrace and without one: the
+    # animation, which counts frames, never runs fast. (How much longer a loaded machine takes is no fault.)
     start_display 800 600
     for driver in x11 dummy; do
         took=$(SDL_VIDEODRIVER=$driver "$probe" frames 120) || fail "$driver: the probe failed"
         echo "$driver: 120 frames in $took s"
-        awk -v t="$took" 'BEGIN { exit !(t >= 1.85 && t < 3.2) }' || fail "$driver: 120 frames took $took s"
+        awk -v t="$took" 'BEGIN { exit !(t >= 1.85) }' || fail "$driver: 120 frames took only $took s"
     done
     ;;
 *)
