@@ -310,15 +310,16 @@ void CheckLedgerHistory(const std::string& file, const Ledger& ledger, Diagnosti
     }
 }
 
-std::vector<ChartRow> RankPeriod(const Ledger& ledger, const Rules& rules, Period period, int endMonth) {
-    const int start = PeriodStart(period, endMonth);
+namespace {
+
+// The chart of the given releases; rejected ones score nothing and count for nothing.
+std::vector<ChartRow> Ranked(const std::vector<const Release*>& releases, const Rules& rules) {
     std::map<std::string, ChartRow> totals;
-    for (const Release& release : ledger.releases) {
-        const int month = MonthIndex(release.year, release.month);
-        if (month < start || month > endMonth || !release.rejected.empty()) continue;
-        ChartRow& row = totals[release.group];
-        row.group = release.group;
-        row.points += release.points;
+    for (const Release* release : releases) {
+        if (!release->rejected.empty()) continue;
+        ChartRow& row = totals[release->group];
+        row.group = release->group;
+        row.points += release->points;
         row.releases += 1;
     }
     std::vector<ChartRow> chart;
@@ -331,6 +332,18 @@ std::vector<ChartRow> RankPeriod(const Ledger& ledger, const Rules& rules, Perio
     });
     for (std::size_t i = 0; i < chart.size(); ++i) chart[i].position = static_cast<int>(i) + 1;
     return chart;
+}
+
+}  // namespace
+
+std::vector<ChartRow> RankPeriod(const Ledger& ledger, const Rules& rules, Period period, int endMonth) {
+    const int start = PeriodStart(period, endMonth);
+    std::vector<const Release*> releases;
+    for (const Release& release : ledger.releases) {
+        const int month = MonthIndex(release.year, release.month);
+        if (month >= start && month <= endMonth) releases.push_back(&release);
+    }
+    return Ranked(releases, rules);
 }
 
 std::vector<ChartRow> Chart(const Ledger& ledger, const Rules& rules, Period period) {
@@ -402,11 +415,16 @@ std::vector<std::string> MonthWinnersLines(const Ledger& ledger, const Rules& ru
 
 std::vector<std::string> YearWinnersLines(const Ledger& ledger, const Rules& rules) {
     std::vector<std::string> lines = {"  Year   Group of the year               Runner-up"};
+    // Each year's releases gathered once: a ledger that spans many years costs one pass, not one a year.
+    std::map<int, std::vector<const Release*>> byYear;
     int firstYear = ledger.issueMonth / 12;
-    for (const Release& release : ledger.releases) firstYear = std::min(firstYear, release.year);
+    for (const Release& release : ledger.releases) {
+        if (MonthIndex(release.year, release.month) > ledger.issueMonth) continue;
+        byYear[release.year].push_back(&release);
+        firstYear = std::min(firstYear, release.year);
+    }
     for (int year = firstYear; year <= ledger.issueMonth / 12; ++year) {
-        const int end = std::min(MonthIndex(year, 12), ledger.issueMonth);
-        const std::vector<ChartRow> chart = RankPeriod(ledger, rules, Period::Year, end);
+        const std::vector<ChartRow> chart = Ranked(byYear[year], rules);
         lines.push_back(Format("  %d   %-31s %s", year, Winner(chart, 0).c_str(), Winner(chart, 1).c_str()));
     }
     return lines;

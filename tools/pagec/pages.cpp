@@ -68,13 +68,14 @@ const MonthMarker MonthMarkerTable[3] = {{"{ISSUE MONTH}", Upper}, {"{Issue Mont
 void ExpandMonth(const std::string& file, int at, std::string& bytes, int month, Diagnostics& diagnostics) {
     std::string out;
     for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t close = bytes[i] == '{' ? bytes.find('}', i) : std::string::npos;
-        const std::string candidate = close == std::string::npos ? "" : bytes.substr(i, close - i + 1);
+        // A marker, or a misspelling of one, is short: look no further for its brace.
+        const std::size_t close = bytes[i] == '{' ? bytes.substr(i, 24).find('}') : std::string::npos;
+        const std::string candidate = close == std::string::npos ? "" : bytes.substr(i, close + 1);
         const auto marker = std::find_if(std::begin(MonthMarkerTable), std::end(MonthMarkerTable),
                                          [&](const MonthMarker& m) { return candidate == m.marker; });
         if (marker != std::end(MonthMarkerTable)) {
             out += marker->cased(MonthName(month));
-            i = close + 1;
+            i += close + 1;
             continue;
         }
         // The words between the braces, in lower case, one space apart.
@@ -316,6 +317,13 @@ std::vector<PageLine> BuildPage(const std::string& file, const std::vector<std::
     const std::vector<ChartRow> charts[3] = {Chart(issue.ledger, issue.rules, Period::Month),
                                              Chart(issue.ledger, issue.rules, Period::Year),
                                              Chart(issue.ledger, issue.rules, Period::AllTime)};
+    // Each marker's table is made once however often the page asks for it.
+    struct Table {
+        bool ok = false;
+        std::vector<std::string> lines;
+        std::string problem, failedCheck;
+    };
+    std::map<std::string, Table> tables;
     std::vector<PageLine> page = {{"", 0, ""}};
     int endLine = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -340,9 +348,14 @@ std::vector<PageLine> BuildPage(const std::string& file, const std::vector<std::
         if (line.rfind("@check", 0) == 0) {
             CheckFigures(line, charts, problem, failedCheck);
         } else if (!line.empty() && line[0] == '@') {
-            std::vector<std::string> table;
-            if (ExpandMarker(line, issue, charts, table, problem, failedCheck))
-                for (const std::string& generated : table)
+            auto [table, fresh] = tables.try_emplace(line);
+            if (fresh)
+                table->second.ok = ExpandMarker(line, issue, charts, table->second.lines, table->second.problem,
+                                                table->second.failedCheck);
+            problem = table->second.problem;
+            failedCheck = table->second.failedCheck;
+            if (table->second.ok)
+                for (const std::string& generated : table->second.lines)
                     page.push_back({generated, at, line.substr(0, line.find(' '))});
         } else {
             WarnMonthByHand(file, at, line, issue.ledger.issueMonth, diagnostics);
@@ -518,6 +531,10 @@ std::vector<std::string> CompileTicker(const std::string& file, const std::vecto
     std::vector<bool> hidden(n, false);
     for (std::size_t k = 0; k + 2 < n; ++k)
         if (joined[k] == '{' && joined[k + 2] == '}') hidden[k] = hidden[k + 1] = hidden[k + 2] = true;
+    // The nearest shown character before and after each position; n where there is none.
+    std::vector<std::size_t> shownBefore(n, n), shownAfter(n, n);
+    for (std::size_t k = 1; k < n; ++k) shownBefore[k] = hidden[k - 1] ? shownBefore[k - 1] : k - 1;
+    for (std::size_t k = n; k-- > 1;) shownAfter[k - 1] = hidden[k] ? shownAfter[k] : k;
     for (std::size_t k = 0; k + 2 < n; ++k) {
         if (joined[k] != '{' || joined[k + 2] != '}') continue;
         const std::string code = Cp437ToUtf8(joined.substr(k, 3));
@@ -534,15 +551,13 @@ std::vector<std::string> CompileTicker(const std::string& file, const std::vecto
             continue;
         }
         // The lead-in before the text and the wrap after it are blanks.
-        std::size_t before = k;
-        while (before > 0 && hidden[before - 1]) --before;
-        std::size_t after = k + 3;
-        while (after < n && hidden[after]) ++after;
-        const bool blankBefore = before == 0 || joined[before - 1] == ' ';
+        const std::size_t before = shownBefore[k];
+        const std::size_t after = shownAfter[k + 2];
+        const bool blankBefore = before == n || joined[before] == ' ';
         const bool blankAfter = after == n || joined[after] == ' ';
         if (!blankBefore && !blankAfter)
             diagnostics.Warn(file, lineOf[k],
-                             "'" + code + "' stands between '" + Cp437ToUtf8(joined.substr(before - 1, 1)) + "' and '" +
+                             "'" + code + "' stands between '" + Cp437ToUtf8(joined.substr(before, 1)) + "' and '" +
                                  Cp437ToUtf8(joined.substr(after, 1)) +
                                  "' and shows as three blank cells; put it where a blank is");
     }
