@@ -1,5 +1,6 @@
 #include "cp437.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -52,8 +53,9 @@ std::string Describe(char32_t code, const std::string& utf8) {
     return CodeName(code) + " '" + utf8 + "'";
 }
 
-// The length of the UTF-8 character at text[at] and its code point, or 0 and what is wrong with the bytes.
-std::size_t Decode(const std::string& text, std::size_t at, char32_t& code, std::string& problem) {
+// The length of the UTF-8 character at text[at] and its code point, or 0 and, when problem is given, what is
+// wrong with the bytes.
+std::size_t Decode(const std::string& text, std::size_t at, char32_t& code, std::string* problem) {
     const unsigned char lead = static_cast<unsigned char>(text[at]);
     if (lead < 0x80) {
         code = lead;
@@ -61,31 +63,34 @@ std::size_t Decode(const std::string& text, std::size_t at, char32_t& code, std:
     }
     const std::size_t length = lead >> 5 == 0x6 ? 2 : lead >> 4 == 0xE ? 3 : lead >> 3 == 0x1E ? 4 : 0;
     if (length == 0) {
-        problem = "byte " + Hex(text, at, 1) + (lead < 0xC0 ? " continues no character" : " starts no character");
+        if (problem)
+            *problem = "byte " + Hex(text, at, 1) + (lead < 0xC0 ? " continues no character" : " starts no character");
         return 0;
     }
     code = lead & (0x7Fu >> length);
     for (std::size_t k = 1; k < length; ++k) {
         const unsigned char next = at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0;
         if (next >> 6 != 0x2) {
-            problem = "bytes " + Hex(text, at, k) + ", a character cut short";
+            if (problem) *problem = "bytes " + Hex(text, at, k) + ", a character cut short";
             return 0;
         }
         code = code << 6 | (next & 0x3Fu);
     }
     constexpr char32_t ShortestTable[5] = {0, 0, 0x80, 0x800, 0x10000};
     if (code < ShortestTable[length]) {
-        const std::string shown =
-            code >= 0x20 && code < 0x7F ? " '" + std::string(1, static_cast<char>(code)) + "'" : "";
-        problem = "bytes " + Hex(text, at, length) + ", an overlong form of " + CodeName(code) + shown;
+        if (problem) {
+            const std::string shown =
+                code >= 0x20 && code < 0x7F ? " '" + std::string(1, static_cast<char>(code)) + "'" : "";
+            *problem = "bytes " + Hex(text, at, length) + ", an overlong form of " + CodeName(code) + shown;
+        }
         return 0;
     }
     if (code >= 0xD800 && code <= 0xDFFF) {
-        problem = "bytes " + Hex(text, at, length) + ", the surrogate " + CodeName(code);
+        if (problem) *problem = "bytes " + Hex(text, at, length) + ", the surrogate " + CodeName(code);
         return 0;
     }
     if (code > 0x10FFFF) {
-        problem = "bytes " + Hex(text, at, length) + ", past U+10FFFF";
+        if (problem) *problem = "bytes " + Hex(text, at, length) + ", past U+10FFFF";
         return 0;
     }
     return length;
@@ -100,11 +105,18 @@ std::string Cp437Line::Problem() const {
 
 Cp437Line ToCp437(const std::string& utf8) {
     Cp437Line line;
+    // Printable ASCII, most of any source, is itself.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+        line.bytes = utf8;
+        line.characters = static_cast<int>(utf8.size());
+        return line;
+    }
     std::size_t i = 0;
     while (i < utf8.size()) {
         char32_t code = 0;
         std::string problem;
-        const std::size_t length = Decode(utf8, i, code, problem);
+        // Only the first problem is told, so only that one is described.
+        const std::size_t length = Decode(utf8, i, code, line.badCharacter.empty() ? &problem : nullptr);
         ++line.characters;
         if (length == 0) {
             if (line.badCharacter.empty()) {

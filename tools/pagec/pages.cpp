@@ -66,10 +66,15 @@ const MonthMarker MonthMarkerTable[3] = {{"{ISSUE MONTH}", Upper}, {"{Issue Mont
 // Replaces the month markers in bytes by the issue's month; a marker spelt in another way, which would
 // show as written, is an error.
 void ExpandMonth(const std::string& file, int at, std::string& bytes, int month, Diagnostics& diagnostics) {
+    if (bytes.find('{') == std::string::npos) return;
     std::string out;
     for (std::size_t i = 0; i < bytes.size();) {
+        if (bytes[i] != '{') {
+            out += bytes[i++];
+            continue;
+        }
         // A marker, or a misspelling of one, is short: look no further for its brace.
-        const std::size_t close = bytes[i] == '{' ? bytes.substr(i, 24).find('}') : std::string::npos;
+        const std::size_t close = bytes.substr(i, 24).find('}');
         const std::string candidate = close == std::string::npos ? "" : bytes.substr(i, close + 1);
         const auto marker = std::find_if(std::begin(MonthMarkerTable), std::end(MonthMarkerTable),
                                          [&](const MonthMarker& m) { return candidate == m.marker; });
