@@ -1,7 +1,7 @@
 // The issue compiler's readers on a whole issue as an editor might write it by mistake. The input is the
 // issue's sources one after another, each ended by a line "%%": rules, ledger, tunes, issue, page names,
 // ticker, one page; a source the input leaves out or leaves empty is a small good one. A line "%N text"
-// stands for N copies of text (2500 lines in all at most), so that a small input reaches the
+// stands for N copies of text (at most 2500 lines and 64 KB in all), so that a small input reaches the
 // bounds on releases, sums and page lines. An issue that compiles without an error must be one the program
 // can hold: otherwise the target aborts.
 #include <algorithm>
@@ -26,32 +26,36 @@ const std::vector<std::string> DefaultSourceTable[7] = {
     {"", "<RED>", "@monthly-chart", "@check month Alpha | position 1", "@group-stats Beta", "<END>"}};
 
 constexpr std::size_t MaxLines = 2500;
+constexpr std::size_t MaxBytes = 1 << 16;
 
 std::vector<std::vector<std::string>> Sources(const std::string& input) {
     std::vector<std::vector<std::string>> sources(1);
     std::size_t lines = 0;
+    std::size_t bytes = 0;
     for (std::size_t at = 0; at < input.size();) {
         const std::size_t end = input.find('\n', at);
         const std::string line = input.substr(at, end == std::string::npos ? std::string::npos : end - at);
         at = end == std::string::npos ? input.size() : end + 1;
+        if (line == "%%") {
+            if (sources.size() == 7) break;
+            sources.emplace_back();
+            continue;
+        }
         std::size_t copies = 1;
         std::string text = line;
         if (line.size() > 1 && line[0] == '%' && std::isdigit(static_cast<unsigned char>(line[1]))) {
             const std::size_t space = line.find(' ');
             const std::string count = line.substr(1, space == std::string::npos ? std::string::npos : space - 1);
             if (count.size() <= 5 && count.find_first_not_of("0123456789") == std::string::npos) {
-                copies = std::min<std::size_t>(std::stoul(count), MaxLines);
                 text = space == std::string::npos ? "" : line.substr(space + 1);
+                const std::size_t room = (MaxBytes - std::min(bytes, MaxBytes)) / (text.size() + 1);
+                copies =
+                    std::min({static_cast<std::size_t>(std::stoul(count)), MaxLines - std::min(lines, MaxLines), room});
             }
         }
-        if (line == "%%") {
-            if (sources.size() == 7) break;
-            sources.emplace_back();
-        } else {
-            copies = std::min(copies, MaxLines - lines);
-            sources.back().insert(sources.back().end(), copies, text);
-            lines += copies;
-        }
+        sources.back().insert(sources.back().end(), copies, text);
+        lines += copies;
+        bytes += copies * (text.size() + 1);
     }
     for (std::size_t i = 0; i < 7; ++i) {
         if (i == sources.size()) sources.emplace_back();
