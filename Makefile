@@ -6,7 +6,11 @@ WINDOWS_BUILD ?= $(BUILD)-windows
 WINDOWS_DEPS ?= $(WINDOWS_BUILD)/deps
 WINDOWS_WINE ?= $(WINDOWS_BUILD)/wine
 
-.PHONY: run test bench soak fuzz font-sheet preview proof deps configure build windows windows-smoke clean
+# DRAFT=1 builds the issue as a draft, its failed @check lines warnings (make proof DRAFT=1, make run DRAFT=1);
+# the next make without it builds the normal issue again, which stops on them.
+DRAFT_MODE := $(if $(filter-out 0,$(DRAFT)),ON,OFF)
+
+.PHONY: run test bench soak fuzz font-sheet preview proof new-issue deps configure build windows windows-smoke clean
 
 run: build
 	$(BUILD)/vornalis
@@ -39,11 +43,18 @@ preview: build
 proof: build
 	cmake --build $(BUILD) --target proof
 
+# Makes MONTH (YYYY-MM) the issue's month in assets/issue/issue.txt and lists what needs new words.
+new-issue: configure
+	@test -n "$(MONTH)" || { echo "usage: make new-issue MONTH=YYYY-MM" >&2; exit 2; }
+	cmake --build $(BUILD) --target pagec
+	$(BUILD)/tools/pagec/pagec --new-issue assets/issue $(MONTH)
+
 deps:
 	tools/install-deps
 
 configure: deps
-	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORNALIS_DRAFT=$(DRAFT_MODE)
+	@grep -qx 'VORNALIS_DRAFT:BOOL=$(DRAFT_MODE)' $(BUILD)/CMakeCache.txt || cmake $(BUILD) -DVORNALIS_DRAFT=$(DRAFT_MODE)
 
 build: configure
 	cmake --build $(BUILD)

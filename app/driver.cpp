@@ -27,7 +27,7 @@ constexpr double SplashHoldSeconds = 12.0;
 constexpr double SplashBlackSeconds = 3.0;
 constexpr char TickerLeadIn[] =
     "                                                                                                     ";
-static_assert(sizeof TickerLeadIn == 102, "the ticker starts with 101 blanks");
+static_assert(sizeof TickerLeadIn == ScrollTextLeadIn + 1, "the ticker starts with its lead-in of blanks");
 
 // The counter's frequency once queried; 0 before the first query, -1 where there is no counter.
 std::int64_t TimerFrequency = 0;

@@ -2,6 +2,8 @@
 #pragma once
 
 constexpr int ScrollTextCapacity = 16384;
+// The blanks before the text, so that it enters from the right edge of the strip.
+constexpr int ScrollTextLeadIn = 101;
 
 // The ticker text with its colour codes: 101 blanks, then the text. Zero-terminated.
 extern char ScrollText[ScrollTextCapacity + 1];

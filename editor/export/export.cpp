@@ -21,8 +21,17 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: vornalis-export OUTDIR\n");
+    constexpr char Usage[] =
+        "usage: vornalis-export OUTDIR\n"
+        "writes OUTDIR/page-NN.txt, each page as UTF-8 text, and OUTDIR/issue.html, the whole issue\n";
+    const std::string argument = argc == 2 ? argv[1] : "";
+    if (argument == "--help" || argument == "-h") {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    // A folder whose name starts with "-" is given as ./-name.
+    if (argc != 2 || argument.empty() || argument[0] == '-') {
+        std::fputs(Usage, stderr);
         return 2;
     }
     const std::filesystem::path dir = argv[1];

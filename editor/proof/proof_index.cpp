@@ -1,6 +1,7 @@
 // proof-index DIAGNOSTICS.txt OUT.html: the proof sheets' index, every page by name with the issue
 // compiler's warnings about it beside its pictures (PAGE.png, the screen, and PAGE-full.png, the whole page,
-// as vornalis-preview writes them next to OUT.html). DIAGNOSTICS.txt is what `pagec --check` writes.
+// as vornalis-preview writes them next to OUT.html). DIAGNOSTICS.txt is what `pagec --check` writes; in a
+// draft its failed checks are warnings, listed beside their pages and counted at the top.
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -14,12 +15,13 @@
 
 namespace {
 
-// The file a diagnostic "FILE:LINE: message" is about.
+// The file a diagnostic "FILE:LINE: message", or "FILE: message" about a whole file, is about.
 std::filesystem::path FileOf(const std::string& diagnostic) {
     for (std::size_t colon = diagnostic.find(':'); colon != std::string::npos; colon = diagnostic.find(':', colon + 1))
         if (colon + 1 < diagnostic.size() && std::isdigit(static_cast<unsigned char>(diagnostic[colon + 1])))
             return diagnostic.substr(0, colon);
-    return "";
+    const std::size_t colon = diagnostic.find(": ");
+    return colon == std::string::npos ? "" : diagnostic.substr(0, colon);
 }
 
 // 1..12 for a diagnostic about a page source, pages/NN-subject.txt; 0 for the issue's other files.
@@ -46,6 +48,7 @@ constexpr char Style[] =
     "h2{margin:0 0 8px}\n"
     "li{color:#ffc870;font-family:\"DejaVu Sans Mono\",monospace;font-size:12px;margin-bottom:4px}\n"
     ".clean{color:#8fd08f}\n"
+    ".draft{color:#ff8f70;font-weight:bold}\n"
     "a{color:#8c8cff}\n";
 
 }  // namespace
@@ -62,7 +65,9 @@ int main(int argc, char** argv) {
     }
     std::vector<std::vector<std::string>> byPage(13);
     int count = 0;
+    int failedChecks = 0;
     for (std::string line; std::getline(in, line); ++count) {
+        if (line.find(": warning: check failed: ") != std::string::npos) ++failedChecks;
         const std::filesystem::path file = FileOf(line);
         const int page = PageOf(file);
         // The page's own name says which file it is; the folder would only repeat itself.
@@ -74,6 +79,12 @@ int main(int argc, char** argv) {
         "sheets</title>\n<style>\n" +
         std::string(Style) + "</style>\n</head>\n<body>\n<h1>VORNALIS proof sheets</h1>\n<p>" + std::to_string(count) +
         (count == 1 ? " warning" : " warnings") + " from the issue compiler.</p>\n";
+    // Only a draft lets a failed check through; the normal build stops on it.
+    if (failedChecks > 0)
+        html += "<p class=\"draft\">A draft: " + std::to_string(failedChecks) + " of them " +
+                (failedChecks == 1 ? "is a failed check" : "are failed checks") +
+                ", where the prose quotes a figure the charts no longer bear out. The normal build stops on "
+                "them.</p>\n";
     if (!byPage[0].empty()) html += "<h2>Elsewhere in the issue</h2>\n" + List(byPage[0]);
     for (int page = 1; page <= 12; ++page) {
         const std::string id = PageId(page);

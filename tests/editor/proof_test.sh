@@ -10,7 +10,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 cp -r "$issue" "$work/issue"
 pages="$work/issue/pages"
 three=$(ls "$pages" | grep '^03-') twelve=$(ls "$pages" | grep '^12-')
-sed -i '1i <red>' "$pages/$three"
+sed -i '2i <red>' "$pages/$three"
 sed -i '2i <H14>' "$pages/$twelve"
 echo 'after the end' >>"$pages/$twelve"
 "$pagec" --check "$work/issue" "$work/diagnostics.txt" || fail "warnings failed the check: $(cat "$work/diagnostics.txt")"
@@ -20,7 +20,7 @@ echo "$work/issue/ticker.txt:4: a word about the ticker" >>"$work/diagnostics.tx
 section() { sed -n "/<section id=\"page-$1\">/,/<\/section>/p" "$work/index.html"; }
 warnings() { section "$1" | grep -c '<li>'; }
 grep -q '<p>4 warnings from the issue compiler.</p>' "$work/index.html" || fail "no count of 4 warnings"
-section 03 | grep -qF "<li>$three:1: warning: '&lt;red&gt;' has letters in the wrong case" || fail "page 3's warning is not beside it: $(section 03)"
+section 03 | grep -qF "<li>$three:2: warning: '&lt;red&gt;' has letters in the wrong case" || fail "page 3's warning is not beside it: $(section 03)"
 section 03 | grep -qF '<h2>3 &middot; Monthly Overview.</h2>' || fail "page 3 is not named"
 section 12 | grep -qF "<li>$twelve:2: warning: '&lt;H14&gt;' shows as text" || fail "page 12's rule warning is missing: $(section 12)"
 [ "$(warnings 12)" = 2 ] || fail "page 12 has $(warnings 12) warnings listed, not 2"

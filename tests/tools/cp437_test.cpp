@@ -30,9 +30,59 @@ TEST(Cp437, ConvertsUtf8ToSingleBytes) {
 
 TEST(Cp437, NamesTheFirstCharacterItCannotHold) {
     EXPECT_EQ(ToCp437("price 5€ or ™").badCharacter, "U+20AC '€'");
-    EXPECT_EQ(ToCp437("tab\there").badCharacter, "U+0009");
+    EXPECT_EQ(ToCp437("tab\there").badCharacter, "U+0009 (a tab)");
     EXPECT_EQ(ToCp437("curly “quotes”").badCharacter, "U+201C '“'");
-    EXPECT_EQ(ToCp437("\xC3").badCharacter, "a byte that is not UTF-8");
+    EXPECT_EQ(ToCp437("\xC3").badCharacter, "bytes C3, a character cut short");
+}
+
+// Only strict UTF-8 converts: nothing a lax reader would take for ASCII, the '<' of a tag above all, turns
+// into it.
+TEST(Cp437, BytesThatAreNotUtf8AreNamedAndBecomeNoAscii) {
+    struct Case {
+        const char* bytes;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"\xC0\xBC"
+         "END>",
+         "bytes C0 BC, an overlong form of U+003C '<'"},
+        {"\xC1\x81", "bytes C1 81, an overlong form of U+0041 'A'"},
+        {"\xE0\x80\xBC", "bytes E0 80 BC, an overlong form of U+003C '<'"},
+        {"\xF0\x80\x80\xBC", "bytes F0 80 80 BC, an overlong form of U+003C '<'"},
+        {"\xE0\x9F\xBF", "bytes E0 9F BF, an overlong form of U+07FF"},
+        {"\xED\xA0\x80", "bytes ED A0 80, the surrogate U+D800"},
+        {"\xED\xBF\xBF", "bytes ED BF BF, the surrogate U+DFFF"},
+        {"\xF4\x90\x80\x80", "bytes F4 90 80 80, past U+10FFFF"},
+        {"\xC3", "bytes C3, a character cut short"},
+        {"\xE2\x82(", "bytes E2 82, a character cut short"},
+        {"\x80", "byte 80 continues no character"},
+        {"\xFF", "byte FF starts no character"},
+    };
+    for (const Case& c : cases) {
+        const Cp437Line line = ToCp437(c.bytes);
+        EXPECT_TRUE(line.notUtf8) << c.problem;
+        EXPECT_EQ(line.Problem(), std::string("not UTF-8: ") + c.problem);
+        EXPECT_EQ(line.bytes.find('<'), std::string::npos) << c.problem;
+        EXPECT_EQ(line.bytes.find('A'), std::string::npos) << c.problem;
+    }
+    const Cp437Line last = ToCp437("\xF4\x8F\xBF\xBF");
+    EXPECT_FALSE(last.notUtf8) << "U+10FFFF is UTF-8, only not in code page 437";
+    EXPECT_EQ(last.Problem(), "character U+10FFFF '\xF4\x8F\xBF\xBF' is not in code page 437");
+}
+
+TEST(Cp437, ControlCharactersAndByteOrderMarksAreNamed) {
+    EXPECT_EQ(ToCp437("a\x7F").Problem(), "character U+007F (a control character) is not in code page 437");
+    EXPECT_EQ(ToCp437("a\xC2\x85").Problem(), "character U+0085 (a control character) is not in code page 437");
+    EXPECT_EQ(ToCp437("a\x1B[0m").Problem(), "character U+001B (a control character) is not in code page 437");
+    EXPECT_EQ(ToCp437("mid\xEF\xBB\xBFline").Problem(), "character U+FEFF (a byte order mark) is not in code page 437");
+    EXPECT_EQ(ToCp437("fine \xC2\xA0").Problem(), "") << "the no-break space is byte 255";
+}
+
+TEST(Cp437, CountsCharactersNotBytes) {
+    const Cp437Line line = ToCp437("Glàss Örchard");
+    EXPECT_EQ(line.characters, 13);
+    EXPECT_EQ(line.bytes, "Gl\x85ss \x99rchard");
+    EXPECT_EQ(ToCp437("ÉÉÉÉÉÉÉÉÉÉÉÉÉ").bytes, std::string(13, '\x90'));
 }
 
 TEST(Cp437, EveryByteComesBackAsItself) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,10 +26,36 @@ struct Outcome {
     Diagnostics diagnostics;
 };
 
-Outcome Compile(const std::vector<std::string>& lines) {
+Outcome Compile(const std::vector<std::string>& lines, const IssueData& issue = SmallIssue(), bool draft = false) {
     Outcome outcome;
-    outcome.page = CompilePage("page.txt", lines, SmallIssue(), outcome.diagnostics);
+    outcome.diagnostics.draft = draft;
+    outcome.page = CompilePage("page.txt", lines, issue, outcome.diagnostics);
     return outcome;
+}
+
+// Each diagnostic as "LINE: message", or "LINE: warning: message".
+std::vector<std::string> Lines(const Diagnostics& diagnostics) {
+    std::vector<std::string> lines;
+    for (const Diagnostic& d : diagnostics.entries)
+        lines.push_back(std::to_string(d.line) + ": " + (d.error ? "" : "warning: ") + d.message);
+    return lines;
+}
+
+std::vector<std::string> Repeated(const std::string& line, int times) { return std::vector<std::string>(times, line); }
+
+std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The small issue in another month, its ledger's one release in that month.
+IssueData IssueIn(int year, int month) {
+    Diagnostics d;
+    IssueData issue = SmallIssue();
+    char release[64];
+    std::snprintf(release, sizeof release, "%04d-%02d-01 | Alpha | demo | First", year, month);
+    issue.ledger = ParseLedger("ledger.txt", {release}, issue.rules, d);
+    return issue;
 }
 
 const std::string Long80(80, 'x');
@@ -39,9 +68,9 @@ TEST(PageSource, ErrorsNameTheLineAndStopTheBuild) {
         const char* message;
     };
     const Case cases[] = {
-        {"character outside code page 437", {"fine", "5 \xE2\x82\xAC", "<END>"}, 2, "character U+20AC"},
+        {"character outside code page 437", {"", "5 \xE2\x82\xAC", "<END>"}, 2, "character U+20AC"},
         {"81 characters", {Long80 + "y", "<END>"}, 1, "line of 81 characters; at most 80 fit"},
-        {"no end", {"text", "more"}, 2, "the page has no <END> line"},
+        {"no end", {"", "more"}, 2, "the page has no <END> line"},
         {"two ends", {"<END>", "<END>"}, 2, "a second <END>; the first is on line 1"},
         {"unknown marker", {"@weekly-chart", "<END>"}, 1, "unknown table marker '@weekly-chart'"},
         {"group without releases", {"@group-stats Beta", "<END>"}, 1, "group 'Beta' has no release"},
@@ -70,7 +99,7 @@ TEST(PageSource, NearMissesWarnAndShowAsText) {
                           {"<h5>", "wrong case"},
                           {Long80 + " ", "an 81st character, a space"}};
     for (const Case& c : cases) {
-        const Outcome outcome = Compile({"first", c.line, "<END>"});
+        const Outcome outcome = Compile({"", c.line, "<END>"});
         EXPECT_FALSE(outcome.diagnostics.HasErrors()) << c.line;
         ASSERT_EQ(outcome.diagnostics.entries.size(), 1u) << c.line;
         EXPECT_EQ(outcome.diagnostics.entries[0].line, 2);
@@ -81,9 +110,9 @@ TEST(PageSource, NearMissesWarnAndShowAsText) {
 }
 
 TEST(PageSource, TagsAndTextPassUnwarnedAndFileLinesArePageLines) {
-    const Outcome outcome = Compile({"<H1>", "<H13>", "<CYAN>", " Café │ text", "<END>", ""});
+    const Outcome outcome = Compile({"", "<H1>", "<H13>", "<CYAN>", " Café │ text", "<END>", ""});
     EXPECT_TRUE(outcome.diagnostics.entries.empty());
-    const std::vector<std::string> expected = {"", "<H1>", "<H13>", "<CYAN>", " Caf\x82 \xB3 text", "<END>"};
+    const std::vector<std::string> expected = {"", "", "<H1>", "<H13>", "<CYAN>", " Caf\x82 \xB3 text", "<END>"};
     EXPECT_EQ(outcome.page, expected);
 }
 
@@ -110,7 +139,7 @@ TEST(PageSource, QuotedFiguresAreHeldAgainstTheCharts) {
         {"@check week Alpha | position 1", "expected '@check month|year|alltime"},
         {"@check year Alpha | rank 1", "unknown figure 'rank'"}};
     for (const Case& c : cases) {
-        const Outcome wrong = Compile({"text", c.line, "<END>"});
+        const Outcome wrong = Compile({"", c.line, "<END>"});
         ASSERT_TRUE(wrong.diagnostics.HasErrors()) << c.line;
         EXPECT_EQ(wrong.diagnostics.entries[0].line, 2);
         EXPECT_NE(wrong.diagnostics.entries[0].message.find(c.message), std::string::npos)
@@ -120,15 +149,308 @@ TEST(PageSource, QuotedFiguresAreHeldAgainstTheCharts) {
 
 TEST(TickerSource, JoinsLinesWithOneSpaceAndRejectsUnknownCodes) {
     Diagnostics d;
-    const std::vector<std::string> parts = CompileTicker("ticker.txt", {"# note", "{Y}Hello", "", "world {C}!"}, d);
+    const std::vector<std::string> parts =
+        CompileTicker("ticker.txt", {"# note", "{Y}Hello", "", "world {C}!"}, SmallIssue(), d);
     EXPECT_FALSE(d.HasErrors());
     EXPECT_EQ(parts, (std::vector<std::string>{"{Y}Hello", " world {C}!"}));
     Diagnostics bad;
-    CompileTicker("ticker.txt", {"fine {W}", "then {X} and {y}"}, bad);
+    CompileTicker("ticker.txt", {"fine {W}", "then {X} and {y}"}, SmallIssue(), bad);
     ASSERT_EQ(bad.entries.size(), 2u);
     EXPECT_EQ(bad.entries[0].line, 2);
     EXPECT_NE(bad.entries[0].message.find("'{X}' is not a colour code"), std::string::npos);
     EXPECT_TRUE(bad.entries[1].error);
+}
+
+// A page opens with TopLine 1: line 1 sits above the text box, and line 2 is the first the reader sees.
+TEST(PageSource, WarnsOfAFirstLineThatIsNotShown) {
+    const std::vector<std::string> body = Repeated(" text", 40);
+    struct Case {
+        std::vector<std::string> lines;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {Joined({"<H12>"}, Joined(body, {"<END>"})),
+         {"1: warning: line 1 is hidden when the page opens and shows only when the reader scrolls up; leave it "
+          "empty"}},
+        {Joined({" A heading"}, Joined(body, {"<END>"})),
+         {"1: warning: line 1 is hidden when the page opens and shows only when the reader scrolls up; leave it "
+          "empty"}},
+        {Joined({" A heading"}, Joined(Repeated(" text", 31), {"<END>"})),
+         {"1: warning: line 1 is never shown: a page of 33 lines does not scroll; leave it empty"}},
+        {Joined({""}, Joined(body, {"<END>"})), {}},
+        {Joined({"   "}, Joined(body, {"<END>"})), {}},
+        {Joined({"<GREEN>"}, Joined(body, {"<END>"})), {}},  // a colour tag shows as an empty line
+        {{"<END>"}, {}},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = Compile(c.lines);
+        EXPECT_EQ(Lines(outcome.diagnostics), c.warnings) << c.lines[0] << ", " << c.lines.size() << " lines";
+    }
+}
+
+TEST(PageSource, WarnsOfABoxWhoseRightEdgeIsCrooked) {
+    const Outcome outcome = Compile({"", "   ┌──────────┐", "   │ Grüße    │", "   │ Busiest │", "   │ Ça va    │",
+                                     "   └──────────┘", " ╔══╗", " ║ok║", " ╚══╝", " a │ b │ c", " d │ e │", "<END>"});
+    EXPECT_EQ(
+        Lines(outcome.diagnostics),
+        (std::vector<std::string>{"4: warning: the box's right edge is in column 15, this line ends in column 14"}));
+    const Outcome straight =
+        Compile({"", "   ┌──────────┐", "   │ Grüße    │", "   │ Ça va    │", "   └──────────┘", "<END>"});
+    EXPECT_TRUE(straight.diagnostics.entries.empty()) << "accented letters are one column each";
+    const Outcome crookedTop = Compile({"", " ┌────┐", " │ a   │", " │ b   │", " └─────┘", "<END>"});
+    EXPECT_EQ(Lines(crookedTop.diagnostics),
+              (std::vector<std::string>{"2: warning: the box's right edge is in column 8, this line ends in column 7"}))
+        << "the edge is where most of the box's lines end";
+}
+
+TEST(PageSource, MonthMarkersSayTheIssuesMonthBeforeLengthsAreCounted) {
+    const Outcome outcome =
+        Compile({"", "{ISSUE MONTH}|{Issue Month}|{issue month}|{Issue Month}{issue month}", "<END>"});
+    EXPECT_TRUE(outcome.diagnostics.entries.empty()) << Lines(outcome.diagnostics)[0];
+    EXPECT_EQ(outcome.page[2], "DECEMBER 2026|December 2026|december 2026|December 2026december 2026");
+    // 67 characters and a marker: 80 as written; 75 in May, 81 in September.
+    const std::string line = std::string(67, 'x') + "{Issue Month}";
+    EXPECT_TRUE(Compile({"", line, "<END>"}, IssueIn(2026, 5)).diagnostics.entries.empty());
+    EXPECT_EQ(Lines(Compile({"", line, "<END>"}, IssueIn(2026, 9)).diagnostics),
+              (std::vector<std::string>{"2: line of 81 characters; at most 80 fit"}));
+    EXPECT_EQ(Compile({"", std::string(75, 'x') + "{Issue Month}", "<END>"}, IssueIn(2026, 5)).page[2].size(), 83u)
+        << "an 88-character line of the source that fits once the month is in... does not here";
+    const Outcome misspelt = Compile({"", " {Issue month} and {ISSUE_MONTH} and {issue  month }", "<END>"});
+    EXPECT_EQ(Lines(misspelt.diagnostics),
+              (std::vector<std::string>{
+                  "2: '{Issue month}' is not a month marker; write {ISSUE MONTH}, {Issue Month} or {issue month}",
+                  "2: '{ISSUE_MONTH}' is not a month marker; write {ISSUE MONTH}, {Issue Month} or {issue month}",
+                  "2: '{issue  month }' is not a month marker; write {ISSUE MONTH}, {Issue Month} or {issue month}"}));
+}
+
+TEST(PageSource, WarnsOfAMonthTypedByHandBesideTheIssuesYear) {
+    struct Case {
+        const char* line;
+        const char* warning;  // empty when none
+    };
+    const Case cases[] = {
+        {" the December 2026 issue", "'December 2026' is the issue's month typed by hand; write {Issue Month}"},
+        {" THE DECEMBER 2026 ISSUE", "'DECEMBER 2026' is the issue's month typed by hand; write {ISSUE MONTH}"},
+        {" in december, 2026", "'december, 2026' is the issue's month typed by hand; write {issue month}"},
+        {" since Dec. 2026", "'Dec. 2026' is the issue's month typed by hand; write {Issue Month}"},
+        {" since Sept 2026",
+         "'Sept 2026' names a month beside the issue's year by hand; for the issue's month write {Issue Month}, for "
+         "another leave out the year"},
+        {" in November 2026",
+         "'November 2026' names a month beside the issue's year by hand; for the issue's month write {Issue Month}, "
+         "for another leave out the year"},
+        {" in December 2025", ""},
+        {" in December 20261", ""},
+        {" in December and 2026", ""},
+        {" in Decembers 2026", ""},
+        {" in {Issue Month}", ""},
+        {" in December", ""},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = Compile({"", c.line, "<END>"});
+        if (*c.warning == '\0') {
+            EXPECT_TRUE(outcome.diagnostics.entries.empty()) << c.line;
+            continue;
+        }
+        EXPECT_EQ(Lines(outcome.diagnostics), (std::vector<std::string>{std::string("2: warning: ") + c.warning}));
+    }
+    EXPECT_TRUE(Compile({"", "@month-winners", "<END>"}).diagnostics.entries.empty()) << "tables name the months";
+    EXPECT_TRUE(Compile({"", "@check month Alpha | position 1", "<END>"}).diagnostics.entries.empty());
+}
+
+TEST(PageSource, ADraftLetsFailedChecksThroughAsWarnings) {
+    const std::vector<std::string> lines = {"", "@check month Alpha | points 21", "@check month Beta | position 1",
+                                            "@group-stats Beta", "<END>"};
+    const std::vector<std::string> failed = {
+        "2: check failed: the prose says Alpha's month points is 21, the chart says 20",
+        "3: check failed: group 'Beta' is not in the month chart",
+        "4: check failed: group 'Beta' has no release in the issue's month, December 2026"};
+    const Outcome normal = Compile(lines);
+    EXPECT_EQ(Lines(normal.diagnostics), failed);
+    const Outcome draft = Compile(lines, SmallIssue(), true);
+    ASSERT_EQ(draft.diagnostics.entries.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_FALSE(draft.diagnostics.entries[i].error);
+        EXPECT_TRUE(draft.diagnostics.entries[i].check);
+        EXPECT_EQ(Lines(draft.diagnostics)[i], failed[i].substr(0, 3) + "warning: " + failed[i].substr(3));
+    }
+    EXPECT_EQ(draft.page.back(), "<END>");
+    EXPECT_EQ(draft.page[draft.page.size() - 2], "  Total for December 2026: 0 points from 0 releases")
+        << "the group's table, empty, so the new charts can be seen";
+    const Outcome malformed = Compile({"", "@check week Alpha | position 1", "<END>"}, SmallIssue(), true);
+    EXPECT_TRUE(malformed.diagnostics.HasErrors()) << "a draft lets through failed checks, not malformed ones";
+}
+
+TEST(PageSource, ATableTooWideIsNamed) {
+    Diagnostics d;
+    IssueData issue = SmallIssue();
+    issue.ledger = ParseLedger(
+        "ledger.txt",
+        {"2026-12-01 | ABCDEFGHIJKLMNOPQRSTUVWX | demo | A", "2026-12-01 | BCDEFGHIJKLMNOPQRSTUVWXY | demo | B"},
+        issue.rules, d);
+    for (int i = 0; i < 1200; ++i)
+        issue.ledger.releases.push_back(issue.ledger.releases[static_cast<std::size_t>(i % 2)]);
+    const Outcome outcome = Compile({"", "@month-winners", "<END>"}, issue);
+    ASSERT_TRUE(outcome.diagnostics.HasErrors());
+    EXPECT_EQ(Lines(outcome.diagnostics).back(),
+              "2: a line of the @month-winners table has 82 characters; at most 80 fit");
+}
+
+TEST(NamesAndTunes, GetTheErrorsOfPageTextAtTheirLines) {
+    struct Case {
+        std::string line;
+        const char* message;
+    };
+    const Case names[] = {
+        {"3 | Over\tview.", "character U+0009 (a tab) is not in code page 437"},
+        {"3 | Four\xFF.", "not UTF-8: byte FF starts no character"},
+        {"3 | Help \xE2\x82\xAC.", "character U+20AC '\xE2\x82\xAC' is not in code page 437"},
+        {"3x | Three", "expected 'N | Page name' with N from 1 to 12"},
+        {"13 | Thirteen", "expected 'N | Page name' with N from 1 to 12"},
+        {"3 | " + std::string(28, 'n'),
+         "a page name has at most 27 characters, what the status window shows; this one has 28"},
+        {"2 | Again", "page 2 is named twice; the first is on line 2"},
+    };
+    for (const Case& c : names) {
+        std::vector<std::string> lines = {"1 | One", "2 | Two", c.line};
+        for (int page = 4; page <= 12; ++page) lines.push_back(std::to_string(page) + " | P");
+        if (c.line[0] != '3' || c.line[1] != ' ') lines.push_back("3 | Three");
+        Diagnostics d;
+        ParsePageNames("page-names.txt", lines, d);
+        EXPECT_EQ(Lines(d), (std::vector<std::string>{"3: " + std::string(c.message)})) << c.line;
+    }
+    Diagnostics d;
+    std::vector<std::string> lines = {"1 | Monthly Aperçu."};
+    for (int page = 2; page <= 12; ++page) lines.push_back(std::to_string(page) + " | P");
+    EXPECT_EQ(ParsePageNames("page-names.txt", lines, d)[1], "Monthly Aper\x87u.");
+    EXPECT_TRUE(d.entries.empty());
+
+    const Case tunes[] = {
+        {"2 | Second\x01Wind | Bo", "character U+0001 (a control character) is not in code page 437"},
+        {"2 | Second Wind | D\xC3", "not UTF-8: bytes C3, a character cut short"},
+        {"2 | Second Wind\xE2\x84\xA2 | Bo", "character U+2122 '\xE2\x84\xA2' is not in code page 437"},
+        {"2 | Second Wind |", "expected 'N | Title | Composer' with N from 1 to 4"},
+        {"2 | " + std::string(28, 't') + " | Bo",
+         "a title has at most 27 characters, what the status window shows; this one has 28"},
+        {"2 | Second Wind | " + std::string(28, 'c'),
+         "a composer's name has at most 27 characters, what the status window shows; this one has 28"},
+    };
+    for (const Case& c : tunes) {
+        Diagnostics t;
+        ParseTunes("tunes.txt", {"1 | One | Ann", c.line, "3 | Three | Cy", "4 | Four | Di"}, t);
+        ASSERT_FALSE(t.entries.empty()) << c.line;
+        EXPECT_EQ(Lines(t)[0], "2: " + std::string(c.message)) << c.line;
+    }
+    Diagnostics t;
+    const std::vector<Tune> parsed =
+        ParseTunes("tunes.txt", {"1 | Glàss Tündra | Zoë", "2 | Two | Bo", "3 | Three | Cy", "4 | Four | Di"}, t);
+    EXPECT_TRUE(t.entries.empty());
+    EXPECT_EQ(parsed[0].title, "Gl\x85ss T\x81ndra");
+    EXPECT_EQ(parsed[0].composer, "Zo\x89");
+    IssueData issue = SmallIssue();
+    issue.tunes = parsed;
+    EXPECT_EQ(Compile({"", "@tune 1", "<END>"}, issue).page[2], " Tune 1: \"Gl\x85ss T\x81ndra\" by Zo\x89")
+        << "the editorial's tune line holds the same bytes";
+}
+
+TEST(TickerSource, ChecksTheTextAsTheProgramJoinsIt) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {{"Welcome {", "} and more."},
+         {"1: the '{' that ends this line and the '}' that starts line 2 join into '{ }', which the ticker hides; it "
+          "is not a colour code"}},
+        {{"Welcome {", "", "# a comment", "} and more."},
+         {"1: the '{' that ends this line and the '}' that starts line 4 join into '{ }', which the ticker hides; it "
+          "is not a colour code"}},
+        {{"{Y}VORNALIS{W}, issue one"},
+         {"1: warning: '{W}' stands between 'S' and ',' and shows as three blank cells; put it where a blank is"}},
+        {{"two{R}{W}codes"},
+         {"1: warning: '{R}' stands between 'o' and 'c' and shows as three blank cells; put it where a blank is",
+          "1: warning: '{W}' stands between 'o' and 'c' and shows as three blank cells; put it where a blank is"}},
+        {{"{Y}start", "{W}line start", "line end {C}", "between {R}{W} blanks", "end{G}"}, {}},
+        {{"a {Issue Month} b, {ISSUE MONTH}"}, {}},
+        {{"a {Issue month} b"},
+         {"1: '{Issue month}' is not a month marker; write {ISSUE MONTH}, {Issue Month} or {issue month}"}},
+        {{"the December 2026 ticker"},
+         {"1: warning: 'December 2026' is the issue's month typed by hand; write {Issue Month}"}},
+    };
+    for (const Case& c : cases) {
+        Diagnostics d;
+        CompileTicker("ticker.txt", c.lines, SmallIssue(), d);
+        EXPECT_EQ(Lines(d), c.messages) << c.lines[0];
+    }
+    Diagnostics d;
+    EXPECT_EQ(CompileTicker("ticker.txt", {"{Y}The {ISSUE MONTH} issue", "of {issue month}"}, SmallIssue(), d),
+              (std::vector<std::string>{"{Y}The DECEMBER 2026 issue", " of december 2026"}));
+    // The limit holds for the text with the month in it.
+    const std::string longLine(MaxTickerCharacters - 13, 'x');
+    Diagnostics fits;
+    CompileTicker("ticker.txt", {longLine + "{Issue Month}"}, SmallIssue(), fits);
+    EXPECT_TRUE(fits.entries.empty());
+    Diagnostics over;
+    CompileTicker("ticker.txt", {longLine + "{Issue Month}"}, IssueIn(2026, 9), over);
+    EXPECT_EQ(Lines(over),
+              (std::vector<std::string>{"1: the ticker has " + std::to_string(MaxTickerCharacters + 1) +
+                                        " characters; at most " + std::to_string(MaxTickerCharacters) + " fit"}));
+}
+
+class PageFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::path(::testing::TempDir()) /
+              (std::string("page-files-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        const char* const names[] = {"01-a.txt", "02-b.txt", "03-c.txt", "04-d.txt", "05-e.txt", "06-f.txt",
+                                     "07-g.txt", "08-h.txt", "09-i.txt", "10-j.txt", "11-k.txt", "12-l.txt"};
+        for (const char* name : names) Add(name);
+    }
+    void Add(const std::string& name) { std::ofstream(dir / name) << "<END>\n"; }
+    std::vector<std::string> Messages() {
+        Diagnostics d;
+        found = FindPageFiles(dir, d);
+        std::vector<std::string> messages;
+        for (const Diagnostic& e : d.entries)
+            messages.push_back(std::filesystem::path(e.file).filename().string() + ": " + (e.error ? "" : "warning: ") +
+                               e.message);
+        return messages;
+    }
+    std::filesystem::path dir;
+    std::vector<std::string> found;
+};
+
+TEST_F(PageFiles, BackupsAndHiddenFilesAreNoPageSources) {
+    for (const char* name : {"03-c.txt~", ".03-c.txt.swp", "#03-c.txt#", "03-c.txt.bak", "03-c.txt.orig", ".03-c.txt",
+                             ".#03-c.txt", "03-c.txt.~1~"})
+        Add(name);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(std::filesystem::path(found[3]).filename(), "03-c.txt");
+    EXPECT_EQ(std::filesystem::path(PageFile(dir, 3)).filename(), "03-c.txt");
+}
+
+TEST_F(PageFiles, TwoSourcesForOnePageAreAnErrorNamingBoth) {
+    Add("03-zz-new.txt");
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"03-zz-new.txt: a second source of page 03 beside " +
+                                                    (dir / "03-c.txt").string() + "; keep one"}));
+    EXPECT_EQ(PageFile(dir, 3), "") << "neither wins";
+    EXPECT_EQ(std::filesystem::path(PageFile(dir, 4)).filename(), "04-d.txt");
+}
+
+TEST_F(PageFiles, OtherNamesAreErrorsOrIgnoredWithAWord) {
+    Add("13-extra.txt");
+    Add("00-zero.txt");
+    Add("notes.txt");
+    Add("3-short.txt");
+    std::filesystem::remove(dir / "07-g.txt");
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              "00-zero.txt: there is no page 00; pages are 01 to 12",
+                              "13-extra.txt: there is no page 13; pages are 01 to 12",
+                              "3-short.txt: warning: is not named like a page, NN-subject.txt, and is ignored",
+                              "notes.txt: warning: is not named like a page, NN-subject.txt, and is ignored",
+                              dir.filename().string() + ": no source for page 7 (07-subject.txt)"}));
 }
 
 }  // namespace

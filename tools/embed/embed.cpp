@@ -1,9 +1,12 @@
-// Turns a binary file into a C++ source that defines it as a const byte array and its size.
+// Turns a binary file into a C++ source that defines it as a const byte array and its size. The source is
+// rewritten only when it changes, so that an input made again with the same bytes recompiles nothing.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "tools/write_if_changed.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {
@@ -31,9 +34,7 @@ int main(int argc, char** argv) {
     }
     text += "\n};\nconst std::size_t " + symbol + "Size = " + std::to_string(bytes.size()) + ";\n";
 
-    std::ofstream out(argv[2], std::ios::binary);
-    out << text;
-    if (!out.flush()) {
+    if (!WriteIfChanged(argv[2], text)) {
         std::fprintf(stderr, "embed: cannot write %s\n", argv[2]);
         return 1;
     }

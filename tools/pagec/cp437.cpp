@@ -1,11 +1,13 @@
 #include "cp437.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 // Byte 127 is the house sign in code page 437.
 constexpr char32_t HouseSign = 0x2302;
+constexpr char32_t ByteOrderMark = 0xFEFF;
 
 // Code points of bytes 128..255.
 constexpr char32_t UpperHalfTable[128] = {
@@ -28,41 +30,106 @@ int ByteFor(char32_t code) {
     return -1;
 }
 
-std::string Describe(char32_t code, const std::string& utf8) {
+std::string Hex(const std::string& text, std::size_t at, std::size_t count) {
+    std::string hex;
+    for (std::size_t k = at; k < at + count && k < text.size(); ++k) {
+        char byte[4];
+        std::snprintf(byte, sizeof byte, "%02X", static_cast<unsigned>(static_cast<unsigned char>(text[k])));
+        hex += (hex.empty() ? "" : " ") + std::string(byte);
+    }
+    return hex;
+}
+
+std::string CodeName(char32_t code) {
     char name[16];
     std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
-    return code < 0x20 ? std::string(name) : std::string(name) + " '" + utf8 + "'";
+    return name;
+}
+
+std::string Describe(char32_t code, const std::string& utf8) {
+    if (code == 0x09) return "U+0009 (a tab)";
+    if (code < 0x20 || (code >= 0x7F && code < 0xA0)) return CodeName(code) + " (a control character)";
+    if (code == ByteOrderMark) return "U+FEFF (a byte order mark)";
+    return CodeName(code) + " '" + utf8 + "'";
+}
+
+// The length of the UTF-8 character at text[at] and its code point, or 0 and, when problem is given, what is
+// wrong with the bytes.
+std::size_t Decode(const std::string& text, std::size_t at, char32_t& code, std::string* problem) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+        code = lead;
+        return 1;
+    }
+    const std::size_t length = lead >> 5 == 0x6 ? 2 : lead >> 4 == 0xE ? 3 : lead >> 3 == 0x1E ? 4 : 0;
+    if (length == 0) {
+        if (problem)
+            *problem = "byte " + Hex(text, at, 1) + (lead < 0xC0 ? " continues no character" : " starts no character");
+        return 0;
+    }
+    code = lead & (0x7Fu >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        const unsigned char next = at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0;
+        if (next >> 6 != 0x2) {
+            if (problem) *problem = "bytes " + Hex(text, at, k) + ", a character cut short";
+            return 0;
+        }
+        code = code << 6 | (next & 0x3Fu);
+    }
+    constexpr char32_t ShortestTable[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < ShortestTable[length]) {
+        if (problem) {
+            const std::string shown =
+                code >= 0x20 && code < 0x7F ? " '" + std::string(1, static_cast<char>(code)) + "'" : "";
+            *problem = "bytes " + Hex(text, at, length) + ", an overlong form of " + CodeName(code) + shown;
+        }
+        return 0;
+    }
+    if (code >= 0xD800 && code <= 0xDFFF) {
+        if (problem) *problem = "bytes " + Hex(text, at, length) + ", the surrogate " + CodeName(code);
+        return 0;
+    }
+    if (code > 0x10FFFF) {
+        if (problem) *problem = "bytes " + Hex(text, at, length) + ", past U+10FFFF";
+        return 0;
+    }
+    return length;
 }
 
 }  // namespace
 
+std::string Cp437Line::Problem() const {
+    if (badCharacter.empty()) return "";
+    return notUtf8 ? "not UTF-8: " + badCharacter : "character " + badCharacter + " is not in code page 437";
+}
+
 Cp437Line ToCp437(const std::string& utf8) {
     Cp437Line line;
+    // Printable ASCII, most of any source, is itself.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+        line.bytes = utf8;
+        line.characters = static_cast<int>(utf8.size());
+        return line;
+    }
     std::size_t i = 0;
     while (i < utf8.size()) {
-        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80         ? 1
-                                   : lead >> 5 == 0x6  ? 2
-                                   : lead >> 4 == 0xE  ? 3
-                                   : lead >> 3 == 0x1E ? 4
-                                                       : 0;
-        char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu : lead & 0x07u;
-        bool valid = length != 0 && i + length <= utf8.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(utf8[i + k]);
-            valid = next >> 6 == 0x2;
-            code = code << 6 | (next & 0x3Fu);
-        }
-        if (!valid) {
-            if (line.badCharacter.empty()) line.badCharacter = "a byte that is not UTF-8";
+        char32_t code = 0;
+        std::string problem;
+        // Only the first problem is told, so only that one is described.
+        const std::size_t length = Decode(utf8, i, code, line.badCharacter.empty() ? &problem : nullptr);
+        ++line.characters;
+        if (length == 0) {
+            if (line.badCharacter.empty()) {
+                line.badCharacter = problem;
+                line.notUtf8 = true;
+            }
+            line.bytes.push_back('?');
             ++i;
-            ++line.characters;
             continue;
         }
         const int byte = ByteFor(code);
         if (byte < 0 && line.badCharacter.empty()) line.badCharacter = Describe(code, utf8.substr(i, length));
         line.bytes.push_back(static_cast<char>(byte < 0 ? '?' : byte));
-        ++line.characters;
         i += length;
     }
     return line;

@@ -6,18 +6,25 @@
 
 struct Diagnostic {
     std::string file;
-    int line;
+    int line;  // 0 when it is about the whole file
     std::string message;
     bool error;
+    bool check = false;  // a figure or table of the prose that the ledger no longer bears out
 };
 
 struct Diagnostics {
     std::vector<Diagnostic> entries;
+    // A draft lets failed checks through as warnings, so that new charts can be seen while the prose that
+    // quotes the old ones is rewritten.
+    bool draft = false;
     void Error(const std::string& file, int line, const std::string& message) {
         entries.push_back({file, line, message, true});
     }
     void Warn(const std::string& file, int line, const std::string& message) {
         entries.push_back({file, line, message, false});
+    }
+    void CheckFailed(const std::string& file, int line, const std::string& message) {
+        entries.push_back({file, line, "check failed: " + message, !draft, true});
     }
     bool HasErrors() const {
         for (const Diagnostic& d : entries)
@@ -26,8 +33,16 @@ struct Diagnostics {
     }
 };
 
-// Reads a text file as lines without their line ends; false when it cannot be read.
+// "FILE:LINE: message", "FILE:LINE: warning: message", or "FILE: message" about a whole file; no line end.
+std::string FormatDiagnostic(const Diagnostic& diagnostic);
+
+// Reads a text file as lines without their line ends, and without a UTF-8 byte order mark at its start;
+// false when it cannot be read.
 bool ReadLines(const std::string& path, std::vector<std::string>& lines);
+// A source line in code page 437, or false with an error naming file and line when it holds a byte that is
+// not UTF-8 or a character that code page 437 lacks.
+bool ConvertSourceLine(const std::string& file, int line, const std::string& utf8, std::string& bytes,
+                       Diagnostics& diagnostics);
 // Splits at '|' and trims the spaces around each field.
 std::vector<std::string> SplitFields(const std::string& line);
 std::string Trim(const std::string& text);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <set>
 
+#include "cp437.h"
+
 namespace {
 
 const char* const MonthNameTable[12] = {"January", "February", "March",     "April",   "May",      "June",
@@ -20,13 +22,29 @@ bool ParseNumber(const std::string& text, int& value) {
     return true;
 }
 
-bool ParseDate(const std::string& text, Release& release) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-    if (!ParseNumber(text.substr(0, 4), release.year) || !ParseNumber(text.substr(5, 2), release.month) ||
-        !ParseNumber(text.substr(8, 2), release.day))
-        return false;
-    return release.month >= 1 && release.month <= 12 && release.day >= 1 && release.day <= 31;
+bool LeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysIn(int year, int month) {
+    constexpr int DaysTable[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && LeapYear(year) ? 29 : DaysTable[month - 1];
 }
+
+// A calendar day YYYY-MM-DD from FirstYear on; empty, or what is wrong with it.
+std::string ParseDate(const std::string& text, Release& release) {
+    const std::string expected = "'" + Cp437ToUtf8(text) + "' is not a date YYYY-MM-DD";
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return expected;
+    if (!ParseNumber(text.substr(0, 4), release.year) || !ParseNumber(text.substr(5, 2), release.month) ||
+        !ParseNumber(text.substr(8, 2), release.day) || release.month < 1 || release.month > 12)
+        return expected;
+    if (release.day < 1 || release.day > DaysIn(release.year, release.month))
+        return "'" + text + "' is not a day of the calendar: " + MonthName(MonthIndex(release.year, release.month)) +
+               " has " + std::to_string(DaysIn(release.year, release.month)) + " days";
+    if (release.year < FirstYear)
+        return "'" + text + "' is before " + std::to_string(FirstYear) + ", the ledger's first year";
+    return "";
+}
+
+int Characters(const std::string& bytes) { return static_cast<int>(bytes.size()); }
 
 // Splits "keyword rest" at the first space.
 std::pair<std::string, std::string> Word(const std::string& text) {
@@ -43,11 +61,16 @@ int PeriodStart(Period period, int endMonth) {
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* format, ...) {
-    char text[256];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
+    va_list again;
+    va_copy(again, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, arguments);
     va_end(arguments);
+    std::string text(static_cast<std::size_t>(length < 0 ? 0 : length) + 1, '\0');
+    std::vsnprintf(&text[0], text.size(), format, again);
+    va_end(again);
+    text.pop_back();
     return text;
 }
 
@@ -62,6 +85,44 @@ std::string Winner(const std::vector<ChartRow>& chart, std::size_t place) {
     return chart[place].group + " (" + std::to_string(chart[place].points) + ")";
 }
 
+std::string Lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// 1..39 for a Roman numeral I to XXXIX, else 0.
+int Roman(const std::string& word) {
+    constexpr const char* OnesTable[10] = {"", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX"};
+    for (int number = 1; number < 40; ++number)
+        if (word == std::string(static_cast<std::size_t>(number / 10), 'X') + OnesTable[number % 10]) return number;
+    return 0;
+}
+
+// A title's last word as a version, "1.9", "v2.0.1", "3" or a Roman numeral, and the words before it;
+// false when the title has no version.
+bool SplitVersion(const std::string& title, std::string& name, std::vector<int>& version) {
+    const std::size_t space = title.find_last_of(' ');
+    if (space == std::string::npos) return false;
+    std::string word = title.substr(space + 1);
+    name = Trim(title.substr(0, space));
+    version.clear();
+    if (const int roman = Roman(word)) {
+        version.push_back(roman);
+        return true;
+    }
+    if (word.size() > 1 && (word[0] == 'v' || word[0] == 'V')) word.erase(0, 1);
+    for (std::size_t start = 0;;) {
+        const std::size_t dot = word.find('.', start);
+        const std::string part = word.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        int number = 0;
+        if (!ParseNumber(part, number)) return false;
+        version.push_back(number);
+        if (dot == std::string::npos) return true;
+        start = dot + 1;
+    }
+}
+
 }  // namespace
 
 std::string MonthName(int month) { return std::string(MonthNameTable[month % 12]) + " " + std::to_string(month / 12); }
@@ -72,12 +133,27 @@ const ReleaseKind* Rules::Kind(const std::string& kind) const {
     return nullptr;
 }
 
+bool ParseMonth(const std::string& text, int& month) {
+    int year = 0;
+    int number = 0;
+    if (text.size() != 7 || text[4] != '-' || !ParseNumber(text.substr(0, 4), year) ||
+        !ParseNumber(text.substr(5, 2), number) || number < 1 || number > 12 || year < FirstYear)
+        return false;
+    month = MonthIndex(year, number);
+    return true;
+}
+
+std::string DayName(int day) { return Format("%04d-%02d-%02d", day / 10000, day / 100 % 100, day % 100); }
+
 Rules ParseRules(const std::string& file, const std::vector<std::string>& lines, Diagnostics& diagnostics) {
     Rules rules;
     bool minimumSet = false;
+    const std::string ruleText = " has at most " + std::to_string(MaxRuleTextCharacters) + " characters";
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int at = static_cast<int>(i) + 1;
-        const std::string line = Trim(lines[i]);
+        std::string bytes;
+        if (!ConvertSourceLine(file, at, lines[i], bytes, diagnostics)) continue;
+        const std::string line = Trim(bytes);
         if (line.empty() || line[0] == '#') continue;
         const auto [keyword, rest] = Word(line);
         const auto [first, text] = Word(rest);
@@ -87,18 +163,33 @@ Rules ParseRules(const std::string& file, const std::vector<std::string>& lines,
             if (first.empty() || !ParseNumber(points, number) || label.empty()) {
                 diagnostics.Error(file, at, "expected 'points KIND POINTS Label'");
             } else if (rules.Kind(first) != nullptr) {
-                diagnostics.Error(file, at, "kind '" + first + "' is given twice");
+                diagnostics.Error(file, at, "kind '" + Cp437ToUtf8(first) + "' is given twice");
             } else {
-                rules.kinds.push_back({first, number, label});
+                // Out of bounds, the kind is still known, so that the ledger's releases of it are no errors too.
+                if (number > MaxKindPoints)
+                    diagnostics.Error(file, at, "a kind is worth 0 to " + std::to_string(MaxKindPoints) + " points");
+                if (Characters(label) > MaxKindLabelCharacters)
+                    diagnostics.Error(file, at,
+                                      "a kind's label has at most " + std::to_string(MaxKindLabelCharacters) +
+                                          " characters; this one has " + std::to_string(Characters(label)));
+                rules.kinds.push_back({first, std::min(number, MaxKindPoints), label});
             }
         } else if (keyword == "reject") {
             if (first.empty() || text.empty())
                 diagnostics.Error(file, at, "expected 'reject ID Reason text'");
+            else if (Characters(text) > MaxRuleTextCharacters)
+                diagnostics.Error(file, at,
+                                  "a reason" + ruleText + "; this one has " + std::to_string(Characters(text)));
             else
                 rules.rejectReasons.emplace_back(first, text);
         } else if (keyword == "listing") {
             if (!ParseNumber(first, number) || text.empty()) {
                 diagnostics.Error(file, at, "expected 'listing MIN_POINTS Condition text'");
+                continue;
+            }
+            if (Characters(text) > MaxRuleTextCharacters) {
+                diagnostics.Error(file, at,
+                                  "a condition" + ruleText + "; this one has " + std::to_string(Characters(text)));
                 continue;
             }
             if (number > 0) {
@@ -108,10 +199,11 @@ Rules ParseRules(const std::string& file, const std::vector<std::string>& lines,
             }
             rules.listingTexts.push_back(text);
         } else {
-            diagnostics.Error(file, at, "unknown rule '" + keyword + "'; rules are points, reject and listing");
+            diagnostics.Error(file, at,
+                              "unknown rule '" + Cp437ToUtf8(keyword) + "'; rules are points, reject and listing");
         }
     }
-    if (rules.kinds.empty()) diagnostics.Error(file, static_cast<int>(lines.size()), "no 'points' rules");
+    if (rules.kinds.empty()) diagnostics.Error(file, 0, "no 'points' rules");
     return rules;
 }
 
@@ -120,28 +212,36 @@ Ledger ParseLedger(const std::string& file, const std::vector<std::string>& line
     Ledger ledger;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int at = static_cast<int>(i) + 1;
-        const std::string line = Trim(lines[i]);
+        std::string bytes;
+        if (!ConvertSourceLine(file, at, lines[i], bytes, diagnostics)) continue;
+        const std::string line = Trim(bytes);
         if (line.empty() || line[0] == '#') continue;
         const std::vector<std::string> fields = SplitFields(line);
         Release release{};
+        release.at = at;
         if (fields.size() < 4 || fields.size() > 5) {
             diagnostics.Error(file, at, "expected 'DATE | GROUP | KIND | TITLE' and an optional '| rejected: ID'");
             continue;
         }
-        if (!ParseDate(fields[0], release)) {
-            diagnostics.Error(file, at, "'" + fields[0] + "' is not a date YYYY-MM-DD");
+        const std::string date = ParseDate(fields[0], release);
+        if (!date.empty()) {
+            diagnostics.Error(file, at, date);
             continue;
         }
         release.group = fields[1];
         release.kind = fields[2];
         release.title = fields[3];
-        if (release.group.empty() || release.group.size() > 24)
-            diagnostics.Error(file, at, "a group name has 1 to 24 characters");
-        if (release.title.empty() || release.title.size() > 30)
-            diagnostics.Error(file, at, "a title has 1 to 30 characters");
+        if (release.group.empty() || Characters(release.group) > MaxGroupCharacters) {
+            diagnostics.Error(file, at, "a group name has 1 to " + std::to_string(MaxGroupCharacters) + " characters");
+            continue;
+        }
+        if (release.title.empty() || Characters(release.title) > MaxTitleCharacters) {
+            diagnostics.Error(file, at, "a title has 1 to " + std::to_string(MaxTitleCharacters) + " characters");
+            continue;
+        }
         const ReleaseKind* kind = rules.Kind(release.kind);
         if (kind == nullptr) {
-            diagnostics.Error(file, at, "unknown kind of release '" + release.kind + "'");
+            diagnostics.Error(file, at, "unknown kind of release '" + Cp437ToUtf8(release.kind) + "'");
             continue;
         }
         release.points = kind->points;
@@ -152,28 +252,74 @@ Ledger ParseLedger(const std::string& file, const std::vector<std::string>& line
                 std::any_of(rules.rejectReasons.begin(), rules.rejectReasons.end(),
                             [&](const auto& reason) { return reason.first == Trim(fields[4].substr(prefix.size())); });
             if (!known) {
-                diagnostics.Error(file, at, "'" + fields[4] + "' is not 'rejected: ID' with an ID from the rules");
+                diagnostics.Error(file, at,
+                                  "'" + Cp437ToUtf8(fields[4]) + "' is not 'rejected: ID' with an ID from the rules");
                 continue;
             }
             release.rejected = Trim(fields[4].substr(prefix.size()));
             release.points = 0;
         }
+        if (ledger.releases.size() == MaxReleases) {
+            diagnostics.Error(file, at, "a ledger holds at most " + std::to_string(MaxReleases) + " releases");
+            break;
+        }
         ledger.issueMonth = std::max(ledger.issueMonth, MonthIndex(release.year, release.month));
         ledger.releases.push_back(release);
     }
-    if (ledger.releases.empty()) diagnostics.Error(file, static_cast<int>(lines.size()), "the ledger holds no release");
+    if (ledger.releases.empty()) diagnostics.Error(file, 0, "the ledger holds no release");
     return ledger;
 }
 
-std::vector<ChartRow> RankPeriod(const Ledger& ledger, const Rules& rules, Period period, int endMonth) {
-    const int start = PeriodStart(period, endMonth);
+void CheckLedgerHistory(const std::string& file, const Ledger& ledger, Diagnostics& diagnostics) {
+    std::vector<const Release*> byDay;
+    for (const Release& release : ledger.releases) byDay.push_back(&release);
+    std::stable_sort(byDay.begin(), byDay.end(), [](const Release* a, const Release* b) {
+        return DayNumber(a->year, a->month, a->day) < DayNumber(b->year, b->month, b->day);
+    });
+    // The first release of each title, and of each name that carries versions; the highest version so far
+    // of each group's name.
+    std::map<std::string, const Release*> firstOfTitle;
+    std::map<std::string, const Release*> firstOfName;
+    std::map<std::pair<std::string, std::string>, std::pair<std::vector<int>, const Release*>> latest;
+    for (const Release* release : byDay) {
+        const auto [title, fresh] = firstOfTitle.emplace(Lower(release->title), release);
+        const bool sameTitle = !fresh && title->second->group != release->group;
+        if (sameTitle)
+            diagnostics.Warn(file, release->at,
+                             "'" + Cp437ToUtf8(release->title) + "' is also a title by " +
+                                 Cp437ToUtf8(title->second->group) + " (line " + std::to_string(title->second->at) +
+                                 "); a title belongs to one group");
+        std::string name;
+        std::vector<int> version;
+        if (!SplitVersion(release->title, name, version) || name.empty()) continue;
+        const auto [series, first] = firstOfName.emplace(Lower(name), release);
+        if (!first && !sameTitle && series->second->group != release->group)
+            diagnostics.Warn(file, release->at,
+                             "'" + Cp437ToUtf8(release->title) + "' continues '" + Cp437ToUtf8(series->second->title) +
+                                 "' by " + Cp437ToUtf8(series->second->group) + " (line " +
+                                 std::to_string(series->second->at) + "); a title belongs to one group");
+        auto [best, none] = latest.try_emplace({release->group, Lower(name)}, version, release);
+        if (none) continue;
+        if (version < best->second.first)
+            diagnostics.Warn(file, release->at,
+                             "'" + Cp437ToUtf8(release->title) + "' comes after '" +
+                                 Cp437ToUtf8(best->second.second->title) + "' (line " +
+                                 std::to_string(best->second.second->at) + "): the version goes down");
+        else
+            best->second = {version, release};
+    }
+}
+
+namespace {
+
+// The chart of the given releases; rejected ones score nothing and count for nothing.
+std::vector<ChartRow> Ranked(const std::vector<const Release*>& releases, const Rules& rules) {
     std::map<std::string, ChartRow> totals;
-    for (const Release& release : ledger.releases) {
-        const int month = MonthIndex(release.year, release.month);
-        if (month < start || month > endMonth || !release.rejected.empty()) continue;
-        ChartRow& row = totals[release.group];
-        row.group = release.group;
-        row.points += release.points;
+    for (const Release* release : releases) {
+        if (!release->rejected.empty()) continue;
+        ChartRow& row = totals[release->group];
+        row.group = release->group;
+        row.points += release->points;
         row.releases += 1;
     }
     std::vector<ChartRow> chart;
@@ -186,6 +332,18 @@ std::vector<ChartRow> RankPeriod(const Ledger& ledger, const Rules& rules, Perio
     });
     for (std::size_t i = 0; i < chart.size(); ++i) chart[i].position = static_cast<int>(i) + 1;
     return chart;
+}
+
+}  // namespace
+
+std::vector<ChartRow> RankPeriod(const Ledger& ledger, const Rules& rules, Period period, int endMonth) {
+    const int start = PeriodStart(period, endMonth);
+    std::vector<const Release*> releases;
+    for (const Release& release : ledger.releases) {
+        const int month = MonthIndex(release.year, release.month);
+        if (month >= start && month <= endMonth) releases.push_back(&release);
+    }
+    return Ranked(releases, rules);
 }
 
 std::vector<ChartRow> Chart(const Ledger& ledger, const Rules& rules, Period period) {
@@ -257,11 +415,16 @@ std::vector<std::string> MonthWinnersLines(const Ledger& ledger, const Rules& ru
 
 std::vector<std::string> YearWinnersLines(const Ledger& ledger, const Rules& rules) {
     std::vector<std::string> lines = {"  Year   Group of the year               Runner-up"};
+    // Each year's releases gathered once: a ledger that spans many years costs one pass, not one a year.
+    std::map<int, std::vector<const Release*>> byYear;
     int firstYear = ledger.issueMonth / 12;
-    for (const Release& release : ledger.releases) firstYear = std::min(firstYear, release.year);
+    for (const Release& release : ledger.releases) {
+        if (MonthIndex(release.year, release.month) > ledger.issueMonth) continue;
+        byYear[release.year].push_back(&release);
+        firstYear = std::min(firstYear, release.year);
+    }
     for (int year = firstYear; year <= ledger.issueMonth / 12; ++year) {
-        const int end = std::min(MonthIndex(year, 12), ledger.issueMonth);
-        const std::vector<ChartRow> chart = RankPeriod(ledger, rules, Period::Year, end);
+        const std::vector<ChartRow> chart = Ranked(byYear[year], rules);
         lines.push_back(Format("  %d   %-31s %s", year, Winner(chart, 0).c_str(), Winner(chart, 1).c_str()));
     }
     return lines;

@@ -13,6 +13,16 @@
 
 #include "diagnostics.h"
 
+// Bounds that keep every sum in range and every printed table within its columns.
+constexpr int MaxKindPoints = 999;
+constexpr int MaxReleases = 20000;
+constexpr int FirstYear = 1980;
+constexpr int MaxGroupCharacters = 24;
+constexpr int MaxTitleCharacters = 30;
+constexpr int MaxKindLabelCharacters = 40;
+// A rule's text follows "  - " on a line of 80.
+constexpr int MaxRuleTextCharacters = 76;
+
 struct ReleaseKind {
     std::string kind;
     int points;
@@ -27,6 +37,7 @@ struct Rules {
     const ReleaseKind* Kind(const std::string& kind) const;
 };
 
+// Names, titles and labels are held in code page 437, one byte a character, as the pages show them.
 struct Release {
     int year, month, day;
     std::string group;
@@ -34,14 +45,20 @@ struct Release {
     std::string title;
     std::string rejected;  // reason id, empty when accepted
     int points;            // 0 when rejected
+    int at;                // its line in the ledger
 };
 
 // Months are counted as year * 12 + (month - 1).
 inline int MonthIndex(int year, int month) { return year * 12 + month - 1; }
 
+// Days are counted as year * 10000 + month * 100 + day, which orders them.
+inline int DayNumber(int year, int month, int day) { return year * 10000 + month * 100 + day; }
+// "2026-12-21".
+std::string DayName(int day);
+
 struct Ledger {
     std::vector<Release> releases;
-    int issueMonth = 0;  // the month of the latest release
+    int issueMonth = 0;  // the month of the latest release, until the issue's own month is applied
 };
 
 struct ChartRow {
@@ -55,6 +72,10 @@ struct ChartRow {
 Rules ParseRules(const std::string& file, const std::vector<std::string>& lines, Diagnostics& diagnostics);
 Ledger ParseLedger(const std::string& file, const std::vector<std::string>& lines, const Rules& rules,
                    Diagnostics& diagnostics);
+
+// Warnings about a history that cannot be right: a title whose version goes down over time, and a title
+// that two groups released.
+void CheckLedgerHistory(const std::string& file, const Ledger& ledger, Diagnostics& diagnostics);
 
 enum class Period { Month, Year, AllTime };
 
@@ -73,4 +94,6 @@ std::vector<std::string> RejectRulesLines(const Rules& rules);
 std::vector<std::string> ListingRulesLines(const Rules& rules);
 // "December 2026".
 std::string MonthName(int month);
+// The month of "YYYY-MM" from FirstYear on; false when it is not one.
+bool ParseMonth(const std::string& text, int& month);
 bool HasReleaseInIssueMonth(const Ledger& ledger, const std::string& group);

@@ -1,15 +1,20 @@
-// pagec ISSUE_DIR OUT.cpp ISSUE_NAME.txt: compiles the issue's pages, ticker, tune names and ledger into the tables the
-// program builds in, and names the issue's month for the splash. Errors and warnings name file:line; any error stops
-// the build and writes nothing.
-// pagec --check ISSUE_DIR DIAGNOSTICS.txt: the same checks, with the errors and warnings written to a file, one a line.
+// pagec [--draft] ISSUE_DIR OUT.cpp ISSUE_NAME.txt: compiles the issue's pages, ticker, tune names and ledger
+// into the tables the program builds in, and names the issue's month for the splash. Errors and warnings name
+// file:line; any error stops the build and writes nothing. Outputs are rewritten only when they change.
+// pagec --check [--draft] ISSUE_DIR DIAGNOSTICS.txt: the same checks, with the errors and warnings written to a
+// file, one a line.
+// pagec --new-issue ISSUE_DIR YYYY-MM: makes that month the issue's and lists what of the prose needs new words.
+// --draft lets failed checks through as warnings; the normal build stops on them.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "diagnostics.h"
 #include "pages.h"
+#include "tools/write_if_changed.h"
 
 namespace {
 
@@ -37,81 +42,173 @@ std::string ListOf(const std::vector<std::string>& strings) {
     return text + "}";
 }
 
-std::string Format(const Diagnostic& d) {
-    return d.file + ":" + std::to_string(d.line) + ": " + (d.error ? "" : "warning: ") + d.message + "\n";
-}
+struct Issue {
+    IssueData data;
+    std::vector<std::string> names;
+    std::vector<std::string> ticker;
+    std::vector<std::vector<std::string>> pages = std::vector<std::vector<std::string>>(13);
+    std::vector<std::string> pageFiles;
+};
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    // --check writes the diagnostics to a file and no tables, so that proof sheets can list them without
-    // touching the program's build.
-    const bool check = argc == 4 && std::string(argv[1]) == "--check";
-    if (argc != 4) {
-        std::fprintf(stderr,
-                     "usage: pagec ISSUE_DIR OUT.cpp ISSUE_NAME.txt\n       pagec --check ISSUE_DIR DIAGNOSTICS.txt\n");
-        return 2;
-    }
-    const std::filesystem::path dir = argv[check ? 2 : 1];
-    Diagnostics diagnostics;
-    const IssueData issue = ReadIssueData(dir, diagnostics);
+// The whole issue in dir, with the lines of issue.txt taken from issueLines where given.
+Issue Compile(const std::filesystem::path& dir, const std::vector<std::string>* issueLines, Diagnostics& diagnostics) {
+    Issue issue;
+    IssueSources sources;
+    sources.rules = ReadSource((dir / "rules.txt").string(), diagnostics);
+    sources.ledger = ReadSource((dir / "ledger.txt").string(), diagnostics);
+    sources.tunes = ReadSource((dir / "tunes.txt").string(), diagnostics);
+    sources.issue = issueLines != nullptr ? *issueLines : ReadSource((dir / "issue.txt").string(), diagnostics);
+    issue.data = ParseIssueData(dir, sources, Today(), diagnostics);
+    // Pages are computed from the data files: with those broken, their errors would only repeat.
+    const bool dataBroken = diagnostics.HasErrors();
     const std::string namesFile = (dir / "page-names.txt").string();
     const std::string tickerFile = (dir / "ticker.txt").string();
-    const std::vector<std::string> names = ParsePageNames(namesFile, ReadSource(namesFile, diagnostics), diagnostics);
-    const std::vector<std::string> ticker = CompileTicker(tickerFile, ReadSource(tickerFile, diagnostics), diagnostics);
-
-    std::vector<std::vector<std::string>> pages(13);
-    if (!diagnostics.HasErrors()) {
-        for (int id = 1; id <= 12; ++id) {
-            const std::string file = PageFile(dir / "pages", id);
-            if (file.empty()) {
-                diagnostics.Error((dir / "pages").string(), 0, "no page file for page " + std::to_string(id));
-                continue;
-            }
-            pages[static_cast<std::size_t>(id)] = CompilePage(file, ReadSource(file, diagnostics), issue, diagnostics);
-        }
+    issue.names = ParsePageNames(namesFile, ReadSource(namesFile, diagnostics), diagnostics);
+    issue.ticker = CompileTicker(tickerFile, ReadSource(tickerFile, diagnostics), issue.data, diagnostics);
+    issue.pageFiles = FindPageFiles(dir / "pages", diagnostics);
+    if (dataBroken) return issue;
+    for (int id = 1; id <= 12; ++id) {
+        const std::string& file = issue.pageFiles[static_cast<std::size_t>(id)];
+        issue.pages[static_cast<std::size_t>(id)] =
+            CompilePage(file, ReadSource(file, diagnostics), issue.data, diagnostics);
     }
+    return issue;
+}
 
-    if (check) {
-        std::ofstream report(argv[3], std::ios::binary);
-        for (const Diagnostic& d : diagnostics.entries) report << Format(d);
-        if (!report.flush()) {
-            std::fprintf(stderr, "pagec: cannot write %s\n", argv[3]);
-            return 1;
-        }
-        return diagnostics.HasErrors() ? 1 : 0;
-    }
-    for (const Diagnostic& d : diagnostics.entries) std::fputs(Format(d).c_str(), stderr);
-    if (diagnostics.HasErrors()) return 1;
-
+std::string Tables(const Issue& issue) {
     std::string out =
         "// Generated by tools/pagec from assets/issue; do not edit.\n#include \"pages/content_data.h\"\n\nnamespace "
         "{\n";
     for (int id = 1; id <= 12; ++id)
         out += "const char* const Page" + std::to_string(id) +
-               "Lines[] = " + ListOf(pages[static_cast<std::size_t>(id)]) + ";\n";
+               "Lines[] = " + ListOf(issue.pages[static_cast<std::size_t>(id)]) + ";\n";
     out += "}  // namespace\n\nconst PageSource PageSourceTable[13] = {\n    {nullptr, 0},\n";
     for (int id = 1; id <= 12; ++id)
         out += "    {Page" + std::to_string(id) + "Lines, " +
-               std::to_string(pages[static_cast<std::size_t>(id)].size()) + "},\n";
-    out += "};\n\nconst char* const TickerPartTable[] = " + ListOf(ticker) + ";\n";
-    out += "const int TickerPartCount = " + std::to_string(ticker.size()) + ";\n\n";
-    out += "const char* const PageNameSourceTable[13] = " + ListOf(names) + ";\n";
+               std::to_string(issue.pages[static_cast<std::size_t>(id)].size()) + "},\n";
+    out += "};\n\nconst char* const TickerPartTable[] = " + ListOf(issue.ticker) + ";\n";
+    out += "const int TickerPartCount = " + std::to_string(issue.ticker.size()) + ";\n\n";
+    out += "const char* const PageNameSourceTable[13] = " + ListOf(issue.names) + ";\n";
     std::vector<std::string> titles = {""};
     std::vector<std::string> composers = {""};
-    for (const Tune& tune : issue.tunes) {
+    for (const Tune& tune : issue.data.tunes) {
         titles.push_back(tune.title);
         composers.push_back(tune.composer);
     }
     out += "const char* const TuneTitleSourceTable[5] = " + ListOf(titles) + ";\n";
     out += "const char* const TuneComposerSourceTable[5] = " + ListOf(composers) + ";\n";
+    return out;
+}
 
-    std::ofstream file(argv[2], std::ios::binary);
-    file << out;
-    std::ofstream name(argv[3], std::ios::binary);
-    name << MonthName(issue.ledger.issueMonth) << "\n";
-    if (!file.flush() || !name.flush()) {
-        std::fprintf(stderr, "pagec: cannot write %s or %s\n", argv[2], argv[3]);
+void Print(const Diagnostics& diagnostics, std::FILE* to) {
+    for (const Diagnostic& d : diagnostics.entries) std::fprintf(to, "%s\n", FormatDiagnostic(d).c_str());
+}
+
+// Sets the issue's month and lists, page by page, the failed checks and the lines that name the old month.
+int NewIssue(const std::filesystem::path& dir, const std::string& monthText) {
+    const std::string issueFile = (dir / "issue.txt").string();
+    Diagnostics diagnostics;
+    const std::vector<std::string> lines = ReadSource(issueFile, diagnostics);
+    const IssueSettings old = ParseIssueFile(issueFile, lines, diagnostics);
+    int month = 0;
+    std::vector<std::string> newLines;
+    if (!ParseMonth(monthText, month)) {
+        std::fprintf(stderr, "pagec: '%s' is not a month YYYY-MM\n", monthText.c_str());
+        return 2;
+    }
+    if (diagnostics.HasErrors() || !WithMonth(lines, month, newLines)) {
+        Print(diagnostics, stderr);
+        return 1;
+    }
+    if (month < old.month) {
+        std::fprintf(stderr, "pagec: %s is before the issue's month, %s\n", monthText.c_str(),
+                     MonthName(old.month).c_str());
+        return 1;
+    }
+    Diagnostics draft;
+    draft.draft = true;
+    const Issue issue = Compile(dir, &newLines, draft);
+    if (draft.HasErrors()) {
+        Print(draft, stderr);
+        std::fprintf(stderr, "pagec: %s is unchanged\n", issueFile.c_str());
+        return 1;
+    }
+    std::string text;
+    for (const std::string& line : newLines) text += line + "\n";
+    if (!WriteIfChanged(issueFile, text)) {
+        std::fprintf(stderr, "pagec: cannot write %s\n", issueFile.c_str());
+        return 1;
+    }
+    std::printf("%s: the issue's month is %s; it was %s.\n", issueFile.c_str(), MonthName(month).c_str(),
+                MonthName(old.month).c_str());
+    for (const Diagnostic& d : draft.entries)
+        if (d.file == issueFile) std::printf("%s\n", FormatDiagnostic(d).c_str());
+    std::printf("What needs new words, file by file:\n");
+    std::vector<std::string> files = {(dir / "ticker.txt").string()};
+    files.insert(files.end(), issue.pageFiles.begin() + 1, issue.pageFiles.end());
+    const std::string oldName = MonthName(old.month).substr(0, MonthName(old.month).find(' '));
+    for (const std::string& file : files) {
+        std::vector<std::pair<int, std::string>> found;
+        int checks = 0;
+        for (const Diagnostic& d : draft.entries)
+            if (d.file == file && d.check) {
+                found.emplace_back(d.line, FormatDiagnostic(d));
+                ++checks;
+            }
+        Diagnostics ignored;
+        if (month != old.month)
+            for (const int line : LinesNamingMonth(ReadSource(file, ignored), old.month))
+                found.emplace_back(line, file + ":" + std::to_string(line) + ": names " + oldName);
+        std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        const int naming = static_cast<int>(found.size()) - checks;
+        if (found.empty())
+            std::printf("%s: nothing; its tables and month markers follow the ledger\n", file.c_str());
+        else
+            std::printf("%s: %d failed check%s, %d line%s that name%s %s\n", file.c_str(), checks,
+                        checks == 1 ? "" : "s", naming, naming == 1 ? "" : "s", naming == 1 ? "s" : "",
+                        oldName.c_str());
+        for (const auto& line : found) std::printf("    %s\n", line.second.c_str());
+    }
+    std::printf("`make proof DRAFT=1` shows the new charts meanwhile; the normal build stops on failed checks.\n");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const bool check = !args.empty() && args[0] == "--check";
+    const bool newIssue = !args.empty() && args[0] == "--new-issue";
+    if (check || newIssue) args.erase(args.begin());
+    const bool draft = !newIssue && !args.empty() && args[0] == "--draft";
+    if (draft) args.erase(args.begin());
+    if (args.size() != (check || newIssue ? 2u : 3u) || args[0].rfind("--", 0) == 0) {
+        std::fprintf(stderr,
+                     "usage: pagec [--draft] ISSUE_DIR OUT.cpp ISSUE_NAME.txt\n"
+                     "       pagec --check [--draft] ISSUE_DIR DIAGNOSTICS.txt\n"
+                     "       pagec --new-issue ISSUE_DIR YYYY-MM\n");
+        return 2;
+    }
+    const std::filesystem::path dir = args[0];
+    if (newIssue) return NewIssue(dir, args[1]);
+
+    Diagnostics diagnostics;
+    diagnostics.draft = draft;
+    const Issue issue = Compile(dir, nullptr, diagnostics);
+    if (check) {
+        std::string report;
+        for (const Diagnostic& d : diagnostics.entries) report += FormatDiagnostic(d) + "\n";
+        if (!WriteIfChanged(args[1], report)) {
+            std::fprintf(stderr, "pagec: cannot write %s\n", args[1].c_str());
+            return 1;
+        }
+        return diagnostics.HasErrors() ? 1 : 0;
+    }
+    Print(diagnostics, stderr);
+    if (diagnostics.HasErrors()) return 1;
+    if (!WriteIfChanged(args[1], Tables(issue)) ||
+        !WriteIfChanged(args[2], MonthName(issue.data.ledger.issueMonth) + "\n")) {
+        std::fprintf(stderr, "pagec: cannot write %s or %s\n", args[1].c_str(), args[2].c_str());
         return 1;
     }
     return 0;

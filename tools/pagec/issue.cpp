@@ -1,0 +1,89 @@
+#include "issue.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+std::string MonthText(int month) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d", month / 12, month % 12 + 1);
+    return text;
+}
+
+}  // namespace
+
+IssueSettings ParseIssueFile(const std::string& file, const std::vector<std::string>& lines, Diagnostics& diagnostics) {
+    IssueSettings issue;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int at = static_cast<int>(i) + 1;
+        std::string bytes;
+        if (!ConvertSourceLine(file, at, lines[i], bytes, diagnostics)) continue;
+        const std::string line = Trim(bytes);
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t space = line.find(' ');
+        const std::string keyword = line.substr(0, space);
+        const std::string value = space == std::string::npos ? "" : Trim(line.substr(space + 1));
+        if (keyword == "month") {
+            int month = 0;
+            if (issue.month >= 0)
+                diagnostics.Error(file, at, "a second month; the first is on line " + std::to_string(issue.monthLine));
+            else if (!ParseMonth(value, month))
+                diagnostics.Error(file, at, "expected 'month YYYY-MM', a month from " + std::to_string(FirstYear));
+            else
+                issue = {month, at, issue.futureDates};
+        } else if (keyword == "future-dates" && value == "allowed") {
+            issue.futureDates = true;
+        } else {
+            diagnostics.Error(file, at, "expected 'month YYYY-MM' or 'future-dates allowed'");
+        }
+    }
+    if (issue.month < 0) diagnostics.Error(file, 0, "no 'month YYYY-MM' line names the issue's month");
+    return issue;
+}
+
+void ApplyIssue(const std::string& issueFile, const IssueSettings& issue, const std::string& ledgerFile, int today,
+                Ledger& ledger, Diagnostics& diagnostics) {
+    if (issue.month < 0) return;
+    bool inMonth = false;
+    for (const Release& release : ledger.releases) {
+        const int month = MonthIndex(release.year, release.month);
+        const int day = DayNumber(release.year, release.month, release.day);
+        inMonth = inMonth || month == issue.month;
+        if (month > issue.month)
+            diagnostics.Error(ledgerFile, release.at,
+                              DayName(day) + " is after the issue's month, " + MonthName(issue.month) + " (" +
+                                  issueFile + ":" + std::to_string(issue.monthLine) + ")");
+        else if (day > today && !issue.futureDates)
+            diagnostics.Error(ledgerFile, release.at,
+                              DayName(day) + " is after today, " + DayName(today) +
+                                  "; where the date is right, say so with 'future-dates allowed' in " + issueFile);
+    }
+    if (!inMonth && !ledger.releases.empty())
+        diagnostics.Warn(issueFile, issue.monthLine, "the ledger holds no release in " + MonthName(issue.month));
+    ledger.issueMonth = issue.month;
+}
+
+int Today() {
+    std::time_t now = std::time(nullptr);
+    std::tm day{};
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+        now = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
+        gmtime_r(&now, &day);
+    } else {
+        localtime_r(&now, &day);
+    }
+    return DayNumber(day.tm_year + 1900, day.tm_mon + 1, day.tm_mday);
+}
+
+bool WithMonth(const std::vector<std::string>& lines, int month, std::vector<std::string>& out) {
+    out = lines;
+    for (std::string& line : out) {
+        const std::string trimmed = Trim(line);
+        if (trimmed.rfind("month ", 0) != 0 && trimmed != "month") continue;
+        line = "month " + MonthText(month);
+        return true;
+    }
+    return false;
+}
