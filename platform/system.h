@@ -6,6 +6,11 @@
 namespace platform {
 
 constexpr int VkEscape = 0x1B;
+constexpr int VkSpace = 0x20;
+constexpr int VkPageUp = 0x21;
+constexpr int VkPageDown = 0x22;
+constexpr int VkEnd = 0x23;
+constexpr int VkHome = 0x24;
 constexpr int VkUp = 0x26;
 constexpr int VkDown = 0x28;
 
