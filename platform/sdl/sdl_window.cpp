@@ -144,6 +144,7 @@ void HandleEvents() {
                 sdl::RedrawAll();
                 break;
             case SDL_RENDER_DEVICE_RESET: sdl::RenderDeviceReset(); break;
+            case SDL_RENDER_TARGETS_RESET: sdl::RedrawAll(); break;
             default: break;
         }
     }
