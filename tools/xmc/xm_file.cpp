@@ -67,25 +67,28 @@ XmPattern ReadPattern(ByteReader& in, int channels, int number) {
     const std::size_t packed = static_cast<std::size_t>(in.U16(what));
     in.Seek(start + header, what);
     pattern.cells.assign(static_cast<std::size_t>(pattern.rows * channels), Cell{});
+    pattern.volumeColumn.assign(pattern.cells.size(), 0);
     if (packed == 0) return pattern;  // a blank pattern stores nothing
     in.Need(packed, what);
     const std::size_t end = in.At() + packed;
-    for (Cell& cell : pattern.cells) {
+    for (std::size_t i = 0; i < pattern.cells.size(); ++i) {
+        Cell& cell = pattern.cells[i];
         if (in.At() >= end) in.Fault(what + " holds fewer cells than its rows and channels");
         int mask = in.U8(what);
         int fields[5] = {0, 0, 0, 0, 0};
         if ((mask & 0x80) == 0) {
             fields[0] = mask;
             mask = 0x1F;
-            for (int i = 1; i < 5; ++i) fields[i] = in.U8(what);
+            for (int f = 1; f < 5; ++f) fields[f] = in.U8(what);
         } else {
-            for (int i = 0; i < 5; ++i)
-                if ((mask & (1 << i)) != 0) fields[i] = in.U8(what);
+            for (int f = 0; f < 5; ++f)
+                if ((mask & (1 << f)) != 0) fields[f] = in.U8(what);
         }
         cell.note = fields[0];
         cell.instrument = fields[1];
         // The volume column holds volumes 0x10..0x50 and its own small effects above; only the volume is read.
         cell.volume = fields[2] >= 0x10 && fields[2] <= 0x50 ? fields[2] - 0x10 : -1;
+        pattern.volumeColumn[i] = fields[2];
         cell.effect = fields[3] == 0 && fields[4] == 0 ? -1 : fields[3];
         cell.param = fields[4];
     }

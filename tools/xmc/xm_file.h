@@ -33,7 +33,8 @@ struct XmInstrument {
 
 struct XmPattern {
     int rows = 0;
-    std::vector<Cell> cells;  // row * channels + channel; effect 0 with param 0 reads as none
+    std::vector<Cell> cells;        // row * channels + channel; effect 0 with param 0 reads as none
+    std::vector<int> volumeColumn;  // the volume column's byte in each cell: a volume or a small effect
 };
 
 struct XmModule {
