@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -286,6 +288,43 @@ TEST(SongReader, ContinuedLinesAndCommentsReadAsOne) {
     EXPECT_EQ(Strikes(song, 0), (std::vector<int>{49, 52, 0, 0}));
 }
 
+// The highest harmonic with any weight in one cycle of a looped sample.
+int HighestHarmonic(const XmSample& sample) {
+    const std::size_t period = sample.loopLength;
+    int highest = 0;
+    for (std::size_t h = 1; h < period / 2; ++h) {
+        double re = 0;
+        double im = 0;
+        for (std::size_t t = 0; t < period; ++t) {
+            const double phase = 2 * 3.14159265358979323846 * static_cast<double>(h * t) / static_cast<double>(period);
+            re += sample.data[t] * std::cos(phase);
+            im += sample.data[t] * std::sin(phase);
+        }
+        if (std::hypot(re, im) / static_cast<double>(period) > 2.0) highest = static_cast<int>(h);
+    }
+    return highest;
+}
+
+TEST(ModuleFile, ZonesAreAnOctaveApartAndKeepUnder20kHz) {
+    const std::vector<std::uint8_t> bytes =
+        BuildModule({"title T", "channels 2", "instrument lead type=saw rate=44100 base=C-4 zones=3 top=C-7",
+                     "pattern p 4", "end", "order p"},
+                    Limits{});
+    const XmModule module = ReadXm(bytes);
+    const XmInstrument& lead = module.instruments.at(0);
+    ASSERT_EQ(lead.samples.size(), 3u);
+    for (int note = 0; note < 96; ++note) {
+        EXPECT_EQ(lead.keymap[static_cast<std::size_t>(note)], std::clamp((note - 48) / 12, 0, 2)) << NoteName(note);
+    }
+    // Each zone's top note: B-4, B-5, and C-7 for the last.
+    const double tops[3] = {493.88, 987.77, 2093.0};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const int highest = HighestHarmonic(lead.samples[k]);
+        EXPECT_LE(highest * tops[k], 20000.0) << "zone " << k;
+        EXPECT_GT((highest + 1) * tops[k], 20000.0) << "zone " << k << " keeps every harmonic it may";
+    }
+}
+
 TEST(ModuleFile, ReadsBackWhatTheBuilderWrote) {
     const std::vector<std::string> lines = {"title Round Trip",
                                             "channels 2",
@@ -295,7 +334,7 @@ TEST(ModuleFile, ReadsBackWhatTheBuilderWrote) {
                                             "instrument k type=kick len=0.05 bits=8",
                                             "key k k C-4 20",
                                             "pattern p 8",
-                                            "seq 1 s : C-4 r E-4!C10",
+                                            "seq 1 s pan=90 : C-4 r E-4!C10",
                                             "beat 2 : k...k...",
                                             "end",
                                             "pattern q 4",
@@ -314,6 +353,8 @@ TEST(ModuleFile, ReadsBackWhatTheBuilderWrote) {
     const Cell& c = module.patterns[0].cells[0];
     EXPECT_EQ(c.note, 49);
     EXPECT_EQ(c.instrument, 1);
+    EXPECT_EQ(c.effect, 8);
+    EXPECT_EQ(c.param, 0x90) << "the line's panning comes with each note";
     EXPECT_EQ(module.patterns[0].cells[2].note, KeyOff);
     EXPECT_EQ(module.patterns[0].cells[4].effect, 12);
     EXPECT_EQ(module.patterns[0].cells[4].param, 0x10);

@@ -48,6 +48,9 @@ const ParamDef ParamTable[] = {
     {"pulse saw square triangle organ pad", "top", ParamKind::Note, "", 0, 95, "", "note",
      "the highest note to be played: harmonics that would pass 20 kHz there are left out (by default only the "
      "sample rate limits them)"},
+    {"pulse saw square triangle organ", "zones", ParamKind::Integer, "1", 1, 8, "", "octaves",
+     "samples an octave apart from the base note up, each with the harmonics that stay under 20 kHz to the top "
+     "of its octave (the last to top= when that is higher): bright low notes and clean high ones"},
     {Waves, "harm", ParamKind::Integer, "", 0, 4096, "", "harmonics",
      "harmonic count (by default all the sample holds); 0 is the raw, aliasing wave of old sound chips"},
     {Waves, "tilt", ParamKind::Number, "0", 0, 4, "", "", "extra roll-off: harmonic h is weighted h^-tilt"},

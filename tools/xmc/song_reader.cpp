@@ -613,6 +613,8 @@ private:
         const int vibrato = params.Hex("vib", 0x44, 1, 255);
         // An echo starts late and lets its tail fall off the end of the pattern.
         const int echo = params.Integer("echo", 0, 0, 255);
+        // Panning set with each note the line strikes, where the note carries no other effect.
+        const int pan = params.Hex("pan", -1, 0, 255);
         row += echo;
         params.Finish("seq");
         Expansion expansion{line};
@@ -640,6 +642,9 @@ private:
                     if (item.effect >= 0) {
                         cell.effect = item.effect;
                         cell.param = item.param;
+                    } else if (pan >= 0 && item.kind == SeqItem::Kind::Note && item.porta < 0) {
+                        cell.effect = 8;
+                        cell.param = pan;
                     }
                     continue;
                 }

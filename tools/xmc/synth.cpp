@@ -112,8 +112,17 @@ struct Grid {
     double rate;
 };
 
-Grid PitchedGrid(const Instrument& inst) {
-    const int base = static_cast<int>(inst.Number("base"));
+// A zone of an instrument made in octaves: the note its sample is made at and the highest it is to play.
+struct Zone {
+    int base;
+    int top;  // -1: only the sample rate limits the harmonics
+};
+
+Zone WholeRange(const Instrument& inst) {
+    return Zone{static_cast<int>(inst.Number("base")), inst.Has("top") ? static_cast<int>(inst.Number("top")) : -1};
+}
+
+Grid PitchedGrid(const Instrument& inst, int base) {
     const double period = std::round(inst.Number("rate") / NoteFrequency(base));
     if (period < 8.0 || period > 8192.0) {
         Fail(inst.line,
@@ -122,13 +131,12 @@ Grid PitchedGrid(const Instrument& inst) {
     return Grid{static_cast<int>(period), NoteFrequency(base) * period};
 }
 
-// The harmonics a cycle of `period` samples holds, and those `top=` lets through.
-int HarmonicLimit(const Instrument& inst, const Grid& grid) {
+Grid PitchedGrid(const Instrument& inst) { return PitchedGrid(inst, static_cast<int>(inst.Number("base"))); }
+
+// The harmonics a cycle of `period` samples holds, and those that stay under 20 kHz up to the zone's top.
+int HarmonicLimit(const Grid& grid, const Zone& zone) {
     int limit = (grid.period - 1) / 2;
-    if (inst.Has("top")) {
-        const double top = NoteFrequency(static_cast<int>(inst.Number("top")));
-        limit = std::min(limit, std::max(1, static_cast<int>(HighestPartial / top)));
-    }
+    if (zone.top >= 0) limit = std::min(limit, std::max(1, static_cast<int>(HighestPartial / NoteFrequency(zone.top))));
     return limit;
 }
 
@@ -147,9 +155,9 @@ double NaiveShape(const std::string& shape, double phase) {
     return std::sin(2.0 * Pi * phase);
 }
 
-Wave SynthOscillator(const Instrument& inst, SynthesisBudget& budget) {
-    const Grid grid = PitchedGrid(inst);
-    const int maxHarmonic = HarmonicLimit(inst, grid);
+Wave SynthOscillator(const Instrument& inst, const Zone& zone, SynthesisBudget& budget) {
+    const Grid grid = PitchedGrid(inst, zone.base);
+    const int maxHarmonic = HarmonicLimit(grid, zone);
     // harm=0 asks for the raw, aliasing waveform of old sound chips.
     const int harmonics = inst.Has("harm") ? std::min(static_cast<int>(inst.Number("harm")), maxHarmonic) : maxHarmonic;
     const double tilt = inst.Number("tilt");
@@ -197,14 +205,14 @@ Wave SynthOscillator(const Instrument& inst, SynthesisBudget& budget) {
     return wave;
 }
 
-Wave SynthOrgan(const Instrument& inst, SynthesisBudget& budget) {
-    const Grid grid = PitchedGrid(inst);
+Wave SynthOrgan(const Instrument& inst, const Zone& zone, SynthesisBudget& budget) {
+    const Grid grid = PitchedGrid(inst, zone.base);
     const std::vector<double> bars = inst.List("bars");
     const double sub = inst.Number("sub");
     // A sub-octave needs two cycles before the waveform repeats.
     const std::size_t cycles = sub > 0.0 ? 2 : 1;
     const std::size_t length = static_cast<std::size_t>(grid.period) * cycles;
-    const std::size_t drawn = std::min(bars.size(), static_cast<std::size_t>(HarmonicLimit(inst, grid)));
+    const std::size_t drawn = std::min(bars.size(), static_cast<std::size_t>(HarmonicLimit(grid, zone)));
     budget.Claim(inst, length, drawn + 1);
     Wave wave;
     wave.pcm.assign(length, 0.0);
@@ -304,7 +312,7 @@ Wave SynthPad(const Instrument& inst, SynthesisBudget& budget) {
     const int cycles = static_cast<int>(inst.Number("cycles"));
     const std::string shape = inst.Word("wave");
     const double tilt = inst.Number("tilt");
-    const int harmonicLimit = std::min(static_cast<int>(inst.Number("harm")), HarmonicLimit(inst, grid));
+    const int harmonicLimit = std::min(static_cast<int>(inst.Number("harm")), HarmonicLimit(grid, WholeRange(inst)));
     const std::size_t length = static_cast<std::size_t>(grid.period) * static_cast<std::size_t>(cycles);
     const double total = static_cast<double>(length);
     auto voiceCycles = [&](int v) {
@@ -450,17 +458,22 @@ Wave SynthNoise(const Instrument& inst, SynthesisBudget& budget) {
     return wave;
 }
 
-void Normalise(std::vector<double>& pcm) {
-    double mean = 0.0;
-    for (double v : pcm) mean += v;
-    mean /= static_cast<double>(std::max<std::size_t>(1, pcm.size()));
+// Removes each sample's offset and scales them all by one factor, so the loudest peak is full scale and the
+// zones of an instrument sound alike.
+void Normalise(std::vector<Wave>& waves) {
     double peak = 0.0;
-    for (double& v : pcm) {
-        v -= mean;
-        peak = std::max(peak, std::fabs(v));
+    for (Wave& wave : waves) {
+        double mean = 0.0;
+        for (double v : wave.pcm) mean += v;
+        mean /= static_cast<double>(std::max<std::size_t>(1, wave.pcm.size()));
+        for (double& v : wave.pcm) {
+            v -= mean;
+            peak = std::max(peak, std::fabs(v));
+        }
     }
     if (peak > 0.0)
-        for (double& v : pcm) v /= peak;
+        for (Wave& wave : waves)
+            for (double& v : wave.pcm) v /= peak;
 }
 
 }  // namespace
@@ -493,39 +506,51 @@ void SynthesisBudget::Claim(const Instrument& inst, std::size_t samples, std::ui
     steps_ += samples * partials;
 }
 
-Wave Synthesise(const Instrument& inst, SynthesisBudget& budget) {
-    Wave wave;
+InstrumentSound Synthesise(const Instrument& inst, SynthesisBudget& budget) {
+    InstrumentSound sound;
+    sound.keymap.assign(96, 0);
     const std::string& type = inst.type;
-    if (type == "pulse" || type == "saw" || type == "square" || type == "triangle" || type == "sine") {
-        wave = SynthOscillator(inst, budget);
-    } else if (type == "organ") {
-        wave = SynthOrgan(inst, budget);
+    if (type == "pulse" || type == "saw" || type == "square" || type == "triangle" || type == "sine" ||
+        type == "organ") {
+        const int zones = type == "sine" ? 1 : static_cast<int>(inst.Number("zones"));
+        const Zone whole = WholeRange(inst);
+        for (int k = 0; k < zones; ++k) {
+            Zone zone = whole;
+            if (zones > 1) {
+                zone.base = std::min(MaxNote, whole.base + 12 * k);
+                zone.top = k + 1 < zones ? zone.base + 11 : std::max(whole.top, zone.base + 11);
+            }
+            sound.waves.push_back(type == "organ" ? SynthOrgan(inst, zone, budget)
+                                                  : SynthOscillator(inst, zone, budget));
+        }
+        for (int note = 0; note < 96; ++note)
+            sound.keymap[static_cast<std::size_t>(note)] = std::clamp((note - whole.base) / 12, 0, zones - 1);
     } else if (type == "fm") {
-        wave = SynthFm(inst, budget);
+        sound.waves.push_back(SynthFm(inst, budget));
     } else if (type == "pluck") {
-        wave = SynthPluck(inst, budget);
+        sound.waves.push_back(SynthPluck(inst, budget));
     } else if (type == "pad") {
-        wave = SynthPad(inst, budget);
+        sound.waves.push_back(SynthPad(inst, budget));
     } else if (type == "kick") {
-        wave = SynthKick(inst, budget);
+        sound.waves.push_back(SynthKick(inst, budget));
     } else if (type == "snare") {
-        wave = SynthSnare(inst, budget);
+        sound.waves.push_back(SynthSnare(inst, budget));
     } else if (type == "hat") {
-        wave = SynthHat(inst, budget);
+        sound.waves.push_back(SynthHat(inst, budget));
     } else if (type == "noise") {
-        wave = SynthNoise(inst, budget);
-    } else {
-        return wave;
+        sound.waves.push_back(SynthNoise(inst, budget));
     }
-    Normalise(wave.pcm);
-    if (inst.loop == 0) {
-        wave.loopType = 0;
-    } else if (inst.loop > 0) {
-        wave.loopType = inst.loop;
-        if (wave.loopLength == 0) {
-            wave.loopStart = 0;
-            wave.loopLength = wave.pcm.size();
+    Normalise(sound.waves);
+    for (Wave& wave : sound.waves) {
+        if (inst.loop == 0) {
+            wave.loopType = 0;
+        } else if (inst.loop > 0) {
+            wave.loopType = inst.loop;
+            if (wave.loopLength == 0) {
+                wave.loopStart = 0;
+                wave.loopLength = wave.pcm.size();
+            }
         }
     }
-    return wave;
+    return sound;
 }

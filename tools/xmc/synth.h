@@ -34,5 +34,11 @@ private:
     std::uint64_t steps_ = 0;
 };
 
-// The instrument's sample, normalised to full scale, with its loop and pitch.
-Wave Synthesise(const Instrument& inst, SynthesisBudget& budget);
+// An instrument's samples and the one each note plays.
+struct InstrumentSound {
+    std::vector<Wave> waves;
+    std::vector<int> keymap;  // 96 entries
+};
+
+// The instrument's samples, normalised together to full scale, with their loops and pitches.
+InstrumentSound Synthesise(const Instrument& inst, SynthesisBudget& budget);

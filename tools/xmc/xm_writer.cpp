@@ -35,7 +35,7 @@ private:
 
 bool IsEmpty(const Instrument& inst) { return inst.type == "none"; }
 
-void WriteInstrument(ByteWriter& out, const Instrument& inst, const Wave& wave, double gain) {
+void WriteInstrument(ByteWriter& out, const Instrument& inst, const InstrumentSound& sound, double gain) {
     if (IsEmpty(inst)) {
         out.U32(29);
         out.Text(inst.name, 22, '\0');
@@ -46,9 +46,9 @@ void WriteInstrument(ByteWriter& out, const Instrument& inst, const Wave& wave, 
     out.U32(263);
     out.Text(inst.name, 22, '\0');
     out.U8(0);
-    out.U16(1);
+    out.U16(static_cast<int>(sound.waves.size()));
     out.U32(40);
-    out.Text("", 96, '\0');  // every note plays sample 0
+    for (int sample : sound.keymap) out.U8(sample);
     const Envelope& env = inst.envelope;
     for (std::size_t i = 0; i < 12; ++i) {
         out.U16(i < env.points.size() ? env.points[i].first : 0);
@@ -75,40 +75,48 @@ void WriteInstrument(ByteWriter& out, const Instrument& inst, const Wave& wave, 
     out.U16(inst.fadeout);
     out.Text("", 22, '\0');
 
-    // Finetune counts 1/128 semitone, so the pitch splits into a whole note and a remainder of -64..63.
-    const long total = std::lround(wave.semitones * 128.0);
-    const long relative = static_cast<long>(std::floor((static_cast<double>(total) + 64.0) / 128.0));
-    const std::size_t width = inst.sixteenBit ? 2 : 1;
-    const bool looped = wave.loopType != 0 && wave.loopLength > 0;
-    out.U32(wave.pcm.size() * width);
-    out.U32(looped ? wave.loopStart * width : 0);
-    out.U32(looped ? wave.loopLength * width : 0);
-    out.U8(inst.volume);
-    out.U8(static_cast<int>(total - relative * 128));
-    out.U8((looped ? wave.loopType : 0) | (inst.sixteenBit ? 0x10 : 0));
-    out.U8(inst.panning);
-    out.U8(static_cast<int>(relative));
-    out.U8(0);
-    out.Text(inst.name, 22, '\0');
+    for (const Wave& wave : sound.waves) {
+        // Finetune counts 1/128 semitone, so the pitch splits into a whole note and a remainder of -64..63.
+        const long total = std::lround(wave.semitones * 128.0);
+        const long relative = static_cast<long>(std::floor((static_cast<double>(total) + 64.0) / 128.0));
+        const std::size_t width = inst.sixteenBit ? 2 : 1;
+        const bool looped = wave.loopType != 0 && wave.loopLength > 0;
+        out.U32(wave.pcm.size() * width);
+        out.U32(looped ? wave.loopStart * width : 0);
+        out.U32(looped ? wave.loopLength * width : 0);
+        out.U8(inst.volume);
+        out.U8(static_cast<int>(total - relative * 128));
+        out.U8((looped ? wave.loopType : 0) | (inst.sixteenBit ? 0x10 : 0));
+        out.U8(inst.panning);
+        out.U8(static_cast<int>(relative));
+        out.U8(0);
+        out.Text(inst.name, 22, '\0');
+    }
 
-    // XM stores each sample as the difference from the one before.
+    // XM stores each sample point as the difference from the one before.
     const int full = inst.sixteenBit ? 32767 : 127;
-    int previous = 0;
-    for (double value : wave.pcm) {
-        const int level = std::clamp(static_cast<int>(std::lround(value * gain * full)), -full, full);
-        const int delta = level - previous;
-        previous = level;
-        if (inst.sixteenBit) {
-            out.U16(delta);
-        } else {
-            out.U8(delta);
+    for (const Wave& wave : sound.waves) {
+        int previous = 0;
+        for (double value : wave.pcm) {
+            const int level = std::clamp(static_cast<int>(std::lround(value * gain * full)), -full, full);
+            const int delta = level - previous;
+            previous = level;
+            if (inst.sixteenBit) {
+                out.U16(delta);
+            } else {
+                out.U8(delta);
+            }
         }
     }
 }
 
 }  // namespace
 
-std::size_t InstrumentHeaderBytes(const Instrument& inst) { return IsEmpty(inst) ? 29 : 263 + 40; }
+std::size_t InstrumentHeaderBytes(const Instrument& inst) {
+    if (IsEmpty(inst)) return 29;
+    const std::size_t zones = inst.Has("zones") ? static_cast<std::size_t>(inst.Number("zones")) : 1;
+    return 263 + 40 * zones;
+}
 
 std::vector<std::uint8_t> PackPattern(const Pattern& pattern) {
     ByteWriter packed;
@@ -131,7 +139,7 @@ std::vector<std::uint8_t> PackPattern(const Pattern& pattern) {
     return packed.Bytes();
 }
 
-std::vector<std::uint8_t> WriteXm(const Song& song, const std::vector<Wave>& waves) {
+std::vector<std::uint8_t> WriteXm(const Song& song, const std::vector<InstrumentSound>& sounds) {
     ByteWriter out;
     out.Text("Extended Module: ", 17, '\0');
     out.Text(song.title, 20, '\0');
@@ -157,6 +165,7 @@ std::vector<std::uint8_t> WriteXm(const Song& song, const std::vector<Wave>& wav
         out.Append(packed);
     }
     const double gain = std::pow(10.0, song.gainDb / 20.0);
-    for (std::size_t i = 0; i < song.instruments.size(); ++i) WriteInstrument(out, song.instruments[i], waves[i], gain);
+    for (std::size_t i = 0; i < song.instruments.size(); ++i)
+        WriteInstrument(out, song.instruments[i], sounds[i], gain);
     return std::move(out.Bytes());
 }

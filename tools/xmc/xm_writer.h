@@ -16,5 +16,5 @@ constexpr std::size_t PatternHeaderBytes = 9;
 std::size_t InstrumentHeaderBytes(const Instrument& inst);
 // One pattern's rows as XM packs them.
 std::vector<std::uint8_t> PackPattern(const Pattern& pattern);
-// waves[i] is the sample of song.instruments[i].
-std::vector<std::uint8_t> WriteXm(const Song& song, const std::vector<Wave>& waves);
+// sounds[i] are the samples of song.instruments[i].
+std::vector<std::uint8_t> WriteXm(const Song& song, const std::vector<InstrumentSound>& sounds);

@@ -14,12 +14,12 @@ std::vector<std::uint8_t> BuildModule(const std::vector<std::string>& lines, con
         budget.AddBytes(PatternHeaderBytes + PackPattern(pattern).size(), pattern.line,
                         "pattern '" + pattern.name + "'");
     }
-    std::vector<Wave> waves;
+    std::vector<InstrumentSound> sounds;
     for (const Instrument& inst : song.instruments) {
         budget.AddBytes(InstrumentHeaderBytes(inst), inst.line, "instrument '" + inst.name + "'");
-        waves.push_back(Synthesise(inst, budget));
+        sounds.push_back(Synthesise(inst, budget));
     }
-    return WriteXm(song, waves);
+    return WriteXm(song, sounds);
 }
 
 void CheckModule(const std::vector<std::uint8_t>& bytes, const Limits& limits) {
