@@ -246,7 +246,7 @@ TEST_P(BuiltInTune, LoudnessPeakStereoAndLowEndWithinTheMixsBounds) {
 }
 
 // An instrument whose note rings on: a slow attack (the envelope peaks later than a row), or a looped sample
-// that the envelope holds.
+// that the envelope holds at a quarter of its peak or more.
 bool Rings(const XmInstrument& inst, int note, int speed) {
     if (inst.samples.empty()) return false;
     const XmSample& sample = inst.samples[static_cast<std::size_t>(inst.keymap[static_cast<std::size_t>(note - 1)])];
@@ -261,7 +261,15 @@ bool Rings(const XmInstrument& inst, int note, int speed) {
             }
         }
     }
-    return sample.loopType != 0 && (env.points.empty() || env.sustain >= 0 || env.loopStart >= 0);
+    if (sample.loopType == 0) return false;
+    if (env.points.empty() || env.loopStart >= 0) return true;
+    // Without a sustain point the envelope holds its last level.
+    const std::size_t held = env.sustain >= 0 && env.sustain < static_cast<int>(env.points.size())
+                                 ? static_cast<std::size_t>(env.sustain)
+                                 : env.points.size() - 1;
+    int peak = 0;
+    for (const auto& point : env.points) peak = std::max(peak, point.second);
+    return 4 * env.points[held].second >= peak;
 }
 
 TEST_P(BuiltInTune, HeldSoundsAreNotStruckAgainRowAfterRow) {
@@ -297,6 +305,52 @@ TEST_P(BuiltInTune, HeldSoundsAreNotStruckAgainRowAfterRow) {
                       << module.instruments[static_cast<std::size_t>(instrument - 1)].name << "' struck " << count
                       << " of " << struck[instrument] << " times on the note it was struck on in the two rows before";
     }
+}
+
+// A held sound nothing on its channel touches for this long has been forgotten, not written.
+constexpr long HangingRows = 96;
+
+TEST_P(BuiltInTune, NoNoteIsLeftHanging) {
+    const XmModule& module = tune.module;
+    struct Channel {
+        int instrument = 0;
+        bool ringing = false;
+        long since = 0;
+        int note = 0;
+    };
+    std::vector<Channel> channels(static_cast<std::size_t>(module.channels));
+    auto check = [&](int c, long step) {
+        const Channel& channel = channels[static_cast<std::size_t>(c)];
+        if (channel.ringing && step - channel.since > HangingRows) {
+            ADD_FAILURE() << "tune " << tune.number << ": channel " << c + 1 << " holds " << NoteName(channel.note - 1)
+                          << " of '" << module.instruments[static_cast<std::size_t>(channel.instrument - 1)].name
+                          << "' for " << step - channel.since << " rows from row " << channel.since;
+        }
+    };
+    long last = 0;
+    Walk(module, [&](int, int, long step, int c, const Cell& cell, int) {
+        Channel& channel = channels[static_cast<std::size_t>(c)];
+        last = step;
+        if (cell.instrument > 0) channel.instrument = cell.instrument;
+        const bool touched = cell.note != 0 || cell.volume >= 0 || cell.effect == 0x0A || cell.effect == 0x0C ||
+                             cell.effect == 0x14 || (cell.effect == 0x0E && (cell.param >> 4) == 0x0C);
+        if (!touched) return;
+        check(c, step);
+        channel.since = step;
+        if (IsStruck(cell)) {
+            channel.note = cell.note;
+            channel.ringing =
+                channel.instrument > 0 && channel.instrument <= static_cast<int>(module.instruments.size()) &&
+                Rings(module.instruments[static_cast<std::size_t>(channel.instrument - 1)], cell.note, module.speed);
+        } else {
+            // A key-off, a cut, a volume of nothing or a slide down ends it.
+            const bool slideDown = cell.effect == 0x0A && (cell.param >> 4) == 0 && (cell.param & 15) > 0;
+            const bool cut = cell.effect == 0x14 || (cell.effect == 0x0C && cell.param == 0) ||
+                             (cell.effect == 0x0E && (cell.param >> 4) == 0x0C);
+            if (cell.note == KeyOff || cell.volume == 0 || slideDown || cut) channel.ringing = false;
+        }
+    });
+    for (int c = 0; c < module.channels; ++c) check(c, last);
 }
 
 TEST_P(BuiltInTune, NoNoteAliases) {

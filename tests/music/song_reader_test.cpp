@@ -272,6 +272,17 @@ TEST(SongReader, BassAndArpHoldTooButABrokenChordPlaysATuneARow) {
     for (int row = 0; row < 8; ++row) EXPECT_NE(broken[static_cast<std::size_t>(row)], 0) << row;
 }
 
+TEST(SongReader, EffectsRunRowAfterRowOverTheNotes) {
+    const Song song = Read({"seq 1 pad : C-4:8", "effects 1 at=2 len=5 : F07 ... F05"});
+    const std::vector<Cell>& cells = song.patterns[0].cells;
+    const int expected[8][2] = {{-1, 0}, {-1, 0}, {15, 7}, {-1, 0}, {15, 5}, {15, 7}, {-1, 0}, {-1, 0}};
+    for (int row = 0; row < 8; ++row) {
+        EXPECT_EQ(cells[static_cast<std::size_t>(row * 4)].effect, expected[row][0]) << row;
+        EXPECT_EQ(cells[static_cast<std::size_t>(row * 4)].param, expected[row][1]) << row;
+    }
+    EXPECT_EQ(cells[0].note, 49) << "the notes stay";
+}
+
 TEST(SongReader, VolumesReadInOneBaseOnInstrumentsAndInPatterns) {
     const Song song = Read({"seq 1 pad vol=20 : C-4 D-4v30"}, "type=sine vol=20 pan=C0");
     EXPECT_EQ(song.instruments[0].volume, 0x20);

@@ -45,12 +45,17 @@ const ParamDef ParamTable[] = {
     {Pitched, "base", ParamKind::Note, "C-4", 0, 95, "", "note", "the note the sample is made at"},
     {Pitched, "rate", ParamKind::Number, "44100", 2000, 96000, "", "Hz",
      "sample rate at the base note (rounded so a cycle is a whole number of samples, 8..8192)"},
+    {Pitched, "tune", ParamKind::Number, "0", -100, 100, "", "cents",
+     "detuning from the written pitch: two copies a few cents apart on two channels make a wide, beating lead"},
     {"pulse saw square triangle organ pad", "top", ParamKind::Note, "", 0, 95, "", "note",
      "the highest note to be played: harmonics that would pass 20 kHz there are left out (by default only the "
      "sample rate limits them)"},
     {"pulse saw square triangle organ", "zones", ParamKind::Integer, "1", 1, 8, "", "octaves",
      "samples an octave apart from the base note up, each with the harmonics that stay under 20 kHz to the top "
      "of its octave (the last to top= when that is higher): bright low notes and clean high ones"},
+    {"pulse saw square triangle organ pad", "reach", ParamKind::Integer, "0", 0, 24, "", "semitones",
+     "how far above its written note a note is bent (an arpeggio reaches up to 15): the harmonics stay under "
+     "20 kHz that much above each zone's top and above top="},
     {Waves, "harm", ParamKind::Integer, "", 0, 4096, "", "harmonics",
      "harmonic count (by default all the sample holds); 0 is the raw, aliasing wave of old sound chips"},
     {Waves, "tilt", ParamKind::Number, "0", 0, 4, "", "", "extra roll-off: harmonic h is weighted h^-tilt"},

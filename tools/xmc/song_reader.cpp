@@ -455,7 +455,7 @@ private:
             gridChannels_ = channels;
             return;
         }
-        static const char* const NoteCommandTable[] = {"seq", "beat", "arp", "bass", "pad", "broken"};
+        static const char* const NoteCommandTable[] = {"seq", "beat", "arp", "bass", "pad", "broken", "effects"};
         const bool noteCommand =
             std::find(std::begin(NoteCommandTable), std::end(NoteCommandTable), keyword) != std::end(NoteCommandTable);
         if (!noteCommand) Fail(line, "unknown keyword '" + keyword + "' in pattern");
@@ -465,6 +465,10 @@ private:
         const std::string body = text.substr(colon + 1);
         if (keyword == "beat") {
             ReadBeat(head, body, line);
+            return;
+        }
+        if (keyword == "effects") {
+            ReadEffects(head, body, line);
             return;
         }
         if (head.size() < 3) Fail(line, keyword + " needs a channel and an instrument");
@@ -513,6 +517,24 @@ private:
             cell.param = found->second.param;
         }
         Cursor(channel) = row;
+    }
+
+    // Effects written row after row over what is there, the list repeating: a swing of speeds, a pan sweep.
+    void ReadEffects(const std::vector<std::string>& head, const std::string& body, int line) {
+        if (head.size() < 2) Fail(line, "effects needs a channel");
+        const int channel = Channel(head[1], line);
+        Params params(head, 2, line);
+        const int row = params.Integer("at", 0, 0, 255);
+        const int rows = params.Integer("len", Current().rows - std::min(row, Current().rows), 1, 256);
+        params.Finish("effects");
+        const std::vector<std::string> effects = SplitWords(body);
+        if (effects.empty()) Fail(line, "effects needs at least one effect");
+        for (int r = 0; r < rows; ++r) {
+            const std::string& text = effects[static_cast<std::size_t>(r) % effects.size()];
+            if (text == "...") continue;
+            Cell& cell = At(row + r, channel, line);
+            if (!TryParseEffect(text, cell.effect, cell.param)) Fail(line, "bad effect '" + text + "'");
+        }
     }
 
     void ExpandBeat(const std::vector<std::string>& words, int line, int depth, Expansion& expansion,

@@ -119,7 +119,9 @@ struct Zone {
 };
 
 Zone WholeRange(const Instrument& inst) {
-    return Zone{static_cast<int>(inst.Number("base")), inst.Has("top") ? static_cast<int>(inst.Number("top")) : -1};
+    const int reach = static_cast<int>(inst.Number("reach"));
+    return Zone{static_cast<int>(inst.Number("base")),
+                inst.Has("top") ? static_cast<int>(inst.Number("top")) + reach : -1};
 }
 
 Grid PitchedGrid(const Instrument& inst, int base) {
@@ -518,7 +520,8 @@ InstrumentSound Synthesise(const Instrument& inst, SynthesisBudget& budget) {
             Zone zone = whole;
             if (zones > 1) {
                 zone.base = std::min(MaxNote, whole.base + 12 * k);
-                zone.top = k + 1 < zones ? zone.base + 11 : std::max(whole.top, zone.base + 11);
+                const int reach = static_cast<int>(inst.Number("reach"));
+                zone.top = k + 1 < zones ? zone.base + 11 + reach : std::max(whole.top, zone.base + 11 + reach);
             }
             sound.waves.push_back(type == "organ" ? SynthOrgan(inst, zone, budget)
                                                   : SynthOscillator(inst, zone, budget));
@@ -542,6 +545,7 @@ InstrumentSound Synthesise(const Instrument& inst, SynthesisBudget& budget) {
     }
     Normalise(sound.waves);
     for (Wave& wave : sound.waves) {
+        wave.semitones += inst.Number("tune") / 100.0;
         if (inst.loop == 0) {
             wave.loopType = 0;
         } else if (inst.loop > 0) {
