@@ -255,6 +255,9 @@ TEST(SongReader, AWrittenRhythmStrikesWhereItSays) {
     for (int row = 0; row < 16; ++row) EXPECT_EQ(notes[static_cast<std::size_t>(row)] != 0, row % 4 == 0) << row;
     EXPECT_EQ(song.patterns[0].cells[0].volume, 0x40) << "upper case is accented";
     EXPECT_EQ(song.patterns[0].cells[4 * 4].volume, 0x30) << "lower case plays at three quarters";
+    const Song quieter = Read({"pad 1,2 pad len=16 rhythm=X...x... : C"}, "type=pad vol=20");
+    EXPECT_EQ(quieter.patterns[0].cells[0].volume, 0x20) << "by default at the instrument's volume";
+    EXPECT_EQ(quieter.patterns[0].cells[4 * 4].volume, 0x18);
 }
 
 TEST(SongReader, BassAndArpHoldTooButABrokenChordPlaysATuneARow) {
