@@ -759,8 +759,7 @@ private:
         const int octave = params.Integer("oct", bass ? 2 : 4, 0, 7);
         const int length = params.Integer("len", 16, 1, 256);
         // Accents play at vol=, the rest at three quarters of it; by default vol= is the instrument's own.
-        const int volume =
-            params.Hex("vol", song_.instruments[static_cast<std::size_t>(instrument - 1)].volume, 0, 64);
+        const int volume = params.Hex("vol", song_.instruments[static_cast<std::size_t>(instrument - 1)].volume, 0, 64);
         // Without a written rhythm a chord sounds once and holds; a broken chord plays a tone a row.
         const bool written = params.Has("rhythm");
         const std::string rhythm = params.Text("rhythm", bass ? "R" : "X");
