@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -179,6 +180,15 @@ private:
     std::string path_;
 };
 
+// The largest sample of either channel from frame `from` to before frame `to`.
+int PeakBetween(const Pcm& pcm, long from, long to) {
+    int peak = 0;
+    for (long frame = std::max(0L, from); frame < to; ++frame)
+        for (int c = 0; c < 2; ++c)
+            peak = std::max(peak, std::abs(static_cast<int>(pcm[static_cast<std::size_t>(2 * frame + c)])));
+    return peak;
+}
+
 // Where `part` begins in `whole` at or after frame `from`, or -1.
 long Find(const Pcm& whole, const Pcm& part, long from) {
     const auto found = std::search(whole.begin() + 2 * from, whole.end(), part.begin(), part.end());
@@ -208,6 +218,7 @@ TEST(CapturedSound, SwitchMuteAndUnmuteNeverStepFurtherThanTheTunesDo) {
     const Pcm firstAlone = Alone(first, RenderRate);
     const Pcm secondAlone = Alone(second, RenderRate);
     const int bound = std::max(LargestStep(firstAlone), LargestStep(secondAlone));
+    std::printf("largest step: %d captured, %d in the tunes' own first seconds\n", LargestStep(heard), bound);
     EXPECT_LE(LargestStep(heard), bound);
     const Pcm firstStart = Slice(firstAlone, 0, RenderRate / 4);
     const Pcm secondStart = Slice(secondAlone, 0, RenderRate / 4);
@@ -220,11 +231,24 @@ TEST(CapturedSound, SwitchMuteAndUnmuteNeverStepFurtherThanTheTunesDo) {
     // Between the two starts of tune 2 the mute left a stretch of silence.
     long silent = 0;
     long longest = 0;
+    long mutedAt = 0;
     for (long frame = secondAt; frame < againAt; ++frame) {
         silent = heard[2 * frame] == 0 && heard[2 * frame + 1] == 0 ? silent + 1 : 0;
-        longest = std::max(longest, silent);
+        if (silent > longest) {
+            longest = silent;
+            mutedAt = frame - silent + 1;
+        }
     }
     EXPECT_GT(longest, RenderRate / 5);
+    // Before the silence and before tune 2 the sound fades: its last millisecond is at most a tenth as loud as
+    // the ten before. A cut ends at full level.
+    for (const auto& [name, at] : {std::pair<const char*, long>{"the switch", secondAt}, {"the mute", mutedAt}}) {
+        const int before = PeakBetween(heard, at - RenderRate * 11 / 1000, at - RenderRate / 1000);
+        const int last = PeakBetween(heard, at - RenderRate / 1000, at);
+        std::printf("%s: peak %d in the last millisecond, %d in the ten before\n", name, last, before);
+        EXPECT_GT(before, 0) << name;
+        EXPECT_LE(10 * last, before) << name;
+    }
 }
 
 }  // namespace
