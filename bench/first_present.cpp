@@ -31,6 +31,11 @@ Function Next(const char* name) {
 
 }  // namespace
 
+// SDL's own declarations are not needed to stand in for three of its functions.
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Rect;
+
 extern "C" {
 
 int SDL_UpdateWindowSurface(SDL_Window* window) {
