@@ -29,7 +29,11 @@ void Sleep(std::uint32_t milliseconds);
 // Memory the program reads or writes whole every frame. A platform may back it with large pages, whose
 // address translations stay cached where those of 4 KiB pages would each miss again every frame; memory
 // aligned to LargePageBytes and a multiple of it long gets the most from it.
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
+constexpr std::size_t LargePageBytes = 4096;  // no large pages for a plain program there
+#else
 constexpr std::size_t LargePageBytes = std::size_t{2} << 20;
+#endif
 void PreferLargePages(void* memory, std::size_t bytes);
 
 struct TimeOfDay {
