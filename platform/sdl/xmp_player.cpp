@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "platform/sdl/module_render.h"
 #include "platform/xm_player.h"
 
@@ -22,6 +24,13 @@ void MixAudio(void*, Uint8* stream, int length) {
     Player.tunes->Mix(reinterpret_cast<std::int16_t*>(stream), length / static_cast<int>(2 * sizeof(std::int16_t)));
 }
 
+// The audio thread is stopped before the process ends, not killed in the middle of a mix: under Wine a
+// thread killed at exit could bring the whole process down with it.
+void CloseOutput() {
+    if (Player.device != 0) SDL_CloseAudioDevice(Player.device);
+    Player.device = 0;
+}
+
 // Opens the output once; where there is none, every later XmPlay tries again.
 bool OpenOutput() {
     if (Player.device != 0) return true;
@@ -38,6 +47,7 @@ bool OpenOutput() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    static_cast<void>(std::atexit(CloseOutput));
     SDL_PauseAudioDevice(Player.device, 0);
     return true;
 }
