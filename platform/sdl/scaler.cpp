@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sdl {
 namespace {
 
@@ -29,6 +33,34 @@ inline std::uint32_t Mix2(std::uint32_t a, std::uint32_t b, std::uint32_t weight
     const std::uint32_t redBlue = 0x00800080u + (a & 0x00FF00FFu) * weight + (b & 0x00FF00FFu) * rest;
     const std::uint32_t green = 0x00008000u + (a & 0x0000FF00u) * weight + (b & 0x0000FF00u) * rest;
     return (redBlue >> 8 & 0x00FF00FFu) | (green >> 8 & 0x0000FF00u);
+}
+
+// Row a weighted by weight and row b by the rest, for count pixels.
+void MixRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, int count, std::uint32_t weight) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at once, each channel in a 16-bit lane.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i first = _mm_set1_epi16(static_cast<short>(weight));
+    const __m128i second = _mm_set1_epi16(static_cast<short>(256 - weight));
+    const __m128i half = _mm_set1_epi16(128);
+    for (; x + 4 <= count; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+        const __m128i low =
+            _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), first),
+                                                       _mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), second)),
+                                         half),
+                           8);
+        const __m128i high =
+            _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), first),
+                                                       _mm_mullo_epi16(_mm_unpackhi_epi8(q, zero), second)),
+                                         half),
+                           8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; x < count; ++x) out[x] = Mix2(a[x], b[x], weight);
 }
 
 void Widen(Span& span, const Span& by) {
@@ -113,11 +145,33 @@ void Scaler::Resize(int sourceWidth, int sourceHeight, int outputWidth, int outp
     columns_ = MakeAxis(sourceWidth, outputWidth);
     rows_ = MakeAxis(sourceHeight, outputHeight);
     widened_.assign(static_cast<std::size_t>(sourceHeight) * static_cast<std::size_t>(outputWidth), 0);
+    runStart_.clear();
+    runCopies_.clear();
+    runEdge_.clear();
+    if (outputWidth >= sourceWidth) {
+        runStart_.assign(static_cast<std::size_t>(sourceWidth), 0);
+        runCopies_.assign(static_cast<std::size_t>(sourceWidth), 0);
+        runEdge_.assign(static_cast<std::size_t>(sourceWidth), 0);
+        for (int i = outputWidth - 1; i >= 0; --i) {
+            const std::size_t j = static_cast<std::size_t>(columns_.first[static_cast<std::size_t>(i)]);
+            const int begin = columns_.start[static_cast<std::size_t>(i)];
+            if (columns_.start[static_cast<std::size_t>(i) + 1] - begin == 2) {
+                runEdge_[j] = columns_.weights[static_cast<std::size_t>(begin)];
+            } else {
+                ++runCopies_[j];
+                runStart_[j] = i;
+            }
+        }
+        // A pixel that only shares output pixels with its neighbours starts where its shared one is.
+        for (std::size_t j = 0; j < runStart_.size(); ++j)
+            if (runCopies_[j] == 0)
+                runStart_[j] = j == 0 ? 0 : runStart_[j - 1] + runCopies_[j - 1] + (runEdge_[j - 1] != 0);
+    }
     outputSpans_.assign(static_cast<std::size_t>(outputHeight), NoSpan);
     bands_.reserve(static_cast<std::size_t>(outputHeight));
 }
 
-const std::vector<Span>& Scaler::Update(const std::uint32_t* picture, const Span* changed, std::uint32_t* output,
+const std::vector<Band>& Scaler::Update(const std::uint32_t* picture, const Span* changed, std::uint32_t* output,
                                         std::ptrdiff_t outputPitch) {
     const auto at = [](int i) { return static_cast<std::size_t>(i); };
     bands_.clear();
@@ -129,16 +183,19 @@ const std::vector<Span>& Scaler::Update(const std::uint32_t* picture, const Span
         if (out.first > out.last) continue;
         const std::uint32_t* source = picture + static_cast<std::ptrdiff_t>(r) * sourceWidth_;
         std::uint32_t* widened = &widened_[at(r) * at(outputWidth_)];
-        for (int i = out.first; i <= out.last; ++i) {
-            const int begin = columns_.start[at(i)];
-            const int n = columns_.start[at(i) + 1] - begin;
-            const std::uint32_t* from = source + columns_.first[at(i)];
-            if (n == 1) {
-                widened[i] = *from;
-            } else if (n == 2) {
-                widened[i] = Mix2(from[0], from[1], columns_.weights[at(begin)]);
-            } else {
-                widened[i] = Mix(from, 1, &columns_.weights[at(begin)], n);
+        if (!runStart_.empty()) {
+            // Enlarged, pixel by pixel of the source: its copies, then the one it shares with the next.
+            for (int j = std::max(0, span.first - 1); j <= span.last; ++j) {
+                const std::uint32_t pixel = source[j];
+                std::uint32_t* to = widened + runStart_[at(j)];
+                for (int c = 0; c < runCopies_[at(j)]; ++c) *to++ = pixel;
+                if (runEdge_[at(j)] != 0) *to = Mix2(pixel, source[j + 1], runEdge_[at(j)]);
+            }
+        } else {
+            for (int i = out.first; i <= out.last; ++i) {
+                const int begin = columns_.start[at(i)];
+                const int n = columns_.start[at(i) + 1] - begin;
+                widened[i] = Mix(source + columns_.first[at(i)], 1, &columns_.weights[at(begin)], n);
             }
         }
         for (int y = rows_.firstOut[at(r)]; y <= rows_.lastOut[at(r)]; ++y) Widen(outputSpans_[at(y)], out);
@@ -154,17 +211,19 @@ const std::vector<Span>& Scaler::Update(const std::uint32_t* picture, const Span
         if (n == 1) {
             std::memcpy(to + out.first, from + out.first, at(out.last - out.first + 1) * sizeof *to);
         } else if (n == 2) {
-            const std::uint32_t weight = rows_.weights[at(begin)];
-            const std::uint32_t* next = from + outputWidth_;
-            for (int x = out.first; x <= out.last; ++x) to[x] = Mix2(from[x], next[x], weight);
+            MixRows(from + out.first, from + outputWidth_ + out.first, to + out.first, out.last - out.first + 1,
+                    rows_.weights[at(begin)]);
         } else {
             const std::uint16_t* weights = &rows_.weights[at(begin)];
             for (int x = out.first; x <= out.last; ++x) to[x] = Mix(from + x, outputWidth_, weights, n);
         }
-        if (!bands_.empty() && bands_.back().last == y - 1) {
-            bands_.back().last = y;
+        if (!bands_.empty() && bands_.back().bottom == y - 1) {
+            Band& band = bands_.back();
+            band.bottom = y;
+            band.left = std::min(band.left, out.first);
+            band.right = std::max(band.right, out.last);
         } else {
-            bands_.push_back({y, y});
+            bands_.push_back({y, y, out.first, out.last});
         }
         out = NoSpan;
     }

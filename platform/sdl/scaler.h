@@ -25,6 +25,14 @@ struct Span {
     int last;
 };
 
+// Rows top..bottom, columns left..right, all inclusive.
+struct Band {
+    int top;
+    int bottom;
+    int left;
+    int right;
+};
+
 // One axis: for each output pixel the source pixels it covers, with weights 0..256 that sum to 256.
 struct Axis {
     std::vector<int> first;              // the first source pixel of each output pixel
@@ -42,8 +50,8 @@ public:
     void Resize(int sourceWidth, int sourceHeight, int outputWidth, int outputHeight);
     // Works out the output again where the picture changed: changed[r] are the columns of source row r that
     // differ from the picture scaled before (or all, after Resize). Writes the output rows that change,
-    // row y at output + y * outputPitch (in words), and returns them as bands of rows, first..last.
-    const std::vector<Span>& Update(const std::uint32_t* picture, const Span* changed, std::uint32_t* output,
+    // row y at output + y * outputPitch (in words), and returns what it wrote as bands of consecutive rows.
+    const std::vector<Band>& Update(const std::uint32_t* picture, const Span* changed, std::uint32_t* output,
                                     std::ptrdiff_t outputPitch);
 
 private:
@@ -53,9 +61,14 @@ private:
     int outputHeight_ = 0;
     Axis columns_;
     Axis rows_;
+    // Enlarged across, the same as columns_ by source pixel: the first output pixel wholly inside it, how
+    // many are, and its weight in the pixel after them that it shares with the next (0: none).
+    std::vector<int> runStart_;
+    std::vector<std::uint16_t> runCopies_;
+    std::vector<std::uint16_t> runEdge_;
     std::vector<std::uint32_t> widened_;  // each source row scaled across, outputWidth words
     std::vector<Span> outputSpans_;       // of each output row, the columns to work out again
-    std::vector<Span> bands_;
+    std::vector<Band> bands_;
 };
 
 }  // namespace sdl

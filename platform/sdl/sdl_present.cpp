@@ -121,17 +121,21 @@ bool TakeChangedRows(const std::uint32_t* pixels) {
     return any;
 }
 
-// Bands of consecutive changed rows, across the picture's width.
+// Bands of consecutive changed rows, across the columns that changed in them.
 void ChangedBands() {
     Presenter.bands.clear();
     for (int y = 0; y < Presenter.height; ++y) {
-        if (Presenter.changed[static_cast<std::size_t>(y)].first > Presenter.changed[static_cast<std::size_t>(y)].last)
-            continue;
-        const int first = y;
-        while (y + 1 < Presenter.height && Presenter.changed[static_cast<std::size_t>(y) + 1].first <=
-                                               Presenter.changed[static_cast<std::size_t>(y) + 1].last)
-            ++y;
-        Presenter.bands.push_back({0, first, Presenter.width, y - first + 1});
+        const Span& span = Presenter.changed[static_cast<std::size_t>(y)];
+        if (span.first > span.last) continue;
+        if (!Presenter.bands.empty() && Presenter.bands.back().y + Presenter.bands.back().h == y) {
+            SDL_Rect& band = Presenter.bands.back();
+            const int right = std::max(band.x + band.w, span.last + 1);
+            band.x = std::min(band.x, span.first);
+            band.w = right - band.x;
+            ++band.h;
+        } else {
+            Presenter.bands.push_back({span.first, y, span.last - span.first + 1, 1});
+        }
     }
 }
 
@@ -217,7 +221,9 @@ void ShowThroughRenderer(const std::uint32_t* pixels) {
     for (const SDL_Rect& band : Presenter.bands)
         SDL_UpdateTexture(
             Presenter.texture, &band,
-            &Presenter.shown[static_cast<std::size_t>(band.y) * static_cast<std::size_t>(Presenter.width)], pitch);
+            &Presenter.shown[static_cast<std::size_t>(band.y) * static_cast<std::size_t>(Presenter.width) +
+                             static_cast<std::size_t>(band.x)],
+            pitch);
     SDL_SetRenderDrawColor(Presenter.renderer, 0, 0, 0, 255);
     if (Presenter.widened != nullptr && SDL_SetRenderTarget(Presenter.renderer, Presenter.widened) == 0) {
         DrawMesh(Presenter.texture, Presenter.acrossMesh);
@@ -283,8 +289,9 @@ void ShowOnSurface(const std::uint32_t* pixels) {
             band.y += fit.y;
         }
     } else {
-        for (const Span& rows : Presenter.scaler.Update(Presenter.shown, Presenter.changed.data(), origin, pitch))
-            Presenter.bands.push_back({fit.x, fit.y + rows.first, fit.width, rows.last - rows.first + 1});
+        for (const Band& band : Presenter.scaler.Update(Presenter.shown, Presenter.changed.data(), origin, pitch))
+            Presenter.bands.push_back(
+                {fit.x + band.left, fit.y + band.top, band.right - band.left + 1, band.bottom - band.top + 1});
     }
     if (drawAll) {
         SDL_UpdateWindowSurface(Presenter.window);
