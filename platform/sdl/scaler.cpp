@@ -162,6 +162,7 @@ void Scaler::Resize(int sourceWidth, int sourceHeight, int outputWidth, int outp
                 runStart_[j] = i;
             }
         }
+        twoCopiesAtMost_ = *std::max_element(runCopies_.begin(), runCopies_.end()) <= 2;
         // A pixel that only shares output pixels with its neighbours starts where its shared one is.
         for (std::size_t j = 0; j < runStart_.size(); ++j)
             if (runCopies_[j] == 0)
@@ -171,61 +172,85 @@ void Scaler::Resize(int sourceWidth, int sourceHeight, int outputWidth, int outp
     bands_.reserve(static_cast<std::size_t>(outputHeight));
 }
 
+void Scaler::WidenRow(const std::uint32_t* source, int r, const Span& span) {
+    const auto at = [](int i) { return static_cast<std::size_t>(i); };
+    std::uint32_t* widened = &widened_[at(r) * at(outputWidth_)];
+    if (!runStart_.empty()) {
+        // Enlarged, pixel by pixel of the source: its copies, then the one it shares with the next. Below
+        // three times, two copies are written whatever the count: a second that is not one is written
+        // over by what follows it, all but for the last pixel.
+        int j = std::max(0, span.first - 1);
+        if (twoCopiesAtMost_) {
+            for (; j < span.last; ++j) {
+                const std::uint32_t pixel = source[j];
+                std::uint32_t* to = widened + runStart_[at(j)];
+                to[0] = pixel;
+                to[1] = pixel;
+                if (runEdge_[at(j)] != 0) to[runCopies_[at(j)]] = Mix2(pixel, source[j + 1], runEdge_[at(j)]);
+            }
+        }
+        for (; j <= span.last; ++j) {
+            const std::uint32_t pixel = source[j];
+            std::uint32_t* to = widened + runStart_[at(j)];
+            for (int c = 0; c < runCopies_[at(j)]; ++c) *to++ = pixel;
+            if (runEdge_[at(j)] != 0) *to = Mix2(pixel, source[j + 1], runEdge_[at(j)]);
+        }
+        return;
+    }
+    for (int i = columns_.firstOut[at(span.first)]; i <= columns_.lastOut[at(span.last)]; ++i) {
+        const int begin = columns_.start[at(i)];
+        widened[i] =
+            Mix(source + columns_.first[at(i)], 1, &columns_.weights[at(begin)], columns_.start[at(i) + 1] - begin);
+    }
+}
+
+void Scaler::MixDown(int y, std::uint32_t* output, std::ptrdiff_t outputPitch) {
+    const auto at = [](int i) { return static_cast<std::size_t>(i); };
+    Span& out = outputSpans_[at(y)];
+    if (out.first > out.last) return;
+    const int begin = rows_.start[at(y)];
+    const int n = rows_.start[at(y) + 1] - begin;
+    const std::uint32_t* from = &widened_[at(rows_.first[at(y)]) * at(outputWidth_)];
+    std::uint32_t* to = output + y * outputPitch;
+    if (n == 1) {
+        std::memcpy(to + out.first, from + out.first, at(out.last - out.first + 1) * sizeof *to);
+    } else if (n == 2) {
+        MixRows(from + out.first, from + outputWidth_ + out.first, to + out.first, out.last - out.first + 1,
+                rows_.weights[at(begin)]);
+    } else {
+        const std::uint16_t* weights = &rows_.weights[at(begin)];
+        for (int x = out.first; x <= out.last; ++x) to[x] = Mix(from + x, outputWidth_, weights, n);
+    }
+    if (!bands_.empty() && bands_.back().bottom == y - 1) {
+        Band& band = bands_.back();
+        band.bottom = y;
+        band.left = std::min(band.left, out.first);
+        band.right = std::max(band.right, out.last);
+    } else {
+        bands_.push_back({y, y, out.first, out.last});
+    }
+    out = NoSpan;
+}
+
+// Row by row of the source: each changed row widened, then at once every output row whose last source row
+// it is, while the widened rows it mixes are still in the cache.
 const std::vector<Band>& Scaler::Update(const std::uint32_t* picture, const Span* changed, std::uint32_t* output,
                                         std::ptrdiff_t outputPitch) {
     const auto at = [](int i) { return static_cast<std::size_t>(i); };
     bands_.clear();
-    // Across: each changed source row into its widened row, over the output columns its change reaches.
+    int y = 0;
     for (int r = 0; r < sourceHeight_; ++r) {
         const Span& span = changed[r];
-        if (span.first > span.last || rows_.firstOut[at(r)] > rows_.lastOut[at(r)]) continue;
-        const Span out{columns_.firstOut[at(span.first)], columns_.lastOut[at(span.last)]};
-        if (out.first > out.last) continue;
-        const std::uint32_t* source = picture + static_cast<std::ptrdiff_t>(r) * sourceWidth_;
-        std::uint32_t* widened = &widened_[at(r) * at(outputWidth_)];
-        if (!runStart_.empty()) {
-            // Enlarged, pixel by pixel of the source: its copies, then the one it shares with the next.
-            for (int j = std::max(0, span.first - 1); j <= span.last; ++j) {
-                const std::uint32_t pixel = source[j];
-                std::uint32_t* to = widened + runStart_[at(j)];
-                for (int c = 0; c < runCopies_[at(j)]; ++c) *to++ = pixel;
-                if (runEdge_[at(j)] != 0) *to = Mix2(pixel, source[j + 1], runEdge_[at(j)]);
-            }
-        } else {
-            for (int i = out.first; i <= out.last; ++i) {
-                const int begin = columns_.start[at(i)];
-                const int n = columns_.start[at(i) + 1] - begin;
-                widened[i] = Mix(source + columns_.first[at(i)], 1, &columns_.weights[at(begin)], n);
+        if (span.first <= span.last && rows_.firstOut[at(r)] <= rows_.lastOut[at(r)]) {
+            const Span out{columns_.firstOut[at(span.first)], columns_.lastOut[at(span.last)]};
+            if (out.first <= out.last) {
+                WidenRow(picture + static_cast<std::ptrdiff_t>(r) * sourceWidth_, r, span);
+                for (int reached = rows_.firstOut[at(r)]; reached <= rows_.lastOut[at(r)]; ++reached)
+                    Widen(outputSpans_[at(reached)], out);
             }
         }
-        for (int y = rows_.firstOut[at(r)]; y <= rows_.lastOut[at(r)]; ++y) Widen(outputSpans_[at(y)], out);
-    }
-    // Down: each output row that a changed row reaches, from the widened rows it covers.
-    for (int y = 0; y < outputHeight_; ++y) {
-        Span& out = outputSpans_[at(y)];
-        if (out.first > out.last) continue;
-        const int begin = rows_.start[at(y)];
-        const int n = rows_.start[at(y) + 1] - begin;
-        const std::uint32_t* from = &widened_[at(rows_.first[at(y)]) * at(outputWidth_)];
-        std::uint32_t* to = output + y * outputPitch;
-        if (n == 1) {
-            std::memcpy(to + out.first, from + out.first, at(out.last - out.first + 1) * sizeof *to);
-        } else if (n == 2) {
-            MixRows(from + out.first, from + outputWidth_ + out.first, to + out.first, out.last - out.first + 1,
-                    rows_.weights[at(begin)]);
-        } else {
-            const std::uint16_t* weights = &rows_.weights[at(begin)];
-            for (int x = out.first; x <= out.last; ++x) to[x] = Mix(from + x, outputWidth_, weights, n);
-        }
-        if (!bands_.empty() && bands_.back().bottom == y - 1) {
-            Band& band = bands_.back();
-            band.bottom = y;
-            band.left = std::min(band.left, out.first);
-            band.right = std::max(band.right, out.last);
-        } else {
-            bands_.push_back({y, y, out.first, out.last});
-        }
-        out = NoSpan;
+        for (; y < outputHeight_ && rows_.first[at(y)] + rows_.start[at(y) + 1] - rows_.start[at(y)] - 1 <= r; ++y)
+            MixDown(y, output, outputPitch);
     }
     return bands_;
 }

@@ -55,6 +55,11 @@ public:
                                     std::ptrdiff_t outputPitch);
 
 private:
+    // Source row r's changed columns into its widened row.
+    void WidenRow(const std::uint32_t* source, int r, const Span& span);
+    // Output row y from the widened rows it covers, where a changed row reaches it.
+    void MixDown(int y, std::uint32_t* output, std::ptrdiff_t outputPitch);
+
     int sourceWidth_ = 0;
     int sourceHeight_ = 0;
     int outputWidth_ = 0;
@@ -66,6 +71,7 @@ private:
     std::vector<int> runStart_;
     std::vector<std::uint16_t> runCopies_;
     std::vector<std::uint16_t> runEdge_;
+    bool twoCopiesAtMost_ = false;
     std::vector<std::uint32_t> widened_;  // each source row scaled across, outputWidth words
     std::vector<Span> outputSpans_;       // of each output row, the columns to work out again
     std::vector<Band> bands_;
