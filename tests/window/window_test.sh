@@ -12,7 +12,7 @@ skip() {
 }
 fail() { echo "FAIL: $*"; exit 1; }
 
-for tool in Xvfb xdotool openbox; do
+for tool in Xvfb xdotool openbox xprop; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
 done
 
@@ -224,6 +224,25 @@ SoundOutput)
     level=$(loudness "$work/audio.raw")
     echo "sound: $(stat -c %s "$work/audio.raw") bytes, RMS $level of 32767"
     [ "$level" -gt 300 ] || fail "the tune was silent (RMS $level)"
+    ;;
+WindowIcon)
+    # The window names its class as the desktop entry's StartupWMClass does, and carries the painted icon:
+    # _NET_WM_ICON is the width, the height and each pixel as alpha, red, green, blue, rows from the top.
+    start_display 800 600
+    start_program "$vornalis"
+    class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = //p')
+    [ "$class" = '"vornalis", "vornalis"' ] || fail "the window's class is $class, not vornalis"
+    # The window maps before the icon is set on it.
+    has_icon() { xprop -id "$window" -notype 32c _NET_WM_ICON | grep -q '^_NET_WM_ICON = '; }
+    eventually 10 has_icon || fail "the window has no icon"
+    xprop -id "$window" -notype 32c _NET_WM_ICON | sed 's/^_NET_WM_ICON = //' | tr -d ' ' | tr ',' '\n' >"$work/icon"
+    { echo 64; echo 64; od -An -v -tu1 -w4 "$(dirname "$background")/icon-64.rgba" |
+        awk '{ printf "%.0f\n", $4 * 16777216 + $1 * 65536 + $2 * 256 + $3 }'; } >"$work/painted"
+    cmp -s "$work/icon" "$work/painted" ||
+        fail "the window's icon ($(head -c 60 "$work/icon" | tr '\n' ' ')...) is not the painted 64-pixel icon"
+    press_escape
+    press_escape
+    [ "$(wait_exit $pid 5)" = 0 ] || fail "Escape did not end the program"
     ;;
 NoAudioDevice)
     start_display 800 600
