@@ -9,9 +9,16 @@
 
 set(MonthNameTable January February March April May June July August September October November December)
 
+# VORNALIS_ISSUE_FILE and VORNALIS_RELEASES_FILE name other files, for a test.
 set(issue_file ${CMAKE_CURRENT_LIST_DIR}/../assets/issue/issue.txt)
 set(releases_file ${CMAKE_CURRENT_LIST_DIR}/../packaging/releases.txt)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${issue_file} ${releases_file})
+if(VORNALIS_ISSUE_FILE)
+  set(issue_file ${VORNALIS_ISSUE_FILE})
+  set(releases_file ${VORNALIS_RELEASES_FILE})
+endif()
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${issue_file} ${releases_file})
+endif()
 
 file(STRINGS ${issue_file} month_line REGEX "^month ")
 if(NOT month_line MATCHES "^month ([0-9][0-9][0-9][0-9])-(0[1-9]|1[0-2])$")
