@@ -20,8 +20,8 @@ WITH_TESTS = OFF
 test test-package bench soak windows-smoke: DEPS_GROUP = test
 test test-package bench soak windows-smoke: WITH_TESTS = ON
 
-.PHONY: run test test-package bench soak fuzz font-sheet preview proof new-issue deps configure build build-program \
-	install package windows windows-smoke clean distclean
+.PHONY: run test test-package bench soak fuzz listen font-sheet preview proof new-issue deps configure build \
+	build-program install package windows windows-smoke clean distclean
 
 # The program says nothing when it finds no display, so make does.
 run: build-program
@@ -53,6 +53,13 @@ fuzz:
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNALIS_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) --target fuzz-targets
 	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Tune TUNE (1 to 4) as the program plays it, with its place on one line; Ctrl+C stops. Needs sound, no display.
+TUNE ?= 1
+listen: configure
+	@case "$(TUNE)" in [1-4]) ;; *) echo "listen: TUNE is 1, 2, 3 or 4" >&2; exit 2;; esac
+	cmake --build $(BUILD) --target vornalis-listen tune$(TUNE)
+	$(BUILD)/platform/vornalis-listen $(BUILD)/generated/tune$(TUNE).xm
 
 font-sheet: build
 	cmake --build $(BUILD) --target font-sheet

@@ -23,6 +23,14 @@ std::uint32_t Mix(const std::uint32_t* pixels, std::ptrdiff_t step, const std::u
     return (redBlue >> 8 & 0x00FF00FFu) | (green >> 8 & 0x0000FF00u);
 }
 
+// The commonest case, two pixels: a weight for the first, the rest for the second.
+inline std::uint32_t Mix2(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
+    const std::uint32_t rest = 256 - weight;
+    const std::uint32_t redBlue = 0x00800080u + (a & 0x00FF00FFu) * weight + (b & 0x00FF00FFu) * rest;
+    const std::uint32_t green = 0x00008000u + (a & 0x0000FF00u) * weight + (b & 0x0000FF00u) * rest;
+    return (redBlue >> 8 & 0x00FF00FFu) | (green >> 8 & 0x0000FF00u);
+}
+
 void Widen(Span& span, const Span& by) {
     span.first = std::min(span.first, by.first);
     span.last = std::max(span.last, by.last);
@@ -125,7 +133,13 @@ const std::vector<Span>& Scaler::Update(const std::uint32_t* picture, const Span
             const int begin = columns_.start[at(i)];
             const int n = columns_.start[at(i) + 1] - begin;
             const std::uint32_t* from = source + columns_.first[at(i)];
-            widened[i] = n == 1 ? *from : Mix(from, 1, &columns_.weights[at(begin)], n);
+            if (n == 1) {
+                widened[i] = *from;
+            } else if (n == 2) {
+                widened[i] = Mix2(from[0], from[1], columns_.weights[at(begin)]);
+            } else {
+                widened[i] = Mix(from, 1, &columns_.weights[at(begin)], n);
+            }
         }
         for (int y = rows_.firstOut[at(r)]; y <= rows_.lastOut[at(r)]; ++y) Widen(outputSpans_[at(y)], out);
     }
@@ -139,6 +153,10 @@ const std::vector<Span>& Scaler::Update(const std::uint32_t* picture, const Span
         std::uint32_t* to = output + y * outputPitch;
         if (n == 1) {
             std::memcpy(to + out.first, from + out.first, at(out.last - out.first + 1) * sizeof *to);
+        } else if (n == 2) {
+            const std::uint32_t weight = rows_.weights[at(begin)];
+            const std::uint32_t* next = from + outputWidth_;
+            for (int x = out.first; x <= out.last; ++x) to[x] = Mix2(from[x], next[x], weight);
         } else {
             const std::uint16_t* weights = &rows_.weights[at(begin)];
             for (int x = out.first; x <= out.last; ++x) to[x] = Mix(from + x, outputWidth_, weights, n);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/sdl/scaler.h"
+#include "platform/system.h"
 
 #if defined(__linux__)
 #include <filesystem>
@@ -29,8 +31,11 @@ struct PresenterState {
     std::vector<int> meshIndices;
     SDL_Surface* picture = nullptr;  // wraps the frame buffer, for surfaces of another pixel format
     const std::uint32_t* picturePixels = nullptr;
-    std::vector<std::uint32_t> shown;  // the picture as the display shows it
-    std::vector<Span> changed;         // of each picture row, the columns that differ from shown
+    // The picture as the display shows it, on large pages like the frame buffer it is compared with: shown
+    // is aligned to one inside shownStorage.
+    std::unique_ptr<std::uint32_t[]> shownStorage;
+    std::uint32_t* shown = nullptr;
+    std::vector<Span> changed;  // of each picture row, the columns that differ from shown
     std::vector<SDL_Rect> bands;
     Fit fitted{0, 0, 0, 0, 0};  // where the picture was last scaled to
     Scaler scaler;
@@ -278,8 +283,7 @@ void ShowOnSurface(const std::uint32_t* pixels) {
             band.y += fit.y;
         }
     } else {
-        for (const Span& rows :
-             Presenter.scaler.Update(Presenter.shown.data(), Presenter.changed.data(), origin, pitch))
+        for (const Span& rows : Presenter.scaler.Update(Presenter.shown, Presenter.changed.data(), origin, pitch))
             Presenter.bands.push_back({fit.x, fit.y + rows.first, fit.width, rows.last - rows.first + 1});
     }
     if (drawAll) {
@@ -296,7 +300,15 @@ bool OpenPresenter(SDL_Window* window, int width, int height) {
     Presenter.window = window;
     Presenter.width = width;
     Presenter.height = height;
-    Presenter.shown.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    const std::size_t words = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    constexpr std::size_t PageWords = platform::LargePageBytes / sizeof(std::uint32_t);
+    // Whole large pages, left untouched until advised: new leaves the words uninitialised.
+    Presenter.shownStorage.reset(new std::uint32_t[(words + PageWords - 1) / PageWords * PageWords + PageWords]);
+    const auto at = reinterpret_cast<std::uintptr_t>(Presenter.shownStorage.get());
+    Presenter.shown = Presenter.shownStorage.get() +
+                      ((platform::LargePageBytes - at % platform::LargePageBytes) % platform::LargePageBytes) / 4;
+    platform::PreferLargePages(Presenter.shown, words * sizeof(std::uint32_t));
+    std::memset(Presenter.shown, 0, words * sizeof(std::uint32_t));
     Presenter.changed.assign(static_cast<std::size_t>(height), Span{0, width - 1});
     Presenter.bands.reserve(static_cast<std::size_t>(height));
     Presenter.renderer = CreateRenderer(window);
