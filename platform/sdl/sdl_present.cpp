@@ -95,7 +95,8 @@ bool CreateTexture() {
 void BandRects(const std::vector<Band>& bands, int x, int y) {
     Presenter.bands.clear();
     for (const Band& band : bands)
-        Presenter.bands.push_back({x + band.left, y + band.top, band.right - band.left + 1, band.bottom - band.top + 1});
+        Presenter.bands.push_back(
+            {x + band.left, y + band.top, band.right - band.left + 1, band.bottom - band.top + 1});
 }
 
 // A mesh that draws a linearly filtered texture with each screen pixel taking the area it covers of the

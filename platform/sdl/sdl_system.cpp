@@ -34,9 +34,9 @@ void Sleep(std::uint32_t milliseconds) { std::this_thread::sleep_for(std::chrono
 
 void PreferLargePages(void* memory, std::size_t bytes) {
     // Whole large pages only: the kernel backs a range with them only where it covers them.
-    const auto start = reinterpret_cast<std::uintptr_t>(memory) & ~(std::uintptr_t{LargePageBytes} - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(memory) + bytes + LargePageBytes - 1) & ~(LargePageBytes - 1);
-    madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    const std::size_t skip = reinterpret_cast<std::uintptr_t>(memory) % LargePageBytes;
+    const std::size_t length = (skip + bytes + LargePageBytes - 1) / LargePageBytes * LargePageBytes;
+    madvise(static_cast<char*>(memory) - skip, length, MADV_HUGEPAGE);
 }
 
 TimeOfDay LocalTimeOfDay() {

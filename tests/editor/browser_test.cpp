@@ -20,7 +20,8 @@
 namespace {
 
 std::string Chromium() {
-    std::istringstream path(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
+    const char* const searched = std::getenv("PATH");
+    std::istringstream path(searched != nullptr ? searched : "");
     for (std::string dir; std::getline(path, dir, ':');)
         if (!dir.empty() && access((dir + "/chromium").c_str(), X_OK) == 0) return dir + "/chromium";
     return "";
@@ -106,7 +107,7 @@ TEST(ExportInABrowser, ShowsEveryPageWithItsHeadingAndItsLines) {
             const std::string shown = Unescaped(section.substr(open, section.find("</div>", open) - open));
             if (kind[0] == 'r') {
                 EXPECT_EQ(shown, "") << "line " << lines + 1 << " is a rule";
-                EXPECT_EQ(line.find("<"), std::string::npos);
+                EXPECT_EQ(line.find('<'), std::string::npos);
             } else {
                 EXPECT_EQ(shown, line) << "line " << lines + 1 << " (" << kind << ")";
             }

@@ -16,7 +16,7 @@ namespace {
 const std::filesystem::path IssueDir = VORNALIS_SOURCE_DIR "/assets/issue";
 
 std::string ExportTo(const std::string& name) {
-    const std::string dir = ::testing::TempDir() + "export-" + name;
+    std::string dir = ::testing::TempDir() + "export-" + name;
     std::filesystem::remove_all(dir);
     EXPECT_EQ(std::system((std::string(VORNALIS_EXPORT) + " " + dir).c_str()), 0);
     return dir;

@@ -55,7 +55,7 @@ protected:
     }
 
     std::string Script(const std::string& text) const {
-        const std::string path = Path("script.txt");
+        std::string path = Path("script.txt");
         std::ofstream(path) << text;
         return path;
     }
@@ -229,8 +229,10 @@ TEST_F(Preview, BadScriptLinesNameTheFileAndLine) {
         {"5 wheel 1.5", "'wheel' takes 1 to 1000 steps, or -1 to -1000"},
         {"3 wheel 2147483647", "'wheel' takes 1 to 1000 steps, or -1 to -1000"},
         {"3 wheel -1001", "'wheel' takes 1 to 1000 steps, or -1 to -1000"},
-        {"5 key left down", "'key' takes a key (up, down, pageup, pagedown, space, home, end or escape), then down or up"},
-        {"5 key up pressed", "'key' takes a key (up, down, pageup, pagedown, space, home, end or escape), then down or up"},
+        {"5 key left down",
+         "'key' takes a key (up, down, pageup, pagedown, space, home, end or escape), then down or up"},
+        {"5 key up pressed",
+         "'key' takes a key (up, down, pageup, pagedown, space, home, end or escape), then down or up"},
         {"5 key escape", "'key' takes a key (up, down, pageup, pagedown, space, home, end or escape), then down or up"},
     };
     for (const Case& c : cases) {

@@ -233,7 +233,8 @@ TEST(CapturedSound, SwitchMuteAndUnmuteNeverStepFurtherThanTheTunesDo) {
     long longest = 0;
     long mutedAt = 0;
     for (long frame = secondAt; frame < againAt; ++frame) {
-        silent = heard[2 * frame] == 0 && heard[2 * frame + 1] == 0 ? silent + 1 : 0;
+        const std::size_t at = static_cast<std::size_t>(2 * frame);
+        silent = heard[at] == 0 && heard[at + 1] == 0 ? silent + 1 : 0;
         if (silent > longest) {
             longest = silent;
             mutedAt = frame - silent + 1;

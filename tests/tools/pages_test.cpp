@@ -41,7 +41,9 @@ std::vector<std::string> Lines(const Diagnostics& diagnostics) {
     return lines;
 }
 
-std::vector<std::string> Repeated(const std::string& line, int times) { return std::vector<std::string>(times, line); }
+std::vector<std::string> Repeated(const std::string& line, int times) {
+    return std::vector<std::string>(static_cast<std::size_t>(times), line);
+}
 
 std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());

@@ -31,7 +31,7 @@ int DaysIn(int year, int month) {
 
 // A calendar day YYYY-MM-DD from FirstYear on; empty, or what is wrong with it.
 std::string ParseDate(const std::string& text, Release& release) {
-    const std::string expected = "'" + Cp437ToUtf8(text) + "' is not a date YYYY-MM-DD";
+    std::string expected = "'" + Cp437ToUtf8(text) + "' is not a date YYYY-MM-DD";
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return expected;
     if (!ParseNumber(text.substr(0, 4), release.year) || !ParseNumber(text.substr(5, 2), release.month) ||
         !ParseNumber(text.substr(8, 2), release.day) || release.month < 1 || release.month > 12)
@@ -63,13 +63,13 @@ std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2))
 std::string Format(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    va_list again;
-    va_copy(again, arguments);
+    // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized): started on the line above; the analyzer loses it.
     const int length = std::vsnprintf(nullptr, 0, format, arguments);
     va_end(arguments);
     std::string text(static_cast<std::size_t>(length < 0 ? 0 : length) + 1, '\0');
-    std::vsnprintf(&text[0], text.size(), format, again);
-    va_end(again);
+    va_start(arguments, format);
+    std::vsnprintf(&text[0], text.size(), format, arguments);
+    va_end(arguments);
     text.pop_back();
     return text;
 }

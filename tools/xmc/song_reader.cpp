@@ -591,7 +591,7 @@ private:
         std::size_t at = head.size();
         auto take = [&](std::size_t count) {
             if (at + count > token.size()) Fail(line, "incomplete modifier in '" + token + "'");
-            const std::string value = token.substr(at, count);
+            std::string value = token.substr(at, count);
             at += count;
             return value;
         };

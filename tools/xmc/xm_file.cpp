@@ -6,6 +6,10 @@
 
 namespace {
 
+// A byte or a 16-bit word read as two's complement.
+int Signed8(int byte) { return byte < 0x80 ? byte : byte - 0x100; }
+int Signed16(int word) { return word < 0x8000 ? word : word - 0x10000; }
+
 class ByteReader {
 public:
     explicit ByteReader(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
@@ -149,10 +153,10 @@ XmInstrument ReadInstrument(ByteReader& in, int number) {
         const std::size_t loopStart = in.U32(what);
         const std::size_t loopLength = in.U32(what);
         sample.volume = in.U8(what);
-        sample.fineTune = static_cast<std::int8_t>(in.U8(what));
+        sample.fineTune = Signed8(in.U8(what));
         const int type = in.U8(what);
         sample.panning = in.U8(what);
-        sample.relativeNote = static_cast<std::int8_t>(in.U8(what));
+        sample.relativeNote = Signed8(in.U8(what));
         if (in.U8(what) == 0xAD) in.Fault(what + " has a compressed sample, which XM does not define");
         sample.name = in.Text(22, what);
         sample.sixteenBit = (type & 0x10) != 0;
@@ -178,9 +182,9 @@ XmInstrument ReadInstrument(ByteReader& in, int number) {
         int value = 0;
         for (int& point : sample.data) {
             if (sample.sixteenBit) {
-                value = static_cast<std::int16_t>(value + static_cast<std::int16_t>(in.U16(what)));
+                value = Signed16((value + in.U16(what)) & 0xFFFF);
             } else {
-                value = static_cast<std::int8_t>(value + static_cast<std::int8_t>(in.U8(what)));
+                value = Signed8((value + in.U8(what)) & 0xFF);
             }
             point = value;
         }
