@@ -9,7 +9,10 @@
 #include "xmc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const Limits limits;
+    // Instrumented, a whole song's synthesis budget takes longer than the fuzzer's timeout: a sixteenth of
+    // it takes the same paths, the budget's own check among them.
+    Limits limits;
+    limits.synthesisSteps /= 16;
     std::vector<std::uint8_t> module;
     try {
         module = BuildModule(SplitLines(std::string(reinterpret_cast<const char*>(data), size)), limits);
