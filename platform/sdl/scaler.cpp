@@ -72,6 +72,18 @@ void Widen(Span& span, const Span& by) {
 
 constexpr Span NoSpan{1 << 30, -1};
 
+// Row y, columns span, into the last band where it follows it, else into a band of its own.
+void AddToBands(std::vector<Band>& bands, int y, const Span& span) {
+    if (!bands.empty() && bands.back().bottom == y - 1) {
+        Band& band = bands.back();
+        band.bottom = y;
+        band.left = std::min(band.left, span.first);
+        band.right = std::max(band.right, span.last);
+    } else {
+        bands.push_back({y, y, span.first, span.last});
+    }
+}
+
 }  // namespace
 
 void ShownPicture::Open(int width, int height) {
@@ -117,15 +129,7 @@ const std::vector<Band>& ShownPicture::ChangedBands() {
     bands_.clear();
     for (int y = 0; y < height_; ++y) {
         const Span& span = changed_[static_cast<std::size_t>(y)];
-        if (span.first > span.last) continue;
-        if (!bands_.empty() && bands_.back().bottom == y - 1) {
-            Band& band = bands_.back();
-            band.bottom = y;
-            band.left = std::min(band.left, span.first);
-            band.right = std::max(band.right, span.last);
-        } else {
-            bands_.push_back({y, y, span.first, span.last});
-        }
+        if (span.first <= span.last) AddToBands(bands_, y, span);
     }
     return bands_;
 }
@@ -289,14 +293,7 @@ void Scaler::MixDown(int y, std::uint32_t* output, std::ptrdiff_t outputPitch) {
         const std::uint16_t* weights = &rows_.weights[at(begin)];
         for (int x = out.first; x <= out.last; ++x) to[x] = Mix(from + x, outputWidth_, weights, n);
     }
-    if (!bands_.empty() && bands_.back().bottom == y - 1) {
-        Band& band = bands_.back();
-        band.bottom = y;
-        band.left = std::min(band.left, out.first);
-        band.right = std::max(band.right, out.last);
-    } else {
-        bands_.push_back({y, y, out.first, out.last});
-    }
+    AddToBands(bands_, y, out);
     out = NoSpan;
 }
 
