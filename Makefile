@@ -5,17 +5,23 @@ JOBS ?= $(shell nproc)
 WINDOWS_BUILD ?= $(BUILD)-windows
 WINDOWS_DEPS ?= $(WINDOWS_BUILD)/deps
 WINDOWS_WINE ?= $(WINDOWS_BUILD)/wine
+# The web edition, libxmp built for it (kept outside the clone, for every clone), and where web-run serves it.
+WEB_BUILD ?= $(BUILD)-web
+WEB_DEPS ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/vornalis/web-deps
+WEB_PORT ?= 8000
 
 # DRAFT=1 builds the issue as a draft, its failed @check lines warnings (make proof DRAFT=1, make run DRAFT=1);
 # the next make without it builds the normal issue again, which stops on them.
 DRAFT_MODE := $(if $(filter-out 0,$(DRAFT)),ON,OFF)
 
-.PHONY: run test bench soak fuzz font-sheet preview proof new-issue deps configure build windows windows-smoke clean
+.PHONY: run test bench soak fuzz font-sheet preview proof new-issue deps configure build windows windows-smoke web web-run clean
 
 run: build
 	$(BUILD)/vornalis
 
+# Where Emscripten is installed, the web edition is built too, for its test in Chromium.
 test: build
+	@! command -v emcc >/dev/null 2>&1 || $(MAKE) --no-print-directory web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
@@ -75,5 +81,20 @@ windows-smoke: windows
 	WINEPREFIX=$(abspath $(WINDOWS_WINE)) tests/window/window_test.sh Wine $(WINDOWS_BUILD)/vornalis.exe - \
 		$(BUILD)/tests/window/x11_probe $(WINDOWS_BUILD)/generated/background.bmp $(BUILD)/vornalis-preview
 
+# index.html, vornalis.js and vornalis.wasm in $(WEB_BUILD), built with Emscripten; the build-time tools and
+# the HTML export run from the native build. Emscripten's tools need Debian's node modules (NODE_PATH).
+web: configure
+	tools/install-deps web
+	cmake --build $(BUILD) --target host-tools vornalis-export
+	tools/web-deps $(WEB_DEPS)
+	@test -f $(WEB_BUILD)/build.ninja || NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
+		-DCMAKE_BUILD_TYPE=Release -DVORNALIS_WEB_DEPS=$(abspath $(WEB_DEPS))/prefix \
+		-DVORNALIS_HOST_TOOLS=$(abspath $(BUILD))/host-tools.cmake -DVORNALIS_EXPORT=$(abspath $(BUILD))/vornalis-export
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)
+
+web-run: web
+	@echo "The web edition: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(WINDOWS_BUILD) $(WEB_BUILD)

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The core builds without a display or sound: only platform/sdl/ includes SDL or libxmp (tests and benchmarks
-# of the modules may read them with libxmp too).
+# The core builds without a display, sound or browser: each platform alone includes its libraries, SDL and
+# libxmp in platform/sdl/, libxmp and Emscripten's headers in platform/web/ (tests and benchmarks of the
+# desktop program and the modules may read SDL and libxmp too).
 set -u
 cd "$1" || exit 1
-found=$(git ls-files '*.cpp' '*.h' | xargs grep -lE '#include *[<"](SDL|xmp)' | grep -vE '^(platform/sdl|tests|bench)/')
+found=$(git ls-files '*.cpp' '*.h' | xargs grep -HE '#include *[<"](SDL|xmp|emscripten)' |
+    grep -vE '^((platform/sdl|tests|bench)/[^:]*:#include *[<"](SDL|xmp)|platform/web/[^:]*:#include *[<"](xmp|emscripten))')
 [ -z "$found" ] && exit 0
-echo "SDL or libxmp included outside platform/sdl/:"
+echo "A platform's library included outside it:"
 echo "$found"
 exit 1

@@ -1,0 +1,268 @@
+// The browser page as the program's full-screen window: the canvas, the pointer, the wheel and the keys
+// through Emscripten's HTML5 API, and the pace of the frames from the page's animation frames.
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/framebuffer_window.h"
+#include "platform/key_state.h"
+#include "platform/system.h"
+#include "platform/web/web_page.h"
+
+namespace {
+
+constexpr int MaxWidth = 800;
+constexpr int MaxHeight = 600;
+constexpr const char* Screen = "#screen";
+
+struct Rect {
+    long long x = 0;
+    long long y = 0;
+    long long w = 0;
+    long long h = 0;
+};
+
+struct WindowState {
+    int width = 0;
+    int height = 0;
+    // Input since the last Present: where the pointer is, in CSS pixels of the page, and what happened.
+    double clientX = 0;
+    double clientY = 0;
+    bool moved = false;
+    bool buttonDown = false;
+    bool pressed = false;
+    long touch = -1;  // the finger that acts as the pointer, or -1
+    int wheelSteps = 0;
+    int wheelStep = 1;
+    // As of the last Present.
+    int mouseX = 0;
+    int mouseY = 0;
+    int button = 0;
+    int wheel = 0;
+    int cursorCounter = 0;
+    // Where the picture lies, in device pixels of the page, and their size in CSS pixels.
+    Rect shown;
+    double pixelRatio = 1;
+    bool showAll = true;
+};
+
+WindowState Window;
+
+// The picture as last shown (0x00RRGGBB) and as the canvas takes it (bytes R, G, B, A).
+std::uint32_t ShownPixels[MaxWidth * MaxHeight];
+std::uint32_t CanvasPixels[MaxWidth * MaxHeight];
+
+// The largest picture of the page's aspect that fits, centred, in whole device pixels: the desktop's
+// letterbox.
+Rect ShownRect(long long pixelsWide, long long pixelsHigh) {
+    long long wide = pixelsWide;
+    long long high = pixelsHigh;
+    if (pixelsWide * Window.height > pixelsHigh * Window.width) {
+        wide = pixelsHigh * Window.width / Window.height;
+    } else {
+        high = pixelsWide * Window.height / Window.width;
+    }
+    return {(pixelsWide - wide) / 2, (pixelsHigh - high) / 2, wide, high};
+}
+
+void PlaceCanvas() {
+    double cssWide = 0;
+    double cssHigh = 0;
+    if (emscripten_get_element_css_size(Screen, &cssWide, &cssHigh) != EMSCRIPTEN_RESULT_SUCCESS) return;
+    Window.pixelRatio = std::max(emscripten_get_device_pixel_ratio(), 0.01);
+    Window.shown = ShownRect(std::llround(cssWide * Window.pixelRatio), std::llround(cssHigh * Window.pixelRatio));
+    const double css = 1 / Window.pixelRatio;
+    WebPlaceCanvas(static_cast<double>(Window.shown.x) * css, static_cast<double>(Window.shown.y) * css,
+                   static_cast<double>(Window.shown.w) * css, static_cast<double>(Window.shown.h) * css);
+}
+
+// The pointer mapped into the picture from the centre of its device pixel, as the picture is scaled, so
+// the black bars clamp to the picture's edges.
+void ReadPointer() {
+    if (Window.shown.w <= 0 || Window.shown.h <= 0) return;
+    const auto toPicture = [](double client, long long start, long long extent, int size) {
+        const long long at = static_cast<long long>(std::floor(client * Window.pixelRatio));
+        if (at < start) return 0;
+        return static_cast<int>(std::min<long long>((2 * (at - start) + 1) * size / (2 * extent), size - 1));
+    };
+    Window.mouseX = toPicture(Window.clientX, Window.shown.x, Window.shown.w, Window.width);
+    Window.mouseY = toPicture(Window.clientY, Window.shown.y, Window.shown.h, Window.height);
+}
+
+void PointerAt(double clientX, double clientY) {
+    if (clientX == Window.clientX && clientY == Window.clientY) return;
+    Window.clientX = clientX;
+    Window.clientY = clientY;
+    Window.moved = true;
+}
+
+void PressButton() { Window.buttonDown = Window.pressed = true; }
+
+// Away from the page no key or button is let go where it can see it: nothing stays held.
+void LetGoOfEverything() {
+    for (const int key : {platform::VkEscape, platform::VkUp, platform::VkDown}) platform::KeyStateUp(key);
+    Window.buttonDown = false;
+    Window.touch = -1;
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
+    PointerAt(static_cast<double>(event->clientX), static_cast<double>(event->clientY));
+    if (event->button != 0) return EM_FALSE;
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) PressButton();
+    if (type == EMSCRIPTEN_EVENT_MOUSEUP) Window.buttonDown = false;
+    return EM_FALSE;
+}
+
+// One step a wheel event, whatever its size: up (away from the reader) adds, down subtracts.
+EM_BOOL OnWheel(int, const EmscriptenWheelEvent* event, void*) {
+    if (event->deltaY < 0) ++Window.wheelSteps;
+    if (event->deltaY > 0) --Window.wheelSteps;
+    return EM_TRUE;
+}
+
+// The first finger down is the pointer and its left button, until it lifts.
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& touch = event->touches[i];
+        if (!touch.isChanged) continue;
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART && Window.touch < 0) {
+            Window.touch = touch.identifier;
+            PointerAt(static_cast<double>(touch.clientX), static_cast<double>(touch.clientY));
+            PressButton();
+        } else if (touch.identifier == Window.touch) {
+            PointerAt(static_cast<double>(touch.clientX), static_cast<double>(touch.clientY));
+            if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+                Window.buttonDown = false;
+                Window.touch = -1;
+            }
+        }
+    }
+    return EM_TRUE;
+}
+
+int VirtualKey(const char* key) {
+    if (std::strcmp(key, "Escape") == 0) return platform::VkEscape;
+    if (std::strcmp(key, "ArrowUp") == 0) return platform::VkUp;
+    if (std::strcmp(key, "ArrowDown") == 0) return platform::VkDown;
+    return -1;
+}
+
+// The keys the program reads are the program's alone; every other key keeps its meaning in the browser.
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
+    const int key = VirtualKey(event->key);
+    if (key < 0) return EM_FALSE;
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN && !event->repeat) platform::KeyStateDown(key);
+    if (type == EMSCRIPTEN_EVENT_KEYUP) platform::KeyStateUp(key);
+    return EM_TRUE;
+}
+
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
+    LetGoOfEverything();
+    return EM_FALSE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (event->hidden) LetGoOfEverything();
+    web::SetClockRunning(!event->hidden);
+    return EM_FALSE;
+}
+
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
+    PlaceCanvas();
+    return EM_FALSE;
+}
+
+void ListenToThePage() {
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    // Pressed on the page; moved and let go anywhere, also outside the browser's window while held.
+    emscripten_set_mousedown_callback(Screen, nullptr, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(window, nullptr, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(window, nullptr, EM_TRUE, OnMouse);
+    emscripten_set_wheel_callback(Screen, nullptr, EM_TRUE, OnWheel);
+    emscripten_set_touchstart_callback(Screen, nullptr, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(Screen, nullptr, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(Screen, nullptr, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(Screen, nullptr, EM_TRUE, OnTouch);
+    emscripten_set_keydown_callback(window, nullptr, EM_TRUE, OnKey);
+    emscripten_set_keyup_callback(window, nullptr, EM_TRUE, OnKey);
+    emscripten_set_blur_callback(window, nullptr, EM_TRUE, OnBlur);
+    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
+    emscripten_set_resize_callback(window, nullptr, EM_TRUE, OnResize);
+}
+
+// Each row is compared with the picture shown; only bands of rows that changed go to the canvas.
+void ShowPicture(const std::uint32_t* pixels) {
+    const std::size_t rowBytes = static_cast<std::size_t>(Window.width) * sizeof(std::uint32_t);
+    int first = -1;
+    for (int y = 0; y <= Window.height; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(Window.width);
+        const bool changed =
+            y < Window.height && (Window.showAll || std::memcmp(pixels + at, ShownPixels + at, rowBytes) != 0);
+        if (changed) {
+            if (first < 0) first = y;
+            for (std::size_t i = at; i < at + static_cast<std::size_t>(Window.width); ++i) {
+                const std::uint32_t pixel = pixels[i];
+                ShownPixels[i] = pixel;
+                CanvasPixels[i] = 0xFF000000u | (pixel & 0xFF00u) | (pixel >> 16 & 0xFFu) | (pixel & 0xFFu) << 16;
+            }
+        } else if (first >= 0) {
+            WebShowRows(CanvasPixels, first, y - first);
+            first = -1;
+        }
+    }
+    Window.showAll = false;
+}
+
+}  // namespace
+
+namespace platform {
+
+// A tab's close cannot be refused, and the page has no question to ask: nothing to set.
+void SetCloseEndsProgram(int) {}
+void ConfigureDisplay(int, int) {}
+
+int OpenWindow(const char* title, int width, int height) {
+    if (width <= 0 || height <= 0 || width > MaxWidth || height > MaxHeight || WebOpenPage(width, height) == 0)
+        return 0;
+    Window.width = width;
+    Window.height = height;
+    emscripten_set_window_title(title);
+    PlaceCanvas();
+    ListenToThePage();
+    return 1;
+}
+
+// While the tab is hidden the page has no animation frames, so the program waits here, and neither draws
+// nor sounds until the reader comes back.
+int Present(const std::uint32_t* pixels) {
+    if (Window.moved) ReadPointer();
+    Window.moved = false;
+    // A press and its release within one frame still count as a click for that frame.
+    Window.button = Window.buttonDown || Window.pressed ? 1 : 0;
+    Window.pressed = false;
+    Window.wheel += Window.wheelSteps * Window.wheelStep;
+    Window.wheelSteps = 0;
+    ShowPicture(pixels);
+    WebWaitForFrame();
+    return 1;
+}
+
+int MouseX() { return Window.mouseX; }
+int MouseY() { return Window.mouseY; }
+int MouseLeftButton() { return Window.button; }
+int WheelCounter() { return Window.wheel; }
+
+void SetWheel(int step, int counter) {
+    Window.wheelStep = step;
+    Window.wheel = counter;
+}
+
+// Counts like its Windows namesake; the page never shows the system pointer over the picture.
+int ShowCursor(bool show) {
+    Window.cursorCounter += show ? 1 : -1;
+    return Window.cursorCounter;
+}
+
+}  // namespace platform

@@ -1,0 +1,352 @@
+// The web edition in headless Chromium, driven with real input events: a reader's visit from the page's
+// load to the closed screen and back, checked against the desktop program's pictures and the headless
+// platform's frames of the same states.
+// usage: node browser_test.mjs WEB_DIR CHROMIUM PREVIEW BACKGROUND_BMP
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import { Browser, sleep } from './cdp.mjs';
+import { Picture, decodePng, hex, readPicture } from './pictures.mjs';
+import { Probe, serve } from './web_page.mjs';
+
+const [webDir, chromium, preview, backgroundBmp] = process.argv.slice(2);
+const Width = 800;
+const Height = 600;
+const TextBox = [24, 169, 729, 387];
+// The status window's lines of the page and of the tune, without the clock below them.
+const StatusPage = [266, 61, 246, 39];
+const StatusTune = [266, 101, 246, 39];
+// Panel points that nothing the program draws covers (the window tests' own).
+const Points = [[5, 5], [795, 595], [10, 300], [790, 300], [400, 590], [150, 30], [650, 20], [600, 160], [255, 100],
+    [520, 160]];
+const Rest = [780, 590];
+const PageThreeButton = [156, 105];
+const TuneTwoTab = [374, 24];
+const MuteTab = [740, 68];
+const ExitTab = [38, 67];
+// Quieter than any tune's bars, louder than the dither of a silent output.
+const Audible = 0.003;
+
+const work = mkdtempSync(join(tmpdir(), 'vornalis-web-test-'));
+const background = readPicture(backgroundBmp);
+const problems = [];
+
+function fail(message) {
+    throw new Error(message);
+}
+
+// The frame vornalis-preview draws: of a page at rest, or of a scripted run (one event a line).
+function headlessFrame(name, args, script) {
+    const out = join(work, `${name}.png`);
+    if (script !== undefined) {
+        writeFileSync(join(work, `${name}.script`), script);
+        args = [...args, '--script', join(work, `${name}.script`)];
+    }
+    execFileSync(preview, [...args, out]);
+    return readPicture(out);
+}
+
+// From a click that ends the splash and a click on a control, to the pointer at rest once its glow faded.
+const visit = (control, more = '') =>
+    `1 press\n2 release\n10 move ${control[0]} ${control[1]}\n10 press\n11 release\n11 move ${Rest[0]} ${Rest[1]}\n${more}`;
+
+let browser;
+let server;
+// The canvas's place on the page, in CSS pixels.
+let shown = { x: 0, y: 0, width: Width, height: Height };
+
+async function open(url) {
+    await browser.send('Page.navigate', { url });
+    await browser.waitFor('document.body?.dataset.state === "running" && window.__probe.firstFrame > 0',
+        'the first picture');
+    shown = await browser.evaluate('(({ x, y, width, height }) => ({ x, y, width, height }))(canvas.getBoundingClientRect())');
+}
+
+function setViewport(width, height) {
+    return browser.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
+}
+
+// The page at that size: the program places the canvas as the desktop program places its picture.
+async function viewport(width, height) {
+    await setViewport(width, height);
+    const wide = Math.floor(Math.min(width, height * Width / Height));
+    const high = Math.floor(Math.min(height, width * Height / Width));
+    await browser.waitFor(`canvas.getBoundingClientRect().width === ${wide}`, `the canvas at ${width} x ${height}`);
+    shown = await browser.evaluate('(({ x, y, width, height }) => ({ x, y, width, height }))(canvas.getBoundingClientRect())');
+    const want = { x: Math.floor((width - wide) / 2), y: Math.floor((height - high) / 2), width: wide, height: high };
+    if (JSON.stringify(shown) !== JSON.stringify(want))
+        fail(`the canvas lies at ${JSON.stringify(shown)} in ${width} x ${height}, not ${JSON.stringify(want)}`);
+}
+
+// Where a picture pixel's centre lies on the page.
+function onPage([x, y]) {
+    return [shown.x + (x + 0.5) * shown.width / Width, shown.y + (y + 0.5) * shown.height / Height];
+}
+
+async function clickAt(point) {
+    const [x, y] = onPage(point);
+    await browser.click(x, y);
+    const [restX, restY] = onPage(Rest);
+    await browser.mouse('mouseMoved', restX, restY);
+}
+
+async function screenshot() {
+    const { data } = await browser.send('Page.captureScreenshot', { format: 'png' });
+    return decodePng(Buffer.from(data, 'base64'));
+}
+
+// The picture on the canvas as the program put it there, read through a copy of the test's own.
+async function canvasPicture() {
+    const data = await browser.evaluate(`(() => {
+        const copy = new OffscreenCanvas(${Width}, ${Height}).getContext('2d', { willReadFrequently: true });
+        copy.drawImage(canvas, 0, 0);
+        const bytes = copy.getImageData(0, 0, ${Width}, ${Height}).data;
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 4)
+            text += String.fromCharCode(bytes[i], bytes[i + 1], bytes[i + 2]);
+        return btoa(text);
+    })()`);
+    const bytes = Buffer.from(data, 'base64');
+    const picture = new Picture(Width, Height);
+    for (let i = 0; i < Width * Height; ++i)
+        picture.pixels[i] = bytes[3 * i] << 16 | bytes[3 * i + 1] << 8 | bytes[3 * i + 2];
+    return picture;
+}
+
+// Waits until the canvas shows the headless frame's pixels in each of the regions.
+async function expectCanvas(frame, regions, what, seconds = 10) {
+    const deadline = Date.now() + seconds * 1000;
+    for (;;) {
+        const picture = await canvasPicture();
+        const differing = regions.filter((region) => picture.region(...region) !== frame.region(...region));
+        if (differing.length === 0) return picture;
+        if (Date.now() > deadline) {
+            writeFileSync(join(work, 'canvas.json'), JSON.stringify([...picture.pixels]));
+            fail(`${what}: the canvas differs from the headless frame in ${JSON.stringify(differing)}`);
+        }
+        await sleep(100);
+    }
+}
+
+// On the screen at scale 1 the point shows the background's pixel; scaled, one of its neighbours' (the
+// scaler may round the other way), never a blend of them.
+function pointShowsBackground(screen, [x, y]) {
+    const [pageX, pageY] = onPage([x, y]).map(Math.floor);
+    const got = screen.at(pageX, pageY);
+    const scaled = shown.width !== Width;
+    for (let dy = -1; dy <= 1; ++dy)
+        for (let dx = -1; dx <= 1; ++dx)
+            if ((scaled || (dx === 0 && dy === 0)) && background.at(x + dx, y + dy) === got) return true;
+    return false;
+}
+
+async function interfaceShown() {
+    const screen = await screenshot();
+    return Points.every((point) => pointShowsBackground(screen, point));
+}
+
+async function level() {
+    return browser.evaluate('window.__probe.level()');
+}
+
+async function expectSound(what) {
+    const deadline = Date.now() + 10000;
+    let heard;
+    while ((heard = await level()).rms < Audible) {
+        if (Date.now() > deadline) fail(`${what}: the output is silent (RMS ${heard.rms}, ${heard.state})`);
+        await sleep(100);
+    }
+}
+
+async function expectSilence(what) {
+    const deadline = Date.now() + 5000;
+    let heard;
+    while ((heard = await level()).peak !== 0) {
+        if (Date.now() > deadline) fail(`${what}: the output still sounds (peak ${heard.peak})`);
+        await sleep(100);
+    }
+}
+
+const steps = [];
+const step = (name, run) => steps.push({ name, run });
+
+step('the page loads with its title, icon, fallback and the issue as text', async () => {
+    await open(server.url);
+    const title = await browser.evaluate('document.title');
+    if (title !== 'VORNALIS') fail(`the title is "${title}"`);
+    const html = readFileSync(join(webDir, 'index.html'), 'utf8');
+    if (!/<noscript>[^]*href="issue\.html"[^]*<\/noscript>/.test(html)) fail('no <noscript> message linking issue.html');
+    const linked = await browser.evaluate(`Promise.all(['link[rel=icon][sizes="32x32"]', 'link[rel=alternate]']
+        .map((selector) => fetch(document.querySelector(selector).href).then((response) => response.ok ?
+            response.headers.get('Content-Type') + ' ' + response.url.split('/').pop() : 'missing')))`);
+    if (linked.join() !== 'image/png icon-32.png,text/html; charset=utf-8 issue.html') fail(`linked: ${linked}`);
+    const startUp = await browser.evaluate('window.__probe.firstFrame');
+    console.log(`first frame ${Math.round(startUp)} ms after the navigation started`);
+});
+
+step('a click skips the splash, asks for full screen and starts the sound', async () => {
+    if ((await level()).state !== 'none') fail('the sound started before a gesture');
+    if (await interfaceShown()) fail('the interface shows before the splash was skipped');
+    const clicked = Date.now();
+    await clickAt(Rest);
+    await browser.waitFor('!!document.fullscreenElement', 'full screen after the first click', 5);
+    const deadline = clicked + 5000;
+    while (!(await interfaceShown())) {
+        if (Date.now() > deadline) fail('the interface did not show within 5 s of the click');
+        await sleep(100);
+    }
+    await expectSound('after the first click');
+});
+
+step('scaled, the picture keeps its aspect between black bars and stays crisp', async () => {
+    await viewport(1000, 700);
+    const screen = await screenshot();
+    const blurred = Points.filter((point) => !pointShowsBackground(screen, point));
+    if (blurred.length > 0) fail(`scaled, these points do not show the background: ${JSON.stringify(blurred)}`);
+    for (const x of [5, 995])
+        if (screen.at(x, 350) !== 0) fail(`no black bar at ${x}, 350: ${hex(screen.at(x, 350))}`);
+});
+
+step("page 3's button, clicked on the scaled page, shows page 3 as the headless frame does", async () => {
+    await clickAt(PageThreeButton);
+    await expectCanvas(headlessFrame('page3', ['--page', '3']), [TextBox, StatusPage, StatusTune], 'page 3');
+});
+
+step('the pointer over the black bar maps to the picture\'s edge', async () => {
+    // 5, 350 on the page is column 0 and row 300 of the picture, from the centre of the page's pixel.
+    await browser.mouse('mouseMoved', 5, 350);
+    const frame = headlessFrame('edge', ['--frame', '150'], visit(PageThreeButton, '12 move 0 300\n'));
+    await expectCanvas(frame, [[0, 270, 24, 60]], 'the pointer at the left edge');
+    const [restX, restY] = onPage(Rest);
+    await browser.mouse('mouseMoved', restX, restY);
+});
+
+step('a wheel event scrolls three lines, whatever its size, and back', async () => {
+    const [x, y] = onPage([400, 360]);
+    const [restX, restY] = onPage(Rest);
+    await browser.wheel(x, y, 480);
+    await browser.mouse('mouseMoved', restX, restY);
+    const frame = headlessFrame('wheel', ['--frame', '200'], visit(PageThreeButton, '150 wheel -1\n'));
+    await expectCanvas(frame, [TextBox], 'one wheel step towards the reader');
+    await browser.wheel(x, y, -3);
+    await browser.mouse('mouseMoved', restX, restY);
+    await expectCanvas(headlessFrame('page3', ['--page', '3']), [TextBox], 'one wheel step back');
+});
+
+step('the Down key scrolls while held', async () => {
+    const before = (await canvasPicture()).region(...TextBox);
+    await browser.key('keyDown', 'ArrowDown', 40);
+    await sleep(300);
+    await browser.key('keyUp', 'ArrowDown', 40);
+    await sleep(100);
+    if ((await canvasPicture()).region(...TextBox) === before) fail('the page did not move');
+});
+
+step('a tune tab names its tune in the status window, and it sounds', async () => {
+    await clickAt(TuneTwoTab);
+    await expectCanvas(headlessFrame('tune2', ['--frame', '150'], visit(TuneTwoTab)), [StatusTune], 'tune 2');
+    await expectSound('tune 2');
+});
+
+step('the speaker tab silences the output, and brings the tune back', async () => {
+    // A tune control ignores clicks for 15 frames after the last.
+    await sleep(500);
+    await clickAt(MuteTab);
+    await expectSilence('muted');
+    await sleep(500);
+    await clickAt(MuteTab);
+    await expectSound('unmuted');
+});
+
+step('a hidden tab stops drawing and sound, and both come back', async () => {
+    const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' }, true);
+    await browser.waitFor('document.visibilityState === "hidden"', 'the page hidden');
+    await browser.waitFor('window.__probe.level().state === "suspended"', 'the sound suspended');
+    const hidden = (await canvasPicture()).region(0, 560, Width, 40);
+    await sleep(500);
+    if ((await canvasPicture()).region(0, 560, Width, 40) !== hidden) fail('the ticker moved while hidden');
+    await browser.send('Target.closeTarget', { targetId }, true);
+    await browser.waitFor('document.visibilityState === "visible"', 'the page shown again');
+    await browser.waitFor('window.__probe.level().state === "running"', 'the sound resumed');
+    const deadline = Date.now() + 5000;
+    while ((await canvasPicture()).region(0, 560, Width, 40) === hidden)
+        if (Date.now() > deadline) fail('the ticker did not move again');
+    await expectSound('shown again');
+});
+
+step('the X tab ends it: the closed screen, silence, and a way back', async () => {
+    await clickAt(ExitTab);
+    await browser.waitFor('document.body.dataset.state === "closed"', 'the closed screen');
+    const closed = await browser.evaluate(`({
+        notice: getComputedStyle(document.getElementById('closed')).display,
+        screen: getComputedStyle(document.getElementById('screen')).display,
+        text: document.getElementById('closed').innerText,
+        sound: window.__probe.level().state,
+        fullScreen: !!document.fullscreenElement })`);
+    if (closed.notice !== 'flex' || closed.screen !== 'none' || !closed.text.includes('The issue is closed'))
+        fail(`the closed screen: ${JSON.stringify(closed)}`);
+    await browser.waitFor('window.__probe.level().state === "closed"', 'the sound closed');
+    await browser.waitFor('!document.fullscreenElement', 'full screen left');
+    const button = await browser.evaluate(`(({ x, y, width, height }) => [x + width / 2, y + height / 2])(
+        document.getElementById('reopen').getBoundingClientRect())`);
+    const loaded = browser.event('Page.loadEventFired');
+    await browser.click(...button);
+    await loaded;
+    await browser.waitFor('document.body?.dataset.state === "running" && window.__probe.firstFrame > 0',
+        'the issue opened again');
+});
+
+step('Escape skips the splash, makes no sound, and a fresh Escape ends it', async () => {
+    // The pointer off the panel's points; a move is no gesture.
+    await browser.mouse('mouseMoved', ...onPage(Rest));
+    await browser.key('keyDown', 'Escape', 27);
+    await sleep(200);
+    await browser.key('keyUp', 'Escape', 27);
+    const deadline = Date.now() + 5000;
+    while (!(await interfaceShown()))
+        if (Date.now() > deadline) fail('the interface did not show after Escape');
+    if (await browser.evaluate('document.body.dataset.state') !== 'running') fail('the first Escape ended it');
+    if ((await level()).state !== 'none') fail('Escape, no gesture to a browser, started the sound');
+    await browser.key('keyDown', 'Escape', 27);
+    await sleep(200);
+    await browser.key('keyUp', 'Escape', 27);
+    await browser.waitFor('document.body.dataset.state === "closed"', 'the closed screen after Escape');
+});
+
+let failed = false;
+try {
+    server = await serve(webDir);
+    browser = await Browser.launch(chromium);
+    browser.listeners.push(({ method, params }) => {
+        if (method === 'Runtime.exceptionThrown') problems.push(params.exceptionDetails.exception?.description ?? params.exceptionDetails.text);
+        if (method === 'Runtime.consoleAPICalled' && ['error', 'warning', 'assert'].includes(params.type))
+            problems.push(`console.${params.type}: ${params.args.map((arg) => arg.value ?? arg.description).join(' ')}`);
+        if (method === 'Log.entryAdded' && ['error', 'warning'].includes(params.entry.level))
+            problems.push(`${params.entry.source} ${params.entry.level}: ${params.entry.text} ${params.entry.url ?? ''}`);
+    });
+    await browser.send('Page.enable');
+    await browser.send('Runtime.enable');
+    await browser.send('Log.enable');
+    await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: Probe });
+    await setViewport(Width, Height);
+    for (const { name, run } of steps) {
+        await run();
+        if (problems.length > 0) fail(`the page reported:\n  ${problems.join('\n  ')}`);
+        console.log(`ok: ${name}`);
+    }
+} catch (error) {
+    failed = true;
+    console.log(`FAIL: ${error.message}`);
+    // What the page showed then, for whoever looks into it.
+    const shot = await browser?.send('Page.captureScreenshot', { format: 'png' }).catch(() => undefined);
+    if (shot) writeFileSync(join(work, 'failed.png'), Buffer.from(shot.data, 'base64'));
+    if (browser?.log && process.env.VERBOSE) console.log(browser.log);
+} finally {
+    await browser?.close();
+    server?.close();
+    if (!failed) rmSync(work, { recursive: true, force: true });
+    else console.log(`the pictures are in ${work}`);
+}
+process.exit(failed ? 1 : 0);
