@@ -192,17 +192,32 @@ void ListenToThePage() {
     emscripten_set_resize_callback(window, nullptr, EM_TRUE, OnResize);
 }
 
+// Whether a row differs from the one shown, 32 bytes at a time.
+bool RowChanged(const std::uint32_t* row, const std::uint32_t* shownRow, int width) {
+    constexpr int Block = 8;
+    int x = 0;
+    for (; x + Block <= width; x += Block) {
+        std::uint64_t now[4];
+        std::uint64_t before[4];
+        std::memcpy(now, row + x, sizeof now);
+        std::memcpy(before, shownRow + x, sizeof before);
+        if (((now[0] ^ before[0]) | (now[1] ^ before[1]) | (now[2] ^ before[2]) | (now[3] ^ before[3])) != 0)
+            return true;
+    }
+    for (; x < width; ++x)
+        if (row[x] != shownRow[x]) return true;
+    return false;
+}
+
 // Each row is compared with the picture shown; only bands of rows that changed go to the canvas.
 void ShowPicture(const std::uint32_t* pixels) {
-    const std::size_t rowBytes = static_cast<std::size_t>(Window.width) * sizeof(std::uint32_t);
+    const std::size_t width = static_cast<std::size_t>(Window.width);
     int first = -1;
     for (int y = 0; y <= Window.height; ++y) {
-        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(Window.width);
-        const bool changed =
-            y < Window.height && (Window.showAll || std::memcmp(pixels + at, ShownPixels + at, rowBytes) != 0);
-        if (changed) {
+        const std::size_t at = static_cast<std::size_t>(y) * width;
+        if (y < Window.height && (Window.showAll || RowChanged(pixels + at, ShownPixels + at, Window.width))) {
             if (first < 0) first = y;
-            for (std::size_t i = at; i < at + static_cast<std::size_t>(Window.width); ++i) {
+            for (std::size_t i = at; i < at + width; ++i) {
                 const std::uint32_t pixel = pixels[i];
                 ShownPixels[i] = pixel;
                 CanvasPixels[i] = 0xFF000000u | (pixel & 0xFF00u) | (pixel >> 16 & 0xFFu) | (pixel & 0xFFu) << 16;

@@ -32,6 +32,8 @@ const Audible = 0.003;
 const work = mkdtempSync(join(tmpdir(), 'vornalis-web-test-'));
 const background = readPicture(backgroundBmp);
 const problems = [];
+// What the browser may say about the page without anything being wrong.
+const expected = [];
 
 function fail(message) {
     throw new Error(message);
@@ -214,13 +216,24 @@ step("page 3's button, clicked on the scaled page, shows page 3 as the headless 
     await expectCanvas(headlessFrame('page3', ['--page', '3']), [TextBox, StatusPage, StatusTune], 'page 3');
 });
 
-step('the pointer over the black bar maps to the picture\'s edge', async () => {
-    // 5, 350 on the page is column 0 and row 300 of the picture, from the centre of the page's pixel.
-    await browser.mouse('mouseMoved', 5, 350);
-    const frame = headlessFrame('edge', ['--frame', '150'], visit(PageThreeButton, '12 move 0 300\n'));
-    await expectCanvas(frame, [[0, 270, 24, 60]], 'the pointer at the left edge');
-    const [restX, restY] = onPage(Rest);
-    await browser.mouse('mouseMoved', restX, restY);
+// The page's pixel, its picture pixel (mapped from the centre of the page's pixel, and clamped), and the
+// picture's pixels around it where the pointer shows.
+const PointerCases = [
+    { page: [1000, 700], at: [5, 350], picture: [0, 300], region: [0, 280, 24, 50] },
+    { page: [1280, 720], at: [161, 1], picture: [1, 1], region: [0, 0, 40, 40] },
+    { page: [1280, 720], at: [160, 0], picture: [0, 0], region: [0, 0, 40, 40] },
+    { page: [1280, 720], at: [1279, 719], picture: [799, 599], region: [770, 585, 30, 15] },
+];
+
+step('the pointer maps into the picture as on the desktop, the black bars to its edges', async () => {
+    for (const { page, at, picture, region } of PointerCases) {
+        await viewport(...page);
+        await browser.mouse('mouseMoved', ...at);
+        const frame = headlessFrame('pointer', ['--frame', '150'], visit(PageThreeButton, `12 move ${picture.join(' ')}\n`));
+        await expectCanvas(frame, [region], `the pointer at ${at} on a page of ${page.join(' x ')}`);
+    }
+    await viewport(1000, 700);
+    await browser.mouse('mouseMoved', ...onPage(Rest));
 });
 
 step('a wheel event scrolls three lines, whatever its size, and back', async () => {
@@ -242,6 +255,15 @@ step('the Down key scrolls while held', async () => {
     await browser.key('keyUp', 'ArrowDown', 40);
     await sleep(100);
     if ((await canvasPicture()).region(...TextBox) === before) fail('the page did not move');
+});
+
+step("a tap on page 4's button names page 4 in the status window", async () => {
+    const [x, y] = onPage([156, 124]);
+    await browser.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    await sleep(50);
+    await browser.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await browser.mouse('mouseMoved', ...onPage(Rest));
+    await expectCanvas(headlessFrame('page4', ['--page', '4']), [StatusPage], 'page 4');
 });
 
 step('a tune tab names its tune in the status window, and it sounds', async () => {
@@ -298,6 +320,18 @@ step('the X tab ends it: the closed screen, silence, and a way back', async () =
         'the issue opened again');
 });
 
+step('hidden during the splash, the program stands still', async () => {
+    const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' }, true);
+    await browser.waitFor('document.visibilityState === "hidden"', 'the page hidden');
+    // Longer than the splash's black start: had its clock gone on, the picture would come in at once.
+    await sleep(4000);
+    await browser.send('Target.closeTarget', { targetId }, true);
+    await browser.waitFor('document.visibilityState === "visible"', 'the page shown again');
+    const screen = await screenshot();
+    const lit = Points.filter((point) => screen.at(...onPage(point).map(Math.floor)) !== 0);
+    if (lit.length > 0) fail(`the splash went on while hidden: ${JSON.stringify(lit)} are not black`);
+});
+
 step('Escape skips the splash, makes no sound, and a fresh Escape ends it', async () => {
     // The pointer off the panel's points; a move is no gesture.
     await browser.mouse('mouseMoved', ...onPage(Rest));
@@ -313,6 +347,20 @@ step('Escape skips the splash, makes no sound, and a fresh Escape ends it', asyn
     await sleep(200);
     await browser.key('keyUp', 'Escape', 27);
     await browser.waitFor('document.body.dataset.state === "closed"', 'the closed screen after Escape');
+});
+
+step('where no audio worklet runs, the older processor node plays the sound', async () => {
+    // As on a page served insecurely, or in an older browser.
+    const { identifier } = await browser.send('Page.addScriptToEvaluateOnNewDocument', {
+        source: "Object.defineProperty(BaseAudioContext.prototype, 'audioWorklet', { get: () => undefined });" });
+    await open(server.url);
+    await browser.send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
+    expected.push(/ScriptProcessorNode is deprecated/);
+    await clickAt(Rest);
+    await expectSound('through the processor node');
+    await sleep(500);
+    await clickAt(MuteTab);
+    await expectSilence('muted, through the processor node');
 });
 
 let failed = false;
@@ -333,7 +381,8 @@ try {
     await setViewport(Width, Height);
     for (const { name, run } of steps) {
         await run();
-        if (problems.length > 0) fail(`the page reported:\n  ${problems.join('\n  ')}`);
+        const unexpected = problems.filter((problem) => !expected.some((pattern) => pattern.test(problem)));
+        if (unexpected.length > 0) fail(`the page reported:\n  ${unexpected.join('\n  ')}`);
         console.log(`ok: ${name}`);
     }
 } catch (error) {

@@ -10,13 +10,19 @@ const Types = {
     '.png': 'image/png',
 };
 
-// Serves dir; resolves to the server, whose url is the edition's address.
-export function serve(dir) {
+// Serves dir; resolves to the server, whose url is the edition's address. Isolated, the page is
+// cross-origin isolated, which gives it the finest clock.
+export function serve(dir, { isolated = false } = {}) {
     const server = createServer(async (request, response) => {
         const path = normalize(decodeURIComponent(new URL(request.url, 'http://localhost').pathname));
         try {
             const body = await readFile(join(dir, path === '/' ? 'index.html' : path));
-            response.writeHead(200, { 'Content-Type': Types[extname(path) || '.html'] ?? 'application/octet-stream' });
+            const headers = { 'Content-Type': Types[extname(path) || '.html'] ?? 'application/octet-stream' };
+            if (isolated) {
+                headers['Cross-Origin-Opener-Policy'] = 'same-origin';
+                headers['Cross-Origin-Embedder-Policy'] = 'require-corp';
+            }
+            response.writeHead(200, headers);
             response.end(body);
         } catch {
             response.writeHead(404);
@@ -30,10 +36,10 @@ export function serve(dir) {
 }
 
 // window.__probe: every output connected to a context's speakers is listened to as well; level() is the
-// RMS and the peak of the last 32768 frames they heard. firstFrame is the time of the first picture put
-// on a canvas, from the start of the page's navigation; frames counts them.
+// RMS and the peak of the last 32768 frames they heard, and their context's state. firstFrame is the time
+// of the first picture put on a canvas, from the start of the page's navigation.
 export const Probe = `(() => {
-    const probe = window.__probe = { outputs: [], firstFrame: 0, frames: 0 };
+    const probe = window.__probe = { outputs: [], firstFrame: 0 };
     const connect = AudioNode.prototype.connect;
     AudioNode.prototype.connect = function (target, ...rest) {
         if (target instanceof AudioDestinationNode) {
@@ -55,7 +61,7 @@ export const Probe = `(() => {
     };
     const put = CanvasRenderingContext2D.prototype.putImageData;
     CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-        if (probe.frames++ === 0) probe.firstFrame = performance.now();
+        if (probe.firstFrame === 0) probe.firstFrame = performance.now();
         return put.apply(this, args);
     };
 })();`;
