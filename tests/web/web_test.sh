@@ -12,6 +12,5 @@ skip() {
 command -v emcc >/dev/null 2>&1 || skip "Emscripten is not installed"
 chromium=$(command -v chromium) || skip "Chromium is not installed"
 [ -f "$web/build.ninja" ] || { echo "FAIL: the web edition is not built in $web: make web (or make test) builds it"; exit 1; }
-NODE_PATH=/usr/share/nodejs cmake --build "$web" >"$web/test-build.log" 2>&1 ||
-    { cat "$web/test-build.log"; echo "FAIL: the web edition does not build"; exit 1; }
+built=$(NODE_PATH=/usr/share/nodejs cmake --build "$web" 2>&1) || { echo "$built"; echo "FAIL: the web edition does not build"; exit 1; }
 exec node "$source/tests/web/browser_test.mjs" "$web" "$chromium" "$build/vornalis-preview" "$build/generated/background.bmp"
