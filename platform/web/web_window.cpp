@@ -42,7 +42,7 @@ struct WindowState {
     int button = 0;
     int wheel = 0;
     int cursorCounter = 0;
-    // Where the picture lies, in device pixels of the page, and their size in CSS pixels.
+    // Where the picture lies, in device pixels of the page, and how many of those make a CSS pixel.
     Rect shown;
     double pixelRatio = 1;
     bool showAll = true;
@@ -71,7 +71,7 @@ void PlaceCanvas() {
     double cssWide = 0;
     double cssHigh = 0;
     if (emscripten_get_element_css_size(Screen, &cssWide, &cssHigh) != EMSCRIPTEN_RESULT_SUCCESS) return;
-    Window.pixelRatio = std::max(emscripten_get_device_pixel_ratio(), 0.01);
+    Window.pixelRatio = emscripten_get_device_pixel_ratio();
     Window.shown = ShownRect(std::llround(cssWide * Window.pixelRatio), std::llround(cssHigh * Window.pixelRatio));
     const double css = 1 / Window.pixelRatio;
     WebPlaceCanvas(static_cast<double>(Window.shown.x) * css, static_cast<double>(Window.shown.y) * css,
@@ -100,7 +100,7 @@ void PointerAt(double clientX, double clientY) {
 
 void PressButton() { Window.buttonDown = Window.pressed = true; }
 
-// Away from the page no key or button is let go where it can see it: nothing stays held.
+// Away from the page, a key or the button let go is never seen: none is left held.
 void LetGoOfEverything() {
     for (const int key : {platform::VkEscape, platform::VkUp, platform::VkDown}) platform::KeyStateUp(key);
     Window.buttonDown = false;
