@@ -363,6 +363,20 @@ step('where no audio worklet runs, the older processor node plays the sound', as
     await expectSilence('muted, through the processor node');
 });
 
+step('a page that cannot fetch the program says so quietly, and links the issue as text', async () => {
+    const broken = await serve(webDir, { missing: ['/vornalis.wasm'] });
+    try {
+        expected.push(/404/);
+        await browser.send('Page.navigate', { url: broken.url });
+        await browser.waitFor('document.body?.dataset.state === "failed"', 'the page giving up');
+        const notice = await browser.evaluate(`({ display: getComputedStyle(document.getElementById('failed')).display,
+            link: document.querySelector('#failed a').getAttribute('href') })`);
+        if (notice.display !== 'flex' || notice.link !== 'issue.html') fail(`the notice: ${JSON.stringify(notice)}`);
+    } finally {
+        broken.close();
+    }
+});
+
 let failed = false;
 try {
     server = await serve(webDir);

@@ -11,11 +11,12 @@ const Types = {
 };
 
 // Serves dir; resolves to the server, whose url is the edition's address. Isolated, the page is
-// cross-origin isolated, which gives it the finest clock.
-export function serve(dir, { isolated = false } = {}) {
+// cross-origin isolated, which gives it the finest clock; the missing files are not found.
+export function serve(dir, { isolated = false, missing = [] } = {}) {
     const server = createServer(async (request, response) => {
         const path = normalize(decodeURIComponent(new URL(request.url, 'http://localhost').pathname));
         try {
+            if (missing.includes(path)) throw new Error(`${path} is missing`);
             const body = await readFile(join(dir, path === '/' ? 'index.html' : path));
             const headers = { 'Content-Type': Types[extname(path) || '.html'] ?? 'application/octet-stream' };
             if (isolated) {
