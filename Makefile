@@ -14,7 +14,7 @@ WEB_PORT ?= 8000
 # the next make without it builds the normal issue again, which stops on them.
 DRAFT_MODE := $(if $(filter-out 0,$(DRAFT)),ON,OFF)
 
-.PHONY: run test bench soak fuzz font-sheet preview proof new-issue deps configure build windows windows-smoke web web-run clean
+.PHONY: run test bench soak fuzz listen font-sheet preview proof new-issue deps configure build windows windows-smoke web web-run clean
 
 run: build
 	$(BUILD)/vornalis
@@ -39,6 +39,13 @@ fuzz:
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNALIS_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) --target fuzz-targets
 	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Tune TUNE (1 to 4) as the program plays it, with its place on one line; Ctrl+C stops. Needs sound, no display.
+TUNE ?= 1
+listen: configure
+	@case "$(TUNE)" in [1-4]) ;; *) echo "listen: TUNE is 1, 2, 3 or 4" >&2; exit 2;; esac
+	cmake --build $(BUILD) --target vornalis-listen tune$(TUNE)
+	$(BUILD)/platform/vornalis-listen $(BUILD)/generated/tune$(TUNE).xm
 
 font-sheet: build
 	cmake --build $(BUILD) --target font-sheet

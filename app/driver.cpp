@@ -92,6 +92,7 @@ void DrawMainFrame() {
     if (DissolveStep >= 100) {
         DrawScrollThumb();
         KeyboardScroll();
+        KeyboardPageScroll();
     }
     DrawPageView(TopLine);
     if (PageAnimState > 0) PageSwitchStep();

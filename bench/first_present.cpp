@@ -1,6 +1,5 @@
 // Loaded into the program with LD_PRELOAD by bench/startup.sh: writes the wall-clock time, in nanoseconds,
 // at which the program first hands a picture to the display, into the file FIRST_PRESENT_FILE names.
-#include <SDL.h>
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -30,6 +29,11 @@ Function Next(const char* name) {
 }
 
 }  // namespace
+
+// SDL's own declarations are not needed to stand in for three of its functions.
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Rect;
 
 extern "C" {
 

@@ -1,7 +1,6 @@
 // The frame's costs and the start-up, each as a number of plain copies of the 480000-word frame buffer timed
 // alongside it in the same run, and the player's mixing against real time. Ends with a summary line a figure.
 #include <benchmark/benchmark.h>
-#include <xmp.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +19,7 @@
 #include "pages/scroll.h"
 #include "platform/framebuffer_window.h"
 #include "platform/headless/headless.h"
+#include "platform/sdl/module_render.h"
 #include "ui/pointer.h"
 
 namespace {
@@ -135,20 +135,15 @@ void StartUpToFirstPresent(benchmark::State& state) {
     });
 }
 
-// A second of tune 1 as the player mixes it: 44100 stereo frames through libxmp with spline interpolation.
+// A second of tune 1 as the player mixes it, through the program's own renderer and its settings.
 void SecondOfAudio(benchmark::State& state) {
-    xmp_context context = xmp_create_context();
-    xmp_load_module_from_memory(context, Tune1Xm, static_cast<long>(Tune1XmSize));
-    xmp_start_player(context, 44100, 0);
-    xmp_set_player(context, XMP_PLAYER_INTERP, XMP_INTERP_SPLINE);
-    std::vector<std::int16_t> buffer(44100 * 2);
+    ModuleRender render;
+    render.Load(Tune1Xm, Tune1XmSize);
+    std::vector<std::int16_t> buffer(RenderRate * 2);
     for (auto _ : state) {
-        xmp_play_buffer(context, buffer.data(), static_cast<int>(buffer.size() * sizeof(std::int16_t)), 0);
+        render.Mix(buffer.data(), RenderRate);
         benchmark::DoNotOptimize(buffer.data());
     }
-    xmp_end_player(context);
-    xmp_release_module(context);
-    xmp_free_context(context);
 }
 
 const char* const AudioName = "a second of audio";

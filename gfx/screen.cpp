@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 
 #include "gfx/embedded_pictures.h"
+#include "platform/system.h"
 
-alignas(64) std::uint32_t FrameBuffer[ScreenPixels];
-alignas(64) std::uint32_t BackgroundImage[ScreenPixels];
-alignas(64) std::uint32_t SplashImage[ScreenPixels];
+// Each on its own large page, as they are copied and compared whole every frame.
+alignas(platform::LargePageBytes) std::uint32_t FrameBuffer[ScreenPixels];
+alignas(platform::LargePageBytes) std::uint32_t BackgroundImage[ScreenPixels];
+alignas(platform::LargePageBytes) std::uint32_t SplashImage[ScreenPixels];
 
 namespace {
 
@@ -37,6 +40,8 @@ void DecodeSplash() { DecodePicture(SplashBmp, SplashImage); }
 void RestoreBackground() { std::memcpy(FrameBuffer, BackgroundImage, sizeof FrameBuffer); }
 
 void ResetScreenState() {
+    for (std::uint32_t* picture : {FrameBuffer, BackgroundImage, SplashImage})
+        platform::PreferLargePages(picture, sizeof FrameBuffer);
     std::fill(std::begin(FrameBuffer), std::end(FrameBuffer), 0u);
     std::fill(std::begin(BackgroundImage), std::end(BackgroundImage), 0u);
     std::fill(std::begin(SplashImage), std::end(SplashImage), 0u);

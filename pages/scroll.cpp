@@ -1,6 +1,10 @@
 #include "pages/scroll.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
 
 #include "gfx/blend.h"
 #include "gfx/layout.h"
@@ -13,6 +17,9 @@ int TopLine = 1;
 int SubLineOffset = 1;
 int PageAnimState = 0;
 int PageAnimExtent = 0;
+int KeyMoveSteps = 0;
+int KeyMoveStride = 0;
+int PageKeyHeldTable[5] = {};
 int CurrentPage = 1;
 int ShownPage = 1;
 
@@ -20,6 +27,14 @@ namespace {
 
 constexpr int StepPixels = 3;
 constexpr int SwitchStep = 8;
+constexpr int StepsPerLine = 12 / StepPixels;
+constexpr int PageKeyLines = 30;
+constexpr int KeyMoveFrames = 8;
+// A held key acts again after half a second, then as often as a move takes, as a keyboard repeats.
+constexpr int KeyRepeatDelay = 30;
+constexpr int KeyRepeatEvery = KeyMoveFrames;
+constexpr int PageKeyTable[5] = {platform::VkPageDown, platform::VkSpace, platform::VkPageUp, platform::VkHome,
+                                 platform::VkEnd};
 
 int LastTopLine() { return PageLineCount - PageWindow; }
 
@@ -49,6 +64,48 @@ void ClampTopLine() {
 void KeyboardScroll() {
     if (PageAnimState == 0 && platform::GetAsyncKeyState(platform::VkUp) != 0) ScrollStepUp();
     if (PageAnimState == 0 && platform::GetAsyncKeyState(platform::VkDown) != 0) ScrollStepDown();
+}
+
+namespace {
+
+// The steps from here to the page key's goal, the page's end nearer than thirty lines counted as the goal
+// (a step or two past an end do nothing, as the steps stop there), so every move takes its eight frames.
+int KeyMove(int key) {
+    const int up = TopLine + 1;
+    const int down = LastTopLine() - TopLine + 1;
+    switch (key) {
+        case platform::VkPageUp: return -std::min(PageKeyLines, up) * StepsPerLine;
+        case platform::VkHome: return -up * StepsPerLine;
+        case platform::VkEnd: return down * StepsPerLine;
+        default: return std::min(PageKeyLines, down) * StepsPerLine;
+    }
+}
+
+}  // namespace
+
+void KeyboardPageScroll() {
+    const bool still = PageAnimState != 0 || PageLineCount <= PageWindow;
+    for (int k = 0; k < 5; ++k) {
+        const auto state = static_cast<std::uint16_t>(platform::GetAsyncKeyState(PageKeyTable[k]));
+        const bool down = (state & 0x8000u) != 0;
+        const bool pressed = (state & 1u) != 0;
+        int& held = PageKeyHeldTable[k];
+        held = down ? held + 1 : 0;
+        const bool repeat = held > KeyRepeatDelay && (held - KeyRepeatDelay) % KeyRepeatEvery == 0;
+        if (still || !(pressed || repeat)) continue;
+        KeyMoveSteps = KeyMove(PageKeyTable[k]);
+        KeyMoveStride = (std::abs(KeyMoveSteps) + KeyMoveFrames - 1) / KeyMoveFrames;
+    }
+    if (still) KeyMoveSteps = 0;
+    for (int n = 0; n < KeyMoveStride && KeyMoveSteps != 0; ++n) {
+        if (KeyMoveSteps > 0) {
+            ScrollStepDown();
+            --KeyMoveSteps;
+        } else {
+            ScrollStepUp();
+            ++KeyMoveSteps;
+        }
+    }
 }
 
 int ThumbOffset() {
@@ -98,4 +155,7 @@ void ResetScrollState() {
     PageAnimExtent = 0;
     CurrentPage = 1;
     ShownPage = 1;
+    KeyMoveSteps = 0;
+    KeyMoveStride = 0;
+    std::fill(std::begin(PageKeyHeldTable), std::end(PageKeyHeldTable), 0);
 }

@@ -23,6 +23,15 @@ void ScrollStepDown();
 void ClampTopLine();
 // Up and Down, one step a frame while held, nothing during a switch.
 void KeyboardScroll();
+// Scroll-model steps still to go from a page key, below 0 up and above 0 down, and how many a frame.
+extern int KeyMoveSteps;
+extern int KeyMoveStride;
+// Frames each page key has been held: Page Down, Space, Page Up, Home, End.
+extern int PageKeyHeldTable[5];
+// Page Down and Space 30 lines down, Page Up 30 up, Home to the top, End to the last position: each a
+// smooth move of about 8 frames in steps of the scroll model, repeated while the key is held. Nothing
+// during a switch or on a page that does not scroll.
+void KeyboardPageScroll();
 // The thumb's distance below row 126 for the current TopLine, halves to even; pages above 33 lines only.
 int ThumbOffset();
 // A box over the thumb for the current TopLine, in the given weight and colour; pages above 33 lines only.

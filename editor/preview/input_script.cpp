@@ -38,12 +38,17 @@ std::string ScriptEvent(int frame, const std::vector<std::string>& words) {
     }
     if (event == "key") {
         const std::string name = arguments == 2 ? words[2] : "";
-        const int key = name == "up"       ? platform::VkUp
-                        : name == "down"   ? platform::VkDown
-                        : name == "escape" ? platform::VkEscape
-                                           : 0;
+        const int key = name == "up"         ? platform::VkUp
+                        : name == "down"     ? platform::VkDown
+                        : name == "escape"   ? platform::VkEscape
+                        : name == "pageup"   ? platform::VkPageUp
+                        : name == "pagedown" ? platform::VkPageDown
+                        : name == "space"    ? platform::VkSpace
+                        : name == "home"     ? platform::VkHome
+                        : name == "end"      ? platform::VkEnd
+                                             : 0;
         if (key == 0 || (words[3] != "down" && words[3] != "up"))
-            return "'key' takes up, down or escape, then down or up";
+            return "'key' takes a key (up, down, pageup, pagedown, space, home, end or escape), then down or up";
         headless::ScriptKey(frame, key, words[3] == "down");
         return "";
     }

@@ -6,7 +6,8 @@
 //   FRAME release           the left button up
 //   FRAME wheel N           N wheel steps (1..1000 either way): N > 0 turns away from the reader, towards
 //                           the start of the page; N < 0 towards the reader
-//   FRAME key NAME down     NAME is up, down or escape; "up" at the end lets the key go again
+//   FRAME key NAME down     NAME is up, down, pageup, pagedown, space, home, end or escape; "up" at the end
+//                           lets the key go again
 // Frames count the program's Presents from 1, up to MaxScriptFrame. An event of frame n is taken in the n-th Present,
 // so the program first sees it while it draws frame n + 1. Events may come in any order; those of one frame act in the
 // order of their lines.

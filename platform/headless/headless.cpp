@@ -171,6 +171,11 @@ std::uint32_t GetTickCount() { return static_cast<std::uint32_t>(State.ticks * 1
 
 void Sleep(std::uint32_t milliseconds) { headless::Log("Sleep " + std::to_string(milliseconds)); }
 
+void PreferLargePages(void* memory, std::size_t bytes) {
+    static_cast<void>(memory);
+    static_cast<void>(bytes);
+}
+
 TimeOfDay LocalTimeOfDay() {
     const std::int64_t daySeconds = 24 * 60 * 60;
     const std::int64_t start = State.timeAtStart.hour * 3600 + State.timeAtStart.minute * 60 + State.timeAtStart.second;

@@ -1,8 +1,13 @@
 #include "platform/sdl/sdl_present.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
+
+#include "platform/sdl/scaler.h"
+#include "platform/system.h"
 
 #if defined(__linux__)
 #include <filesystem>
@@ -20,14 +25,20 @@ struct PresenterState {
     // On a display with a GPU: a renderer scales a streaming texture. Without one: the window surface.
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    SDL_Texture* widened = nullptr;  // the picture scaled across only, for the pass that scales it down
+    std::vector<SDL_Vertex> acrossMesh;
+    std::vector<SDL_Vertex> downMesh;
+    std::vector<int> meshIndices;
     SDL_Surface* picture = nullptr;  // wraps the frame buffer, for surfaces of another pixel format
     const std::uint32_t* picturePixels = nullptr;
-    std::vector<std::uint32_t> shown;  // the picture as the window surface shows it
+    // The picture as the display shows it, on large pages like the frame buffer it is compared with: shown
+    // is aligned to one inside shownStorage.
+    std::unique_ptr<std::uint32_t[]> shownStorage;
+    std::uint32_t* shown = nullptr;
+    std::vector<Span> changed;  // of each picture row, the columns that differ from shown
     std::vector<SDL_Rect> bands;
-    SDL_Rect mapped{0, 0, 0, 0};     // where the picture was last scaled to
-    std::vector<int> sourceColumn;   // of each surface column, the picture column it shows
-    std::vector<int> firstColumnOf;  // of each picture column, the first surface column showing it
-    std::vector<int> firstRowOf;
+    Fit fitted{0, 0, 0, 0, 0};  // where the picture was last scaled to
+    Scaler scaler;
     bool redrawAll = true;
 };
 
@@ -63,16 +74,17 @@ bool GpuLikely(SDL_Window* window) {
 }
 
 // A renderer that draws on the GPU, or none where the only one there is would rasterise on the processor.
+// A render driver named in SDL_RENDER_DRIVER is taken as it is.
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
-    if (!GpuLikely(window)) {
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        return nullptr;
-    }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer != nullptr && RasterisesOnTheProcessor(renderer)) {
-        SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
+    const bool named = std::getenv("SDL_RENDER_DRIVER") != nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (named || GpuLikely(window)) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer != nullptr && !named && RasterisesOnTheProcessor(renderer)) {
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
     }
     if (renderer == nullptr) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return renderer;
@@ -81,80 +93,150 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
 bool CreateTexture() {
     Presenter.texture = SDL_CreateTexture(Presenter.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                           Presenter.width, Presenter.height);
+    Presenter.redrawAll = true;
     return Presenter.texture != nullptr;
 }
 
+// Compares each row of pixels with the picture shown and takes the columns that changed into it; all of
+// them while everything is to be drawn again. False when nothing changed.
+bool TakeChangedRows(const std::uint32_t* pixels) {
+    bool any = false;
+    const std::size_t width = static_cast<std::size_t>(Presenter.width);
+    for (int y = 0; y < Presenter.height; ++y) {
+        const std::uint32_t* now = pixels + static_cast<std::size_t>(y) * width;
+        std::uint32_t* shown = &Presenter.shown[static_cast<std::size_t>(y) * width];
+        Span& span = Presenter.changed[static_cast<std::size_t>(y)];
+        span = {0, Presenter.width - 1};
+        if (!Presenter.redrawAll) {
+            if (std::memcmp(shown, now, width * sizeof *now) == 0) {
+                span = {Presenter.width, -1};
+                continue;
+            }
+            while (shown[span.first] == now[span.first]) ++span.first;
+            while (shown[span.last] == now[span.last]) --span.last;
+        }
+        std::memcpy(shown + span.first, now + span.first, static_cast<std::size_t>(span.last - span.first + 1) * 4);
+        any = true;
+    }
+    return any;
+}
+
+// Bands of consecutive changed rows, across the picture's width.
+void ChangedBands() {
+    Presenter.bands.clear();
+    for (int y = 0; y < Presenter.height; ++y) {
+        if (Presenter.changed[static_cast<std::size_t>(y)].first > Presenter.changed[static_cast<std::size_t>(y)].last)
+            continue;
+        const int first = y;
+        while (y + 1 < Presenter.height && Presenter.changed[static_cast<std::size_t>(y) + 1].first <=
+                                               Presenter.changed[static_cast<std::size_t>(y) + 1].last)
+            ++y;
+        Presenter.bands.push_back({0, first, Presenter.width, y - first + 1});
+    }
+}
+
+// A mesh that draws a linearly filtered texture with each screen pixel taking the area it covers of the
+// texels, along one axis: the texture coordinate stays on a texel's centre across the texel's own extent
+// on the screen and moves to the next one only within one screen pixel of the edge between them, so the
+// filter's weights there are exactly the shares of that pixel on either side. Needs a scale of at least 1.
+std::vector<SDL_Vertex> AreaMesh(int texels, int onScreen, float across, bool horizontal) {
+    const float scale = static_cast<float>(onScreen) / static_cast<float>(texels);
+    std::vector<SDL_Vertex> mesh;
+    const auto add = [&](float along, int texel) {
+        const float u = (static_cast<float>(texel) + 0.5f) / static_cast<float>(texels);
+        for (const float side : {0.0f, 1.0f}) {
+            SDL_Vertex v{};
+            v.position = horizontal ? SDL_FPoint{along, side * across} : SDL_FPoint{side * across, along};
+            v.color = {255, 255, 255, 255};
+            v.tex_coord = horizontal ? SDL_FPoint{u, side} : SDL_FPoint{side, u};
+            mesh.push_back(v);
+        }
+    };
+    add(0.0f, 0);
+    for (int edge = 1; edge < texels; ++edge) {
+        add(static_cast<float>(edge) * scale - 0.5f, edge - 1);
+        add(static_cast<float>(edge) * scale + 0.5f, edge);
+    }
+    add(static_cast<float>(onScreen), texels - 1);
+    return mesh;
+}
+
+// The two triangles of each strip between neighbouring pairs of a mesh's vertices.
+std::vector<int> MeshIndices(std::size_t vertices) {
+    std::vector<int> indices;
+    for (int at = 0; at + 3 < static_cast<int>(vertices); at += 2)
+        indices.insert(indices.end(), {at, at + 1, at + 2, at + 1, at + 3, at + 2});
+    return indices;
+}
+
+// Sets up the scaled drawing for a new fit: a whole-number scale draws with nearest pixels; any other
+// enlargement in two area-weighted passes, across into a texture and down onto the screen, which gives the
+// surface path's very pixels; a reduction below the picture's size with plain linear filtering.
+void FitRenderer(const Fit& fit) {
+    SDL_DestroyTexture(Presenter.widened);
+    Presenter.widened = nullptr;
+    Presenter.acrossMesh.clear();
+    Presenter.downMesh.clear();
+    const bool smooth = fit.wholeScale == 0;
+    SDL_SetTextureScaleMode(Presenter.texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    if (!smooth || fit.width < Presenter.width || fit.height < Presenter.height) return;
+    Presenter.widened = SDL_CreateTexture(Presenter.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                          fit.width, Presenter.height);
+    if (Presenter.widened == nullptr) return;
+    SDL_SetTextureScaleMode(Presenter.widened, SDL_ScaleModeLinear);
+    Presenter.acrossMesh = AreaMesh(Presenter.width, fit.width, static_cast<float>(Presenter.height), true);
+    Presenter.downMesh = AreaMesh(Presenter.height, fit.height, static_cast<float>(fit.width), false);
+    for (SDL_Vertex& v : Presenter.downMesh) {
+        v.position.x += static_cast<float>(fit.x);
+        v.position.y += static_cast<float>(fit.y);
+    }
+    Presenter.meshIndices = MeshIndices(std::max(Presenter.acrossMesh.size(), Presenter.downMesh.size()));
+}
+
+void DrawMesh(SDL_Texture* texture, const std::vector<SDL_Vertex>& mesh) {
+    SDL_RenderGeometry(Presenter.renderer, texture, mesh.data(), static_cast<int>(mesh.size()),
+                       Presenter.meshIndices.data(), static_cast<int>((mesh.size() / 2 - 1) * 6));
+}
+
+// On the GPU: only the changed rows go up into the texture, and nothing is presented while nothing changed.
 void ShowThroughRenderer(const std::uint32_t* pixels) {
     if (Presenter.texture == nullptr && !CreateTexture()) return;
-    SDL_UpdateTexture(Presenter.texture, nullptr, pixels, Presenter.width * static_cast<int>(sizeof(std::uint32_t)));
-    SDL_SetRenderDrawColor(Presenter.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(Presenter.renderer);
-    SDL_RenderCopy(Presenter.renderer, Presenter.texture, nullptr, nullptr);
-    SDL_RenderPresent(Presenter.renderer);
-}
-
-// Nearest-pixel scaling from the centre of each surface pixel, worked out once per size: the surface
-// columns and rows each picture column and row covers, first..next's first.
-void MapPicture(const SDL_Rect& target) {
-    const auto map = [](int from, int to, std::vector<int>& source, std::vector<int>& firstOf) {
-        source.resize(static_cast<std::size_t>(to));
-        firstOf.assign(static_cast<std::size_t>(from) + 1, to);
-        for (int i = to - 1; i >= 0; --i) {
-            source[static_cast<std::size_t>(i)] = static_cast<int>((2LL * i + 1) * from / (2LL * to));
-            firstOf[static_cast<std::size_t>(source[static_cast<std::size_t>(i)])] = i;
-        }
-        // Shrunk, some picture pixels show nowhere: they cover nothing, up to the next that shows.
-        for (int c = from - 1; c >= 0; --c)
-            firstOf[static_cast<std::size_t>(c)] =
-                std::min(firstOf[static_cast<std::size_t>(c)], firstOf[static_cast<std::size_t>(c) + 1]);
-    };
-    std::vector<int> sourceRow;
-    map(Presenter.width, target.w, Presenter.sourceColumn, Presenter.firstColumnOf);
-    map(Presenter.height, target.h, sourceRow, Presenter.firstRowOf);
-    Presenter.mapped = target;
-}
-
-// Columns first..last of one picture row onto the surface rows it covers: scaled into the first, copied to
-// the rest.
-void PutRow(SDL_Surface* surface, const SDL_Rect& target, int row, int first, int last) {
-    const auto index = [](int i) { return static_cast<std::size_t>(i); };
-    const auto surfaceRow = [&](int y) {
-        return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                static_cast<std::ptrdiff_t>(target.y + y) * surface->pitch) +
-               target.x;
-    };
-    const std::uint32_t* from = &Presenter.shown[index(row) * index(Presenter.width)];
-    const int left = Presenter.firstColumnOf[index(first)];
-    const int right = Presenter.firstColumnOf[index(last + 1)];
-    const int top = Presenter.firstRowOf[index(row)];
-    const int bottom = Presenter.firstRowOf[index(row + 1)];
-    if (top >= bottom) return;
-    std::uint32_t* out = surfaceRow(top);
-    if (target.w == Presenter.width) {
-        std::memcpy(out + left, from + left, index(right - left) * sizeof(std::uint32_t));
-    } else {
-        for (int x = left; x < right; ++x) out[x] = from[Presenter.sourceColumn[index(x)]];
+    int outputWide = 0;
+    int outputHigh = 0;
+    SDL_GetRendererOutputSize(Presenter.renderer, &outputWide, &outputHigh);
+    const Fit fit = FitPicture(Presenter.width, Presenter.height, outputWide, outputHigh);
+    if (fit.width != Presenter.fitted.width || fit.height != Presenter.fitted.height || fit.x != Presenter.fitted.x ||
+        fit.y != Presenter.fitted.y) {
+        Presenter.fitted = fit;
+        FitRenderer(fit);
+        Presenter.redrawAll = true;
     }
-    for (int y = top + 1; y < bottom; ++y)
-        std::memcpy(surfaceRow(y) + left, out + left, index(right - left) * sizeof(std::uint32_t));
-}
-
-// Takes the changed columns of one row into the picture shown; false when the row is as shown.
-bool TakeChangedRow(const std::uint32_t* now, std::uint32_t* shown, int width, int& first, int& last) {
-    const std::size_t bytes = static_cast<std::size_t>(width) * sizeof *now;
-    if (std::memcmp(shown, now, bytes) == 0) return false;
-    first = 0;
-    while (shown[first] == now[first]) ++first;
-    last = width - 1;
-    while (shown[last] == now[last]) --last;
-    std::memcpy(shown + first, now + first, static_cast<std::size_t>(last - first + 1) * sizeof *now);
-    return true;
+    if (!TakeChangedRows(pixels)) return;
+    ChangedBands();
+    const int pitch = Presenter.width * static_cast<int>(sizeof(std::uint32_t));
+    for (const SDL_Rect& band : Presenter.bands)
+        SDL_UpdateTexture(
+            Presenter.texture, &band,
+            &Presenter.shown[static_cast<std::size_t>(band.y) * static_cast<std::size_t>(Presenter.width)], pitch);
+    SDL_SetRenderDrawColor(Presenter.renderer, 0, 0, 0, 255);
+    if (Presenter.widened != nullptr && SDL_SetRenderTarget(Presenter.renderer, Presenter.widened) == 0) {
+        DrawMesh(Presenter.texture, Presenter.acrossMesh);
+        SDL_SetRenderTarget(Presenter.renderer, nullptr);
+        SDL_RenderClear(Presenter.renderer);
+        DrawMesh(Presenter.widened, Presenter.downMesh);
+    } else {
+        SDL_RenderClear(Presenter.renderer);
+        const SDL_Rect to{fit.x, fit.y, fit.width, fit.height};
+        SDL_RenderCopy(Presenter.renderer, Presenter.texture, nullptr, &to);
+    }
+    SDL_RenderPresent(Presenter.renderer);
+    Presenter.redrawAll = false;
 }
 
 void ShowOnSurface(const std::uint32_t* pixels) {
     SDL_Surface* surface = SDL_GetWindowSurface(Presenter.window);
     if (surface == nullptr) return;
-    const SDL_Rect target = ShownRect(surface->w, surface->h);
+    const Fit fit = FitPicture(Presenter.width, Presenter.height, surface->w, surface->h);
     if (Presenter.redrawAll) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     if (surface->format->format != SDL_PIXELFORMAT_RGB888) {
         if (Presenter.picture == nullptr || Presenter.picturePixels != pixels) {
@@ -165,53 +247,51 @@ void ShowOnSurface(const std::uint32_t* pixels) {
             Presenter.picturePixels = pixels;
             if (Presenter.picture == nullptr) return;
         }
-        SDL_Rect to = target;
+        SDL_Rect to{fit.x, fit.y, fit.width, fit.height};
         SDL_BlitScaled(Presenter.picture, nullptr, surface, &to);
         SDL_UpdateWindowSurface(Presenter.window);
         Presenter.redrawAll = false;
         return;
     }
-    if (target.w != Presenter.mapped.w || target.h != Presenter.mapped.h) {
-        MapPicture(target);
+    if (fit.width != Presenter.fitted.width || fit.height != Presenter.fitted.height || fit.x != Presenter.fitted.x ||
+        fit.y != Presenter.fitted.y) {
+        Presenter.scaler.Resize(Presenter.width, Presenter.height, fit.width, fit.height);
+        Presenter.fitted = fit;
         Presenter.redrawAll = true;
     }
-    // Each row is compared with the picture shown; only bands of rows that changed are scaled and sent.
-    // Unscaled, the surface itself is the picture shown.
-    const bool unscaled = target.w == Presenter.width && target.h == Presenter.height;
+    const bool drawAll = Presenter.redrawAll;
+    const bool any = TakeChangedRows(pixels);
+    Presenter.redrawAll = false;
+    if (!any) return;
+    std::uint32_t* origin = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                             static_cast<std::ptrdiff_t>(fit.y) * surface->pitch) +
+                            fit.x;
+    const std::ptrdiff_t pitch = surface->pitch / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t));
     Presenter.bands.clear();
-    const auto changed = [&](int row) {
-        const std::uint32_t* now = pixels + static_cast<std::size_t>(row) * static_cast<std::size_t>(Presenter.width);
-        std::uint32_t* shown =
-            unscaled ? reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                        static_cast<std::ptrdiff_t>(target.y + row) * surface->pitch) +
-                           target.x
-                     : &Presenter.shown[static_cast<std::size_t>(row) * static_cast<std::size_t>(Presenter.width)];
-        int first = 0;
-        int last = Presenter.width - 1;
-        if (Presenter.redrawAll) {
-            std::memcpy(shown, now, static_cast<std::size_t>(Presenter.width) * sizeof *now);
-        } else if (!TakeChangedRow(now, shown, Presenter.width, first, last)) {
-            return false;
+    if (fit.wholeScale == 1) {
+        // Unscaled, rows go straight onto the surface.
+        for (int y = 0; y < Presenter.height; ++y) {
+            const Span& span = Presenter.changed[static_cast<std::size_t>(y)];
+            if (span.first <= span.last)
+                std::memcpy(origin + y * pitch + span.first,
+                            &Presenter.shown[static_cast<std::size_t>(y) * Presenter.width + span.first],
+                            static_cast<std::size_t>(span.last - span.first + 1) * sizeof *pixels);
         }
-        if (!unscaled) PutRow(surface, target, row, first, last);
-        return true;
-    };
-    for (int y = 0; y < Presenter.height; ++y) {
-        if (!changed(y)) continue;
-        const int first = y;
-        while (y + 1 < Presenter.height && changed(y + 1)) ++y;
-        const int top = Presenter.firstRowOf[static_cast<std::size_t>(first)];
-        const int bottom = Presenter.firstRowOf[static_cast<std::size_t>(y) + 1];
-        Presenter.bands.push_back({target.x, target.y + top, target.w, bottom - top});
-        ++y;  // the row that ended the band is known unchanged
+        ChangedBands();
+        for (SDL_Rect& band : Presenter.bands) {
+            band.x += fit.x;
+            band.y += fit.y;
+        }
+    } else {
+        for (const Span& rows : Presenter.scaler.Update(Presenter.shown, Presenter.changed.data(), origin, pitch))
+            Presenter.bands.push_back({fit.x, fit.y + rows.first, fit.width, rows.last - rows.first + 1});
     }
-    if (Presenter.redrawAll) {
+    if (drawAll) {
         SDL_UpdateWindowSurface(Presenter.window);
     } else if (!Presenter.bands.empty()) {
         SDL_UpdateWindowSurfaceRects(Presenter.window, Presenter.bands.data(),
                                      static_cast<int>(Presenter.bands.size()));
     }
-    Presenter.redrawAll = false;
 }
 
 }  // namespace
@@ -220,13 +300,20 @@ bool OpenPresenter(SDL_Window* window, int width, int height) {
     Presenter.window = window;
     Presenter.width = width;
     Presenter.height = height;
-    Presenter.renderer = CreateRenderer(window);
-    if (Presenter.renderer != nullptr)
-        return SDL_RenderSetLogicalSize(Presenter.renderer, width, height) == 0 && CreateTexture();
-    if (SDL_GetWindowSurface(window) == nullptr) return false;
-    Presenter.shown.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    const std::size_t words = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    constexpr std::size_t PageWords = platform::LargePageBytes / sizeof(std::uint32_t);
+    // Whole large pages, left untouched until advised: new leaves the words uninitialised.
+    Presenter.shownStorage.reset(new std::uint32_t[(words + PageWords - 1) / PageWords * PageWords + PageWords]);
+    const auto at = reinterpret_cast<std::uintptr_t>(Presenter.shownStorage.get());
+    Presenter.shown = Presenter.shownStorage.get() +
+                      ((platform::LargePageBytes - at % platform::LargePageBytes) % platform::LargePageBytes) / 4;
+    platform::PreferLargePages(Presenter.shown, words * sizeof(std::uint32_t));
+    std::memset(Presenter.shown, 0, words * sizeof(std::uint32_t));
+    Presenter.changed.assign(static_cast<std::size_t>(height), Span{0, width - 1});
     Presenter.bands.reserve(static_cast<std::size_t>(height));
-    return true;
+    Presenter.renderer = CreateRenderer(window);
+    if (Presenter.renderer != nullptr) return CreateTexture();
+    return SDL_GetWindowSurface(window) != nullptr;
 }
 
 void ShowPicture(const std::uint32_t* pixels) {
@@ -243,20 +330,12 @@ void RenderDeviceReset() {
     if (Presenter.renderer == nullptr) return;
     SDL_DestroyTexture(Presenter.texture);
     CreateTexture();
+    FitRenderer(Presenter.fitted);
 }
 
-// Worked out in integers, like the renderer's own letterbox.
 SDL_Rect ShownRect(int pixelsWide, int pixelsHigh) {
-    long long wide = pixelsWide;
-    long long high = pixelsHigh;
-    // The picture spans the whole width when the window is relatively taller than 4:3, else the height.
-    if (static_cast<long long>(pixelsWide) * Presenter.height > static_cast<long long>(pixelsHigh) * Presenter.width) {
-        wide = static_cast<long long>(pixelsHigh) * Presenter.width / Presenter.height;
-    } else {
-        high = static_cast<long long>(pixelsWide) * Presenter.height / Presenter.width;
-    }
-    return {static_cast<int>((pixelsWide - wide) / 2), static_cast<int>((pixelsHigh - high) / 2),
-            static_cast<int>(wide), static_cast<int>(high)};
+    const Fit fit = FitPicture(Presenter.width, Presenter.height, pixelsWide, pixelsHigh);
+    return {fit.x, fit.y, fit.width, fit.height};
 }
 
 }  // namespace sdl

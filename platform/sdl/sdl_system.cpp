@@ -1,5 +1,7 @@
 // Key state, timer, sleep and clock for the SDL build outside Windows, on the standard library where SDL is
 // not needed.
+#include <sys/mman.h>
+
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -29,6 +31,13 @@ std::uint32_t GetTickCount() {
 }
 
 void Sleep(std::uint32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+void PreferLargePages(void* memory, std::size_t bytes) {
+    // Whole large pages only: the kernel backs a range with them only where it covers them.
+    const auto start = reinterpret_cast<std::uintptr_t>(memory) & ~(std::uintptr_t{LargePageBytes} - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(memory) + bytes + LargePageBytes - 1) & ~(LargePageBytes - 1);
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
 
 TimeOfDay LocalTimeOfDay() {
     const std::time_t now = std::time(nullptr);

@@ -49,6 +49,11 @@ int VirtualKey(SDL_Keycode key) {
         case SDLK_ESCAPE: return platform::VkEscape;
         case SDLK_UP: return platform::VkUp;
         case SDLK_DOWN: return platform::VkDown;
+        case SDLK_SPACE: return platform::VkSpace;
+        case SDLK_PAGEUP: return platform::VkPageUp;
+        case SDLK_PAGEDOWN: return platform::VkPageDown;
+        case SDLK_HOME: return platform::VkHome;
+        case SDLK_END: return platform::VkEnd;
         default: return -1;
     }
 }
@@ -139,6 +144,7 @@ void HandleEvents() {
                 sdl::RedrawAll();
                 break;
             case SDL_RENDER_DEVICE_RESET: sdl::RenderDeviceReset(); break;
+            case SDL_RENDER_TARGETS_RESET: sdl::RedrawAll(); break;
             default: break;
         }
     }

@@ -29,6 +29,9 @@ std::uint32_t GetTickCount() { return ::GetTickCount(); }
 
 void Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
 
+// Large pages need a privilege a plain user does not have.
+void PreferLargePages(void*, std::size_t) {}
+
 TimeOfDay LocalTimeOfDay() {
     SYSTEMTIME now;
     ::GetLocalTime(&now);

@@ -1,35 +1,43 @@
-// The XM player on libxmp, mixing into an SDL audio device from the device's own thread.
+// The XM player on libxmp, mixing into an SDL audio device from the device's own thread through the
+// program's tune player, which fades one tune out before the next begins.
+#include "platform/sdl/xmp_player.h"
+
 #include <SDL.h>
-#include <xmp.h>
 
-#include <cstring>
+#include <cstdlib>
 
+#include "platform/sdl/module_render.h"
 #include "platform/xm_player.h"
 
 namespace {
 
-constexpr int OutputRate = 44100;
-
 struct PlayerState {
     SDL_AudioDeviceID device = 0;
-    xmp_context context = nullptr;
-    bool playing = false;
+    // Made once and never freed: the audio thread may mix until the process ends.
+    TunePlayer* tunes = nullptr;
 };
 
 PlayerState Player;
 
-// Runs on the audio thread; the main thread changes the module only while it holds the device's lock.
+// Runs on the audio thread; the main thread changes what plays only while it holds the device's lock.
 void MixAudio(void*, Uint8* stream, int length) {
-    if (!Player.playing || xmp_play_buffer(Player.context, stream, length, 0) != 0)
-        std::memset(stream, 0, static_cast<std::size_t>(length));
+    Player.tunes->Mix(reinterpret_cast<std::int16_t*>(stream), length / static_cast<int>(2 * sizeof(std::int16_t)));
+}
+
+// The audio thread is stopped before the process ends, not killed in the middle of a mix: under Wine a
+// thread killed at exit could bring the whole process down with it.
+void CloseOutput() {
+    if (Player.device != 0) SDL_CloseAudioDevice(Player.device);
+    Player.device = 0;
 }
 
 // Opens the output once; where there is none, every later XmPlay tries again.
 bool OpenOutput() {
     if (Player.device != 0) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Player.tunes == nullptr) Player.tunes = new TunePlayer;
     SDL_AudioSpec wanted{};
-    wanted.freq = OutputRate;
+    wanted.freq = RenderRate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
     wanted.samples = 1024;
@@ -39,7 +47,7 @@ bool OpenOutput() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    if (Player.context == nullptr) Player.context = xmp_create_context();
+    static_cast<void>(std::atexit(CloseOutput));
     SDL_PauseAudioDevice(Player.device, 0);
     return true;
 }
@@ -48,27 +56,24 @@ bool OpenOutput() {
 
 void* XmPlay(const std::uint8_t* module, std::uint32_t size) {
     XmStop();
-    if (!OpenOutput() || Player.context == nullptr) return nullptr;
+    if (!OpenOutput() || !Player.tunes->Prepare(module, size)) return nullptr;
     SDL_LockAudioDevice(Player.device);
-    // libxmp reads the bytes while it loads and keeps its own copy of what it plays.
-    const bool loaded = xmp_load_module_from_memory(Player.context, module, static_cast<long>(size)) == 0;
-    if (loaded && xmp_start_player(Player.context, OutputRate, 0) == 0) {
-        xmp_set_player(Player.context, XMP_PLAYER_INTERP, XMP_INTERP_SPLINE);
-        Player.playing = true;
-    } else if (loaded) {
-        xmp_release_module(Player.context);
-    }
+    Player.tunes->Start();
     SDL_UnlockAudioDevice(Player.device);
-    return Player.playing ? Player.context : nullptr;
+    return Player.tunes;
 }
 
 void XmStop() {
     if (Player.device == 0) return;
     SDL_LockAudioDevice(Player.device);
-    if (Player.playing) {
-        xmp_end_player(Player.context);
-        xmp_release_module(Player.context);
-        Player.playing = false;
-    }
+    Player.tunes->Stop();
     SDL_UnlockAudioDevice(Player.device);
+}
+
+bool XmPosition(RenderPosition& position) {
+    if (Player.device == 0) return false;
+    SDL_LockAudioDevice(Player.device);
+    const bool sounding = Player.tunes->Position(position);
+    SDL_UnlockAudioDevice(Player.device);
+    return sounding;
 }

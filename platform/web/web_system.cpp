@@ -61,6 +61,9 @@ std::uint32_t GetTickCount() {
 // Yields to the browser meanwhile.
 void Sleep(std::uint32_t milliseconds) { emscripten_sleep(milliseconds); }
 
+// A page's memory is the browser's to lay out.
+void PreferLargePages(void*, std::size_t) {}
+
 TimeOfDay LocalTimeOfDay() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

@@ -229,9 +229,9 @@ TEST_F(Preview, BadScriptLinesNameTheFileAndLine) {
         {"5 wheel 1.5", "'wheel' takes 1 to 1000 steps, or -1 to -1000"},
         {"3 wheel 2147483647", "'wheel' takes 1 to 1000 steps, or -1 to -1000"},
         {"3 wheel -1001", "'wheel' takes 1 to 1000 steps, or -1 to -1000"},
-        {"5 key left down", "'key' takes up, down or escape, then down or up"},
-        {"5 key up pressed", "'key' takes up, down or escape, then down or up"},
-        {"5 key escape", "'key' takes up, down or escape, then down or up"},
+        {"5 key left down", "'key' takes a key (up, down, pageup, pagedown, space, home, end or escape), then down or up"},
+        {"5 key up pressed", "'key' takes a key (up, down, pageup, pagedown, space, home, end or escape), then down or up"},
+        {"5 key escape", "'key' takes a key (up, down, pageup, pagedown, space, home, end or escape), then down or up"},
     };
     for (const Case& c : cases) {
         const std::string script = Script(std::string("# a reader\n\n") + c.line + "  # of line 3\n9 press\n");

@@ -1,8 +1,11 @@
 // The scroll model, the thumb and the switch pattern, as operations.
 #include "pages/scroll.h"
 
+#include <cstdlib>
+
 #include "gfx/blend.h"
 #include "pages/page_view.h"
+#include "platform/key_state.h"
 #include "support/program_state.h"
 
 namespace {
@@ -85,6 +88,100 @@ TEST_F(ScrollTest, SwitchPatternBlackensEverySecondRowFromBothEdges) {
     EXPECT_EQ(FrameBuffer[23 + 169 * 800], 0x00FFFFFFu);
     EXPECT_EQ(FrameBuffer[753 + 169 * 800], 0x00FFFFFFu);
     EXPECT_EQ(PageAnimExtent, 25);
+}
+
+}  // namespace
+
+namespace {
+
+// The page keys, frame by frame, on a page of 200 lines (last position 167). Positions are in pixels,
+// TopLine * 12 - SubLineOffset: the scroll model can reach one place with two pairs.
+class PageKeys : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        PageLineCount = 200;
+        SubLineOffset = 0;
+    }
+    static int Position() { return TopLine * 12 - SubLineOffset; }
+    // Runs frames, the key held for the first `held` of them; returns the position after each.
+    std::vector<int> Frames(int key, int held, int frames) {
+        std::vector<int> positions;
+        for (int frame = 0; frame < frames; ++frame) {
+            if (frame == 0 && held > 0) platform::KeyStateDown(key);
+            if (frame == held) platform::KeyStateUp(key);
+            KeyboardPageScroll();
+            positions.push_back(Position());
+        }
+        return positions;
+    }
+};
+
+TEST_F(PageKeys, EachKeyMovesSmoothlyToItsGoalInEightFramesAndNoFurther) {
+    struct Case {
+        const char* name;
+        int key;
+        int from;
+        int to;  // the goal's TopLine, or -1: thirty lines from where it began
+    };
+    const Case cases[] = {
+        {"Page Down", platform::VkPageDown, 10, -1},
+        {"Space", platform::VkSpace, 10, -1},
+        {"Page Up", platform::VkPageUp, 50, -1},
+        {"Home", platform::VkHome, 150, 0},
+        {"End", platform::VkEnd, 10, 167},
+        {"Page Down near the end", platform::VkPageDown, 160, 167},
+        {"Page Up near the top", platform::VkPageUp, 12, 0},
+    };
+    for (const Case& c : cases) {
+        TopLine = c.from;
+        SubLineOffset = 0;
+        KeyMoveSteps = 0;
+        const int start = Position();
+        const std::vector<int> positions = Frames(c.key, 1, 12);
+        if (c.to < 0) {
+            const int thirtyLines = (c.key == platform::VkPageUp ? -30 : 30) * 12;
+            EXPECT_EQ(positions[7] - start, thirtyLines) << c.name << ": thirty lines in eight frames";
+        } else {
+            EXPECT_EQ(TopLine, c.to) << c.name << ": at the goal";
+        }
+        EXPECT_EQ(positions[7], positions.back()) << c.name << ": there after eight frames, and stays";
+        int previous = start;
+        for (int at : positions) {
+            EXPECT_LE(std::abs(at - previous), std::abs(positions.back() - start) / 8 + 12) << c.name << ": no jump";
+            previous = at;
+        }
+        EXPECT_NE(positions[0], start) << c.name << ": moves from the first frame";
+        EXPECT_TRUE(TopLine >= 0 && TopLine <= 167) << c.name;
+    }
+}
+
+TEST_F(PageKeys, AFreshPressActsOnceAndAHeldKeyRepeatsAfterADelay) {
+    TopLine = 0;
+    const std::vector<int> tapped = Frames(platform::VkPageDown, 20, 40);
+    EXPECT_EQ(tapped.back(), 30 * 12) << "held for less than the delay: one move";
+    TopLine = 0;
+    SubLineOffset = 0;
+    PageLineCount = 1000;
+    // Held 60 frames: the press, then repeats at 38, 46 and 54 frames held.
+    const std::vector<int> held = Frames(platform::VkPageDown, 60, 80);
+    EXPECT_EQ(held[36], 30 * 12);
+    EXPECT_EQ(held.back(), 120 * 12);
+}
+
+TEST_F(PageKeys, NothingMovesDuringASwitchOrOnAShortPage) {
+    TopLine = 40;
+    Frames(platform::VkPageDown, 1, 2);
+    ASSERT_GT(Position(), 40 * 12) << "a move under way";
+    const int during = Position();
+    PageAnimState = 1;
+    EXPECT_EQ(Frames(platform::VkEnd, 1, 10).back(), during) << "the move stops at the switch; End is ignored";
+    PageAnimState = 0;
+    EXPECT_EQ(Frames(platform::VkHome, 0, 10).back(), during) << "nor taken up after it";
+    PageLineCount = 33;
+    TopLine = 0;
+    SubLineOffset = 0;
+    EXPECT_EQ(Frames(platform::VkPageDown, 1, 10).back(), 0) << "a page of 33 lines does not scroll";
 }
 
 }  // namespace

@@ -41,6 +41,20 @@ TEST_F(ScrollProgram, HoldingDownScrollsThreePixelsAFrameAndNotDuringASwitch) {
     EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{1, -2}, {1, -5}, {1, -8}, {1, -8}}));
 }
 
+TEST_F(ScrollProgram, EndAndHomeTakeALongPageToItsEndsWithinEightFrames) {
+    std::vector<int> at;
+    headless::OnFrame([&](int frame, const std::uint32_t*) {
+        if (frame == 18 || frame == 28) at.push_back(TopLine);
+    });
+    headless::ScriptKey(9, platform::VkEnd, true);
+    headless::ScriptKey(10, platform::VkEnd, false);
+    headless::ScriptKey(19, platform::VkHome, true);
+    headless::ScriptKey(20, platform::VkHome, false);
+    ScriptEscapePress(30);
+    ASSERT_EQ(RunProgram(), 0);
+    EXPECT_EQ(at, (std::vector<int>{PageLineCount - 33, 0}));
+}
+
 TEST_F(ScrollProgram, ShortPageIgnoresTheKeysAndShowsNoThumb) {
     std::vector<std::pair<int, int>> seen;
     bool thumbDrawn = true;

@@ -1,6 +1,7 @@
 // platform_probe input: a black full-screen window that prints "x y button wheel" whenever one of them
 // changes, and ends on a fresh Escape press.
 // platform_probe frames N: presents N frames and prints how long they took, in seconds.
+// platform_probe pattern NAME: shows a test picture until a fresh Escape press (see scale_patterns.h).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "platform/framebuffer_window.h"
 #include "platform/system.h"
+#include "scale_patterns.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
@@ -25,6 +27,14 @@ int main(int argc, char** argv) {
         for (int i = 0; i < frames; ++i) platform::Present(black.data());
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         std::printf("%.3f\n", took.count());
+        return 0;
+    }
+
+    if (std::strcmp(argv[1], "pattern") == 0 && argc == 3) {
+        std::vector<std::uint32_t> picture(800 * 600);
+        if (!DrawPattern(argv[2], picture.data())) return 2;
+        do platform::Present(picture.data());
+        while (static_cast<std::uint16_t>(platform::GetAsyncKeyState(platform::VkEscape)) != 0x8001);
         return 0;
     }
 

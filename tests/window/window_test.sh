@@ -27,6 +27,7 @@ trap cleanup EXIT
 
 # start_display WIDTH HEIGHT [wm]: a fresh Xvfb on a free display number, optionally with a window manager.
 start_display() {
+    rm -f "$work/display"
     Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
     pids+=($!)
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
@@ -72,29 +73,24 @@ press_escape() {
     xdotool keyup Escape
 }
 
-# pixels_match MAPPING X Y ...: screen pixels, mapped from 800 x 600 by MAPPING (plain or scaled), equal
-# the background picture's; else the first that does not is in $mismatch. Scaled, a pixel may come from a
-# neighbour of its point (scalers round differently), but never from a blend of them: the picture stays crisp.
+# pixels_match MAPPING X Y ...: screen pixels, mapped from 800 x 600 by MAPPING, equal the background
+# picture's; else the first that does not is in $mismatch. Plain is 1:1; scaled is 1280 x 720, the picture
+# 1.2 times as large from column 160: a screen pixel 160 + 6k, 6j lies wholly inside picture pixel 5k, 5j,
+# so it shows that pixel unmixed.
 pixels_match() {
     local mapping=$1
     shift
-    local x y got want near dx dy
+    local x y got want
     while [ $# -ge 2 ]; do
         x=$1 y=$2
         shift 2
         if [ "$mapping" = scaled ]; then
             got=$("$x11" pixels $((160 + x * 6 / 5)) $((y * 6 / 5)))
-            near=()
-            for dy in -1 0 1; do for dx in -1 0 1; do near+=($((x + dx)) $((y + dy))); done; done
-            "$x11" bmp "$background" "${near[@]}" | grep -qx "$got" || {
-                mismatch="screen pixel $got at $x,$y scaled is none of the picture's $("$x11" bmp "$background" "${near[@]}" | tr '\n' ' ')"
-                return 1
-            }
         else
             got=$("$x11" pixels "$x" "$y")
-            want=$("$x11" bmp "$background" "$x" "$y")
-            [ "$got" = "$want" ] || { mismatch="screen pixel $got at $x,$y differs from the picture's $want"; return 1; }
         fi
+        want=$("$x11" bmp "$background" "$x" "$y")
+        [ "$got" = "$want" ] || { mismatch="screen pixel $got for $x,$y ($mapping) is not the picture's $want"; return 1; }
     done
 }
 
@@ -238,6 +234,43 @@ NoAudioDevice)
     press_escape
     status=$(wait_exit $pid 5)
     [ "$status" = 0 ] || fail "exit status $status"
+    ;;
+EvenScaling)
+    # Scaled by a whole number where one nearly fills the display, else every picture pixel covers the same
+    # area of it, and no screen pixel mixes more than two neighbours: on the window surface and through the
+    # GPU renderer (here GL rasterised on the processor, named to be used anyway).
+    scale_check=$(dirname "$x11")/scale_check
+    # shows PATTERN CHECK: the probe shows the pattern until the screenshot passes the check.
+    shows() {
+        "$probe" pattern "$1" &
+        local shown=$!
+        pids+=($shown)
+        local passed=1 _
+        for _ in $(seq 50); do
+            "$x11" shot "$work/shot.png" && "$scale_check" "$2" "$work/shot.png" >"$work/check" && { passed=0; break; }
+            sleep 0.2
+        done
+        kill $shown
+        wait $shown 2>/dev/null
+        return $passed
+    }
+    for size in 1920x1080 1280x720 1600x1200; do
+        start_display "${size%x*}" "${size#*x}" wm
+        for path in surface opengl; do
+            if [ $path = opengl ]; then export SDL_RENDER_DRIVER=opengl; else unset SDL_RENDER_DRIVER; fi
+            if [ $size = 1600x1200 ]; then
+                shows checks copy || fail "$size, $path: not an exact 2x copy: $(cat "$work/check")"
+                continue
+            fi
+            for k in 0 1 2 3; do
+                shows rules$k rules || fail "$size, $path: rules at $k mod 4: $(cat "$work/check")"
+            done
+            shows columns mix || fail "$size, $path: $(cat "$work/check") across"
+            shows rows mix || fail "$size, $path: $(cat "$work/check") down"
+            echo "$size, $path: $(cat "$work/check")"
+        done
+        unset SDL_RENDER_DRIVER
+    done
     ;;
 DisplayChange)
     # The display changes size under the running program, as when a monitor is plugged in or given another

@@ -1,0 +1,95 @@
+// The measurements the module checks rely on, against signals whose loudness, peak and spectrum are known.
+#include "measure.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr double Rate = 44100.0;
+
+// Seconds of a sine at `hz` with peak `amplitude` (full scale 1) on both channels, or left only.
+Pcm Sine(double hz, double amplitude, double seconds, double phase = 0.0, bool stereo = true) {
+    Pcm pcm;
+    for (long n = 0; n < std::lround(seconds * Rate); ++n) {
+        const auto s = static_cast<std::int16_t>(
+            std::lround(32767.0 * amplitude * std::sin(2 * Pi * hz * static_cast<double>(n) / Rate + phase)));
+        pcm.push_back(s);
+        pcm.push_back(stereo ? s : std::int16_t{0});
+    }
+    return pcm;
+}
+
+Pcm Join(Pcm a, const Pcm& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(Measure, KWeightingAt48kHzIsTheStandardsFilter) {
+    const std::array<Biquad, 2> k = KWeighting(48000.0);
+    const Biquad shelf = {1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241, 0.73248077421585};
+    const Biquad highPass = {1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621};
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_NEAR(k[0][i], shelf[i], 1e-8) << i;
+        EXPECT_NEAR(k[1][i], highPass[i], 1e-8) << i;
+    }
+}
+
+TEST(Measure, LoudnessOfTonesAndTheGates) {
+    struct Case {
+        const char* name;
+        Pcm sound;
+        double lufs;
+    };
+    const Case cases[] = {
+        {"997 Hz at -20 dBFS in both channels", Sine(997, 0.1, 5), -20.0},
+        {"in one channel, 3 dB less", Sine(997, 0.1, 5, 0, false), -23.01},
+        // The three blocks across the change are partly tone: 48.5 blocks' worth of it in 50 blocks.
+        {"silence is gated out", Join(Sine(997, 0.1, 5), Pcm(static_cast<std::size_t>(10 * Rate) * 2, 0)), -20.13},
+        {"a part 20 LU quieter is gated out", Join(Sine(997, 0.1, 5), Sine(997, 0.01, 5)), -20.13},
+        {"a part 6 LU quieter is not", Join(Sine(997, 0.1, 5), Sine(997, 0.05, 5)), -22.04},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(IntegratedLoudness(c.sound, Rate), c.lufs, 0.02) << c.name;
+}
+
+TEST(Measure, TruePeakFindsThePeakBetweenSamples) {
+    // At a quarter of the rate and 45 degrees the samples all sit 3 dB under the sine's peak.
+    const Pcm between = Sine(Rate / 4, 0.5, 1, Pi / 4);
+    EXPECT_NEAR(TruePeakDb(between), -6.02, 0.02);
+    int sampled = 0;
+    for (std::int16_t s : between) sampled = std::max(sampled, std::abs(static_cast<int>(s)));
+    EXPECT_NEAR(20 * std::log10(sampled / 32768.0), -9.03, 0.1);
+    EXPECT_NEAR(TruePeakDb(Sine(1000, 0.25, 1)), -12.04, 0.05);
+}
+
+TEST(Measure, CorrelationOfLeftAndRight) {
+    Pcm same = Sine(440, 0.5, 1);
+    Pcm opposite = same;
+    Pcm apart = same;
+    for (std::size_t i = 0; i < same.size(); i += 2) {
+        opposite[i + 1] = static_cast<std::int16_t>(-same[i]);
+        apart[i + 1] =
+            static_cast<std::int16_t>(std::lround(16000 * std::sin(2 * Pi * 1234.5 * static_cast<double>(i) / Rate)));
+    }
+    EXPECT_NEAR(Correlation(same), 1.0, 1e-9);
+    EXPECT_NEAR(Correlation(opposite), -1.0, 1e-9);
+    EXPECT_NEAR(Correlation(apart), 0.0, 0.01);
+}
+
+TEST(Measure, ShareOfEnergyBelowAFrequency) {
+    Pcm mix = Sine(100, 0.3, 4);
+    const Pcm high = Sine(1000, 0.3, 4);
+    for (std::size_t i = 0; i < mix.size(); ++i) mix[i] = static_cast<std::int16_t>(mix[i] + high[i]);
+    EXPECT_NEAR(ShareBelow(mix, Rate, 250), 0.5, 0.01);
+    EXPECT_NEAR(ShareBelow(high, Rate, 250), 0.0, 0.001);
+
+    std::vector<double> pair;
+    for (int n = 0; n < 20000; ++n) pair.push_back(std::sin(2 * Pi * 0.05 * n) + 0.1 * std::sin(2 * Pi * 0.3 * n));
+    EXPECT_NEAR(ShareAbove(pair, 0.2), 0.01 / 1.01, 0.001);
+    EXPECT_LT(ShareAbove(pair, 0.4), 1e-9);
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// The scaling of the picture to the display: where it lies, and what each screen pixel takes of it.
+#include "platform/sdl/scaler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace {
+
+TEST(Scaling, AWholeNumberScaleWhereItNearlyFillsTheDisplayElseTheLargestFit) {
+    struct Case {
+        int width;
+        int height;
+        sdl::Fit fit;
+    };
+    const Case cases[] = {
+        {800, 600, {0, 0, 800, 600, 1}},       {1600, 1200, {0, 0, 1600, 1200, 2}},
+        {1920, 1200, {160, 0, 1600, 1200, 2}}, {1650, 1240, {25, 20, 1600, 1200, 2}},
+        {1920, 1080, {240, 0, 1440, 1080, 0}}, {1280, 720, {160, 0, 960, 720, 0}},
+        {1024, 768, {0, 0, 1024, 768, 0}},     {3840, 2160, {480, 0, 2880, 2160, 0}},
+        {2400, 1800, {0, 0, 2400, 1800, 3}},   {640, 480, {0, 0, 640, 480, 0}},
+        {800, 1000, {0, 200, 800, 600, 1}},
+    };
+    for (const Case& c : cases) {
+        const sdl::Fit fit = sdl::FitPicture(800, 600, c.width, c.height);
+        EXPECT_EQ(fit.x, c.fit.x) << c.width << "x" << c.height;
+        EXPECT_EQ(fit.y, c.fit.y) << c.width << "x" << c.height;
+        EXPECT_EQ(fit.width, c.fit.width) << c.width << "x" << c.height;
+        EXPECT_EQ(fit.height, c.fit.height) << c.width << "x" << c.height;
+        EXPECT_EQ(fit.wholeScale, c.fit.wholeScale) << c.width << "x" << c.height;
+    }
+}
+
+TEST(Scaling, EveryPicturePixelCoversTheSameAreaAndEnlargedNoneMixesMoreThanTwo) {
+    for (const int to : {800, 960, 1024, 1440, 1600, 1920, 2880, 640, 400}) {
+        const sdl::Axis axis = sdl::MakeAxis(800, to);
+        std::vector<int> covered(800, 0);
+        for (int i = 0; i < to; ++i) {
+            const int begin = axis.start[static_cast<std::size_t>(i)];
+            const int end = axis.start[static_cast<std::size_t>(i) + 1];
+            int sum = 0;
+            for (int k = begin; k < end; ++k) {
+                sum += axis.weights[static_cast<std::size_t>(k)];
+                covered[static_cast<std::size_t>(axis.first[static_cast<std::size_t>(i)] + k - begin)] +=
+                    axis.weights[static_cast<std::size_t>(k)];
+            }
+            EXPECT_EQ(sum, 256) << to << ": output pixel " << i;
+            if (to >= 800) {
+                EXPECT_LE(end - begin, 2) << to << ": output pixel " << i;
+            }
+            if (to % 800 == 0) {
+                EXPECT_EQ(end - begin, 1) << to << ": a whole-number scale copies";
+            }
+        }
+        // Each picture pixel's share of the output is the scale, in 256ths, to within the rounding of the
+        // few output pixels it reaches.
+        const double share = 256.0 * to / 800;
+        for (int j = 0; j < 800; ++j) EXPECT_NEAR(covered[static_cast<std::size_t>(j)], share, 3) << to << ": " << j;
+    }
+}
+
+// Scaling only the changed parts gives exactly what scaling the whole picture anew gives.
+TEST(Scaling, UpdatingWhatChangedGivesTheWholePictureScaledAnew) {
+    std::mt19937 random(7);
+    std::vector<std::uint32_t> picture(800 * 600);
+    for (std::uint32_t& p : picture) p = random() & 0xFFFFFFu;
+    const std::vector<sdl::Span> all(600, sdl::Span{0, 799});
+    for (const auto& [wide, high] : std::vector<std::pair<int, int>>{{1440, 1080}, {960, 720}, {640, 480}}) {
+        sdl::Scaler kept;
+        kept.Resize(800, 600, wide, high);
+        std::vector<std::uint32_t> shown(static_cast<std::size_t>(wide) * static_cast<std::size_t>(high));
+        kept.Update(picture.data(), all.data(), shown.data(), wide);
+        std::vector<sdl::Span> changed(600, sdl::Span{800, -1});
+        for (int r : {0, 1, 299, 300, 301, 599}) {
+            const int first = static_cast<int>(random() % 700);
+            changed[static_cast<std::size_t>(r)] = {first, first + 50};
+            for (int x = first; x <= first + 50; ++x) picture[static_cast<std::size_t>(r * 800 + x)] ^= 0x00A5A5A5u;
+        }
+        const std::vector<sdl::Span>& bands = kept.Update(picture.data(), changed.data(), shown.data(), wide);
+        EXPECT_FALSE(bands.empty());
+        sdl::Scaler fresh;
+        fresh.Resize(800, 600, wide, high);
+        std::vector<std::uint32_t> whole(shown.size());
+        fresh.Update(picture.data(), all.data(), whole.data(), wide);
+        EXPECT_TRUE(shown == whole) << wide << "x" << high;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// The song model: what a song source states, checked, before any sample is made.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+constexpr int MaxNote = 95;
+// The XM note byte of a key-off.
+constexpr int KeyOff = 97;
+
+// What one build may take. A source that asks for more is an error with its line, before the work is done.
+struct Limits {
+    // The largest module: headers, patterns and sample data.
+    std::size_t moduleBytes = 1 << 20;
+    // Synthesis work over the whole song, in sample steps: every sample made, times the partials (voices,
+    // harmonics, operators) that go into it.
+    std::uint64_t synthesisSteps = std::uint64_t{1} << 27;
+    // The tokens a single command may expand to through its phrases.
+    std::size_t expandedTokens = 4096;
+};
+
+struct Cell {
+    int note = 0;  // XM note byte: 1..96, KeyOff, or 0 for none
+    int instrument = 0;
+    int volume = -1;  // 0..64, or -1 for none
+    int effect = -1;  // -1 for none
+    int param = 0;
+};
+
+struct Pattern {
+    std::string name;
+    int line = 0;
+    int rows = 0;
+    std::vector<Cell> cells;  // row * channels + channel
+};
+
+struct Envelope {
+    std::vector<std::pair<int, int>> points;  // tick, level 0..64
+    int sustain = -1;
+    int loopStart = -1;
+    int loopEnd = -1;
+};
+
+// A parameter as written, and the number or list it reads as.
+struct ParamValue {
+    std::string text;
+    double number = 0.0;
+    std::vector<double> list;
+};
+
+// An instrument as its line states it: a synthesis type with checked parameters, and the XM instrument
+// settings around the sample.
+struct Instrument {
+    std::string name;
+    std::string type;
+    int line = 0;
+    std::uint32_t seed = 0;
+    std::map<std::string, ParamValue> params;  // only those written; the rest take their defaults
+    bool sixteenBit = true;
+    int loop = -1;  // -1 as the type makes it, 0 none, 1 forward, 2 pingpong
+    int volume = 64;
+    int panning = 128;
+    int fadeout = 0;
+    Envelope envelope;
+    int vibratoType = 0;
+    int vibratoSweep = 0;
+    int vibratoDepth = 0;
+    int vibratoRate = 0;
+
+    bool Has(const std::string& key) const { return params.count(key) != 0; }
+    // The value written, or the parameter's default for this type.
+    double Number(const std::string& key) const;
+    std::vector<double> List(const std::string& key) const;
+    std::string Word(const std::string& key) const;
+};
+
+struct Song {
+    std::string title;
+    std::string composer;
+    int speed = 6;
+    int bpm = 125;
+    int channels = 0;
+    double gainDb = 0.0;
+    int restart = 0;
+    std::vector<Instrument> instruments;  // numbered from 1 in the module
+    std::vector<Pattern> patterns;
+    std::vector<int> order;  // pattern indices
+};
