@@ -36,13 +36,15 @@ mergeInto(LibraryManager.library, {
         },
     },
 
-    // Frames the program mixes on the page's thread, and the output that plays them.
+    // Frames the program mixes on the page's thread, and the output that plays them at the player's rate.
     $WebAudio__deps: ['$WebAudioProcessor'],
     $WebAudio: {
         context: null,
-        node: null,
-        worklet: false,
         stopped: false,
+        // The worklet asks for frames a chunk at a time while less than its target is queued or on the way.
+        // The target is as short as the page's thread allows: what is queued still sounds after a stop.
+        chunk: 512,
+        target: 2048,
 
         start: function() {
             var context = WebAudio.context;
@@ -52,12 +54,7 @@ mergeInto(LibraryManager.library, {
             }
             if (WebAudio.stopped || typeof AudioContext === 'undefined') return;
             try {
-                context = new AudioContext({ latencyHint: 'interactive' });
-                // libxmp mixes at up to 48 kHz; faster outputs get it at that rate, resampled by the browser.
-                if (context.sampleRate > 48000) {
-                    context.close();
-                    context = new AudioContext({ latencyHint: 'interactive', sampleRate: 48000 });
-                }
+                context = new AudioContext({ latencyHint: 'interactive', sampleRate: _WebAudioRate() });
             } catch (error) {
                 return;
             }
@@ -71,19 +68,28 @@ mergeInto(LibraryManager.library, {
             context.audioWorklet.addModule(url).then(function() {
                 URL.revokeObjectURL(url);
                 if (WebAudio.stopped) return;
+                // It starts with its target queued, so that its first frames are the tune's.
                 var node = new AudioWorkletNode(context, 'vornalis-output', {
                     numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2],
+                    processorOptions: { chunk: WebAudio.chunk, target: WebAudio.target, frames: WebAudio.mix(WebAudio.target) },
                 });
+                // Each message asks for that many frames.
                 node.port.onmessage = function(event) {
                     if (WebAudio.stopped) return;
-                    WebAudio.send(_WebMixAudio(event.data), event.data, false);
+                    var frames = WebAudio.mix(event.data);
+                    node.port.postMessage(frames, [frames.left.buffer, frames.right.buffer]);
                 };
-                WebAudio.worklet = true;
                 WebAudio.play(node);
             }, function() {
                 URL.revokeObjectURL(url);
                 if (!WebAudio.stopped) WebAudio.useScriptProcessor();
             });
+        },
+
+        // The next frames, left and right apart.
+        mix: function(frames) {
+            var at = _WebMixAudio(frames) >> 2;
+            return { left: HEAPF32.slice(at, at + frames), right: HEAPF32.slice(at + frames, at + 2 * frames) };
         },
 
         // Where no audio worklet runs (an insecure page, an old browser), the older processor node mixes on
@@ -100,18 +106,8 @@ mergeInto(LibraryManager.library, {
             WebAudio.play(node);
         },
 
-        // Frames mixed at channels, left then right, to the worklet's queue, or in its place.
-        send: function(channels, frames, replace) {
-            var at = channels >> 2;
-            var left = HEAPF32.slice(at, at + frames);
-            var right = HEAPF32.slice(at + frames, at + 2 * frames);
-            WebAudio.node.port.postMessage({ left: left, right: right, replace: replace }, [left.buffer, right.buffer]);
-        },
-
         play: function(node) {
-            WebAudio.node = node;
             node.connect(WebAudio.context.destination);
-            _WebStartAudio(WebAudio.context.sampleRate);
             WebPage.listen(document, 'visibilitychange', function() {
                 if (document.hidden) WebAudio.context.suspend().catch(function() {});
                 else WebAudio.context.resume().catch(function() {});
@@ -128,24 +124,19 @@ mergeInto(LibraryManager.library, {
     // The output's processor, run in the audio worklet's own scope from its source text: it plays the
     // frames the page sends and asks for more while less than its target is queued or on the way.
     $WebAudioProcessor: function() {
-        var Chunk = 1024;
-        var Target = 4096;
         class Output extends AudioWorkletProcessor {
-            constructor() {
+            constructor(options) {
                 super();
-                this.queue = [];
+                var given = options.processorOptions;
+                this.chunk = given.chunk;
+                this.target = given.target;
+                this.queue = [given.frames];
                 this.at = 0;
-                this.queued = 0;
+                this.queued = given.frames.left.length;
                 this.asked = 0;
                 this.port.onmessage = (event) => {
                     var frames = event.data;
-                    if (frames.replace) {
-                        this.queue = [];
-                        this.at = 0;
-                        this.queued = 0;
-                    } else {
-                        this.asked -= frames.left.length;
-                    }
+                    this.asked -= frames.left.length;
                     this.queue.push(frames);
                     this.queued += frames.left.length;
                 };
@@ -170,7 +161,7 @@ mergeInto(LibraryManager.library, {
                 }
                 left.fill(0, done);
                 right.fill(0, done);
-                for (; this.queued + this.asked < Target; this.asked += Chunk) this.port.postMessage(Chunk);
+                for (; this.queued + this.asked < this.target; this.asked += this.chunk) this.port.postMessage(this.chunk);
                 return true;
             }
         }
@@ -224,10 +215,5 @@ mergeInto(LibraryManager.library, {
         return Asyncify.handleSleep(function(wakeUp) {
             requestAnimationFrame(function() { wakeUp(); });
         });
-    },
-
-    WebReplaceAudio__deps: ['$WebAudio'],
-    WebReplaceAudio: function(channels, frames) {
-        if (WebAudio.worklet && !WebAudio.stopped) WebAudio.send(channels, frames, true);
     },
 });

@@ -14,9 +14,6 @@ void WebShowRows(const void* rgba, int first, int count);
 // Returns at the page's next animation frame, yielding to the browser meanwhile (never while the tab is
 // hidden).
 void WebWaitForFrame();
-// Once the sound plays: drops what is queued for the output and queues these frames in its place (left
-// then right, frames apart).
-void WebReplaceAudio(const float* channels, int frames);
 
 }  // extern "C"
 

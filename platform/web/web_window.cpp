@@ -8,6 +8,7 @@
 
 #include "platform/framebuffer_window.h"
 #include "platform/key_state.h"
+#include "platform/sdl/scaler.h"
 #include "platform/system.h"
 #include "platform/web/web_page.h"
 
@@ -16,13 +17,6 @@ namespace {
 constexpr int MaxWidth = 800;
 constexpr int MaxHeight = 600;
 constexpr const char* Screen = "#screen";
-
-struct Rect {
-    long long x = 0;
-    long long y = 0;
-    long long w = 0;
-    long long h = 0;
-};
 
 struct WindowState {
     int width = 0;
@@ -43,7 +37,7 @@ struct WindowState {
     int wheel = 0;
     int cursorCounter = 0;
     // Where the picture lies, in device pixels of the page, and how many of those make a CSS pixel.
-    Rect shown;
+    sdl::Fit shown{0, 0, 0, 0, 0};
     double pixelRatio = 1;
     bool showAll = true;
 };
@@ -54,41 +48,31 @@ WindowState Window;
 std::uint32_t ShownPixels[MaxWidth * MaxHeight];
 std::uint32_t CanvasPixels[MaxWidth * MaxHeight];
 
-// The largest picture of the page's aspect that fits, centred, in whole device pixels: the desktop's
-// letterbox.
-Rect ShownRect(long long pixelsWide, long long pixelsHigh) {
-    long long wide = pixelsWide;
-    long long high = pixelsHigh;
-    if (pixelsWide * Window.height > pixelsHigh * Window.width) {
-        wide = pixelsHigh * Window.width / Window.height;
-    } else {
-        high = pixelsWide * Window.height / Window.width;
-    }
-    return {(pixelsWide - wide) / 2, (pixelsHigh - high) / 2, wide, high};
-}
-
 void PlaceCanvas() {
     double cssWide = 0;
     double cssHigh = 0;
     if (emscripten_get_element_css_size(Screen, &cssWide, &cssHigh) != EMSCRIPTEN_RESULT_SUCCESS) return;
     Window.pixelRatio = emscripten_get_device_pixel_ratio();
-    Window.shown = ShownRect(std::llround(cssWide * Window.pixelRatio), std::llround(cssHigh * Window.pixelRatio));
+    // Where the desktop program puts the picture on a display of the page's device pixels: at a whole
+    // scale where one nearly fills it, else as large as fits.
+    Window.shown =
+        sdl::FitPicture(Window.width, Window.height, static_cast<int>(std::lround(cssWide * Window.pixelRatio)),
+                        static_cast<int>(std::lround(cssHigh * Window.pixelRatio)));
     const double css = 1 / Window.pixelRatio;
-    WebPlaceCanvas(static_cast<double>(Window.shown.x) * css, static_cast<double>(Window.shown.y) * css,
-                   static_cast<double>(Window.shown.w) * css, static_cast<double>(Window.shown.h) * css);
+    WebPlaceCanvas(Window.shown.x * css, Window.shown.y * css, Window.shown.width * css, Window.shown.height * css);
 }
 
 // The pointer mapped into the picture from the centre of its device pixel, as the picture is scaled, so
 // the black bars clamp to the picture's edges.
 void ReadPointer() {
-    if (Window.shown.w <= 0 || Window.shown.h <= 0) return;
+    if (Window.shown.width <= 0 || Window.shown.height <= 0) return;
     const auto toPicture = [](double client, long long start, long long extent, int size) {
         const long long at = static_cast<long long>(std::floor(client * Window.pixelRatio));
         if (at < start) return 0;
         return static_cast<int>(std::min<long long>((2 * (at - start) + 1) * size / (2 * extent), size - 1));
     };
-    Window.mouseX = toPicture(Window.clientX, Window.shown.x, Window.shown.w, Window.width);
-    Window.mouseY = toPicture(Window.clientY, Window.shown.y, Window.shown.h, Window.height);
+    Window.mouseX = toPicture(Window.clientX, Window.shown.x, Window.shown.width, Window.width);
+    Window.mouseY = toPicture(Window.clientY, Window.shown.y, Window.shown.height, Window.height);
 }
 
 void PointerAt(double clientX, double clientY) {
@@ -100,9 +84,26 @@ void PointerAt(double clientX, double clientY) {
 
 void PressButton() { Window.buttonDown = Window.pressed = true; }
 
+struct KeyName {
+    const char* key;
+    int virtualKey;
+};
+
+// The keys the program reads, by their names in the page's key events.
+constexpr KeyName KeyNameTable[] = {{"Escape", platform::VkEscape},  {"ArrowUp", platform::VkUp},
+                                    {"ArrowDown", platform::VkDown}, {" ", platform::VkSpace},
+                                    {"PageUp", platform::VkPageUp},  {"PageDown", platform::VkPageDown},
+                                    {"Home", platform::VkHome},      {"End", platform::VkEnd}};
+
+int VirtualKey(const char* key) {
+    for (const KeyName& name : KeyNameTable)
+        if (std::strcmp(key, name.key) == 0) return name.virtualKey;
+    return -1;
+}
+
 // Away from the page, a key or the button let go is never seen: none is left held.
 void LetGoOfEverything() {
-    for (const int key : {platform::VkEscape, platform::VkUp, platform::VkDown}) platform::KeyStateUp(key);
+    for (const KeyName& name : KeyNameTable) platform::KeyStateUp(name.virtualKey);
     Window.buttonDown = false;
     Window.touch = -1;
 }
@@ -140,13 +141,6 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
         }
     }
     return EM_TRUE;
-}
-
-int VirtualKey(const char* key) {
-    if (std::strcmp(key, "Escape") == 0) return platform::VkEscape;
-    if (std::strcmp(key, "ArrowUp") == 0) return platform::VkUp;
-    if (std::strcmp(key, "ArrowDown") == 0) return platform::VkDown;
-    return -1;
 }
 
 // The keys the program reads are the program's alone; every other key keeps its meaning in the browser.

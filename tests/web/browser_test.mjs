@@ -1,7 +1,7 @@
 // The web edition in headless Chromium, driven with real input events: a reader's visit from the page's
 // load to the closed screen and back, checked against the desktop program's pictures and the headless
 // platform's frames of the same states.
-// usage: node browser_test.mjs WEB_DIR CHROMIUM PREVIEW BACKGROUND_BMP
+// usage: node browser_test.mjs WEB_DIR CHROMIUM PREVIEW BACKGROUND_BMP TUNE_RENDER
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -11,7 +11,7 @@ import { Browser, sleep } from './cdp.mjs';
 import { Picture, decodePng, hex, readPicture } from './pictures.mjs';
 import { Probe, serve } from './web_page.mjs';
 
-const [webDir, chromium, preview, backgroundBmp] = process.argv.slice(2);
+const [webDir, chromium, preview, backgroundBmp, tuneRender] = process.argv.slice(2);
 const Width = 800;
 const Height = 600;
 const TextBox = [24, 169, 729, 387];
@@ -70,14 +70,21 @@ function setViewport(width, height) {
     return browser.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
 }
 
-// The page at that size: the program places the canvas as the desktop program places its picture.
-async function viewport(width, height) {
+// Pages of these sizes, and where the picture lies on them as the desktop program puts it on a display
+// of that size: at a whole scale where one nearly fills it, else as large as fits, centred.
+const Pages = {
+    plain: { size: [Width, Height], shown: [0, 0, Width, Height] },
+    scaled: { size: [1000, 700], shown: [33, 0, 933, 700] },
+    wide: { size: [1280, 720], shown: [160, 0, 960, 720] },
+    twice: { size: [1650, 1230], shown: [25, 15, 1600, 1200] },
+};
+
+async function viewport({ size: [width, height], shown: [x, y, wide, high] }) {
     await setViewport(width, height);
-    const wide = Math.floor(Math.min(width, height * Width / Height));
-    const high = Math.floor(Math.min(height, width * Height / Width));
+    // The program places the canvas when the page changes size.
     await browser.waitFor(`canvas.getBoundingClientRect().width === ${wide}`, `the canvas at ${width} x ${height}`);
     shown = await browser.evaluate('(({ x, y, width, height }) => ({ x, y, width, height }))(canvas.getBoundingClientRect())');
-    const want = { x: Math.floor((width - wide) / 2), y: Math.floor((height - high) / 2), width: wide, height: high };
+    const want = { x, y, width: wide, height: high };
     if (JSON.stringify(shown) !== JSON.stringify(want))
         fail(`the canvas lies at ${JSON.stringify(shown)} in ${width} x ${height}, not ${JSON.stringify(want)}`);
 }
@@ -132,12 +139,12 @@ async function expectCanvas(frame, regions, what, seconds = 10) {
     }
 }
 
-// On the screen at scale 1 the point shows the background's pixel; scaled, one of its neighbours' (the
-// scaler may round the other way), never a blend of them.
+// On the screen at a whole scale the point shows the background's pixel; scaled otherwise, one of its
+// neighbours' (the scaler may round the other way), never a blend of them.
 function pointShowsBackground(screen, [x, y]) {
     const [pageX, pageY] = onPage([x, y]).map(Math.floor);
     const got = screen.at(pageX, pageY);
-    const scaled = shown.width !== Width;
+    const scaled = shown.width % Width !== 0;
     for (let dy = -1; dy <= 1; ++dy)
         for (let dx = -1; dx <= 1; ++dx)
             if ((scaled || (dx === 0 && dy === 0)) && background.at(x + dx, y + dy) === got) return true;
@@ -202,13 +209,43 @@ step('a click skips the splash, asks for full screen and starts the sound', asyn
     await expectSound('after the first click');
 });
 
+step("what sounds is the program's own player's mix of tune 1, from its first frame", async () => {
+    // Two seconds, from where the probe began to listen, a little after the output began to play.
+    const Frames = 88200;
+    const Late = 22050;
+    const recorded = new Float32Array(Buffer.from(await browser.waitFor(`window.__probe.recording(${Frames})`,
+        'two seconds of sound'), 'base64').buffer.slice(0));
+    const mixed = execFileSync(tuneRender, [join(webDir, 'generated', 'tune1.xm'), String(Frames + Late)],
+        { maxBuffer: 16 << 20 });
+    const left = new Float32Array(Frames + Late).map((_, i) => mixed.readInt16LE(4 * i) / 32768);
+    // The recording as the mix from some start within the first half second, or how far it agrees.
+    const agreeing = (start) => {
+        let i = 0;
+        while (i < Frames && recorded[i] === left[start + i]) ++i;
+        return i;
+    };
+    let best = { start: 0, frames: 0 };
+    for (let start = 0; start < Late && best.frames < Frames; ++start) {
+        const frames = agreeing(start);
+        if (frames > best.frames) best = { start, frames };
+    }
+    if (best.frames < Frames) {
+        const silent = recorded.subarray(best.frames, best.frames + 128).every((sample) => sample === 0);
+        fail(`the sound heard is the player's mix of tune 1 from frame ${best.start} for only ${best.frames} frames` +
+            (silent ? ', then silence: the output ran dry' : ''));
+    }
+});
+
 step('scaled, the picture keeps its aspect between black bars and stays crisp', async () => {
-    await viewport(1000, 700);
-    const screen = await screenshot();
-    const blurred = Points.filter((point) => !pointShowsBackground(screen, point));
-    if (blurred.length > 0) fail(`scaled, these points do not show the background: ${JSON.stringify(blurred)}`);
-    for (const x of [5, 995])
-        if (screen.at(x, 350) !== 0) fail(`no black bar at ${x}, 350: ${hex(screen.at(x, 350))}`);
+    for (const page of [Pages.twice, Pages.scaled]) {
+        await viewport(page);
+        const screen = await screenshot();
+        const blurred = Points.filter((point) => !pointShowsBackground(screen, point));
+        if (blurred.length > 0) fail(`at ${page.size}, these points do not show the background: ${JSON.stringify(blurred)}`);
+        const middle = Math.floor(page.size[1] / 2);
+        for (const x of [2, page.size[0] - 3])
+            if (screen.at(x, middle) !== 0) fail(`at ${page.size}, no black bar at ${x}, ${middle}: ${hex(screen.at(x, middle))}`);
+    }
 });
 
 step("page 3's button, clicked on the scaled page, shows page 3 as the headless frame does", async () => {
@@ -219,20 +256,22 @@ step("page 3's button, clicked on the scaled page, shows page 3 as the headless 
 // The page's pixel, its picture pixel (mapped from the centre of the page's pixel, and clamped), and the
 // picture's pixels around it where the pointer shows.
 const PointerCases = [
-    { page: [1000, 700], at: [5, 350], picture: [0, 300], region: [0, 280, 24, 50] },
-    { page: [1280, 720], at: [161, 1], picture: [1, 1], region: [0, 0, 40, 40] },
-    { page: [1280, 720], at: [160, 0], picture: [0, 0], region: [0, 0, 40, 40] },
-    { page: [1280, 720], at: [1279, 719], picture: [799, 599], region: [770, 585, 30, 15] },
+    { page: Pages.scaled, at: [5, 350], picture: [0, 300], region: [0, 280, 24, 50] },
+    { page: Pages.wide, at: [161, 1], picture: [1, 1], region: [0, 0, 40, 40] },
+    { page: Pages.wide, at: [160, 0], picture: [0, 0], region: [0, 0, 40, 40] },
+    { page: Pages.wide, at: [1279, 719], picture: [799, 599], region: [770, 585, 30, 15] },
+    { page: Pages.twice, at: [26, 16], picture: [0, 0], region: [0, 0, 40, 40] },
+    { page: Pages.twice, at: [27, 17], picture: [1, 1], region: [0, 0, 40, 40] },
 ];
 
 step('the pointer maps into the picture as on the desktop, the black bars to its edges', async () => {
     for (const { page, at, picture, region } of PointerCases) {
-        await viewport(...page);
+        await viewport(page);
         await browser.mouse('mouseMoved', ...at);
         const frame = headlessFrame('pointer', ['--frame', '150'], visit(PageThreeButton, `12 move ${picture.join(' ')}\n`));
-        await expectCanvas(frame, [region], `the pointer at ${at} on a page of ${page.join(' x ')}`);
+        await expectCanvas(frame, [region], `the pointer at ${at} on a page of ${page.size.join(' x ')}`);
     }
-    await viewport(1000, 700);
+    await viewport(Pages.scaled);
     await browser.mouse('mouseMoved', ...onPage(Rest));
 });
 
@@ -392,7 +431,7 @@ try {
     await browser.send('Runtime.enable');
     await browser.send('Log.enable');
     await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: Probe });
-    await setViewport(Width, Height);
+    await setViewport(...Pages.plain.size);
     for (const { name, run } of steps) {
         await run();
         const unexpected = problems.filter((problem) => !expected.some((pattern) => pattern.test(problem)));

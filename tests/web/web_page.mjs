@@ -37,19 +37,43 @@ export function serve(dir, { isolated = false, missing = [] } = {}) {
 }
 
 // window.__probe: every output connected to a context's speakers is listened to as well; level() is the
-// RMS and the peak of the last 32768 frames they heard, and their context's state. firstFrame is the time
+// RMS and the peak of the last 32768 frames they heard, and their context's state. The first output's left
+// channel is recorded on the audio thread from where it connects, where the page runs audio worklets;
+// recording(frames) is its first frames as base64 float32 once it has that many. firstFrame is the time
 // of the first picture put on a canvas, from the start of the page's navigation.
 export const Probe = `(() => {
-    const probe = window.__probe = { outputs: [], firstFrame: 0 };
+    const probe = window.__probe = { outputs: [], recorded: [], firstFrame: 0 };
+    const Recorder = "registerProcessor('probe-recorder', class extends AudioWorkletProcessor {" +
+        "process([input]) { if (input[0]) this.port.postMessage(input[0].slice()); return true; } });";
     const connect = AudioNode.prototype.connect;
     AudioNode.prototype.connect = function (target, ...rest) {
         if (target instanceof AudioDestinationNode) {
-            const ear = target.context.createAnalyser();
+            const context = target.context;
+            const ear = context.createAnalyser();
             ear.fftSize = 32768;
             connect.call(this, ear);
             probe.outputs.push(ear);
+            if (probe.outputs.length === 1 && context.audioWorklet) {
+                const source = this;
+                const url = URL.createObjectURL(new Blob([Recorder], { type: 'text/javascript' }));
+                context.audioWorklet.addModule(url).then(() => {
+                    const recorder = new AudioWorkletNode(context, 'probe-recorder', { numberOfOutputs: 0 });
+                    recorder.port.onmessage = (event) => { if (probe.recorded.length < 4096) probe.recorded.push(event.data); };
+                    connect.call(source, recorder);
+                });
+            }
         }
         return connect.call(this, target, ...rest);
+    };
+    probe.recording = (frames) => {
+        const blocks = probe.recorded.slice(0, Math.ceil(frames / 128));
+        if (blocks.length * 128 < frames) return '';
+        const all = new Float32Array(blocks.length * 128);
+        blocks.forEach((block, i) => all.set(block, i * 128));
+        const bytes = new Uint8Array(all.buffer, 0, frames * 4);
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode(...bytes.subarray(i, i + 8192));
+        return btoa(text);
     };
     probe.level = () => {
         const ear = probe.outputs[probe.outputs.length - 1];
