@@ -78,9 +78,10 @@ try {
     await sleep(1000);
     await browser.mouse('mouseMoved', 780, 590);
     await cost('the interface at rest');
-    await browser.key('keyDown', 'ArrowDown', 40);
+    const down = { key: 'ArrowDown', code: 'ArrowDown', virtualKey: 40 };
+    await browser.key('keyDown', down);
     await cost('scrolling with Down held');
-    await browser.key('keyUp', 'ArrowDown', 40);
+    await browser.key('keyUp', down);
 } finally {
     await browser.close();
     server.close();

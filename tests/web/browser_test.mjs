@@ -287,13 +287,28 @@ step('a wheel event scrolls three lines, whatever its size, and back', async () 
     await expectCanvas(headlessFrame('page3', ['--page', '3']), [TextBox], 'one wheel step back');
 });
 
-step('the Down key scrolls while held', async () => {
-    const before = (await canvasPicture()).region(...TextBox);
-    await browser.key('keyDown', 'ArrowDown', 40);
-    await sleep(300);
-    await browser.key('keyUp', 'ArrowDown', 40);
-    await sleep(100);
-    if ((await canvasPicture()).region(...TextBox) === before) fail('the page did not move');
+const Keys = {
+    escape: { key: 'Escape', code: 'Escape', virtualKey: 27 },
+    up: { key: 'ArrowUp', code: 'ArrowUp', virtualKey: 38 },
+    down: { key: 'ArrowDown', code: 'ArrowDown', virtualKey: 40 },
+    pageUp: { key: 'PageUp', code: 'PageUp', virtualKey: 33 },
+    pageDown: { key: 'PageDown', code: 'PageDown', virtualKey: 34 },
+    space: { key: ' ', code: 'Space', virtualKey: 32 },
+    home: { key: 'Home', code: 'Home', virtualKey: 36 },
+    end: { key: 'End', code: 'End', virtualKey: 35 },
+};
+
+step('each key the program reads moves the page, and Home takes it to its start', async () => {
+    for (const [name, held] of [['down', 300], ['pageDown'], ['space'], ['end'], ['pageUp'], ['up', 300]]) {
+        const before = (await canvasPicture()).region(...TextBox);
+        await browser.press(Keys[name], held);
+        const deadline = Date.now() + 3000;
+        while ((await canvasPicture()).region(...TextBox) === before)
+            if (Date.now() > deadline) fail(`${Keys[name].code} did not move the page`);
+    }
+    await browser.press(Keys.home);
+    const frame = headlessFrame('home', ['--frame', '200'], visit(PageThreeButton, '150 key home down\n151 key home up\n'));
+    await expectCanvas(frame, [TextBox], 'page 3 after Home');
 });
 
 step("a tap on page 4's button names page 4 in the status window", async () => {
@@ -374,17 +389,13 @@ step('hidden during the splash, the program stands still', async () => {
 step('Escape skips the splash, makes no sound, and a fresh Escape ends it', async () => {
     // The pointer off the panel's points; a move is no gesture.
     await browser.mouse('mouseMoved', ...onPage(Rest));
-    await browser.key('keyDown', 'Escape', 27);
-    await sleep(200);
-    await browser.key('keyUp', 'Escape', 27);
+    await browser.press(Keys.escape, 200);
     const deadline = Date.now() + 5000;
     while (!(await interfaceShown()))
         if (Date.now() > deadline) fail('the interface did not show after Escape');
     if (await browser.evaluate('document.body.dataset.state') !== 'running') fail('the first Escape ended it');
     if ((await level()).state !== 'none') fail('Escape, no gesture to a browser, started the sound');
-    await browser.key('keyDown', 'Escape', 27);
-    await sleep(200);
-    await browser.key('keyUp', 'Escape', 27);
+    await browser.press(Keys.escape, 200);
     await browser.waitFor('document.body.dataset.state === "closed"', 'the closed screen after Escape');
 });
 

@@ -114,9 +114,15 @@ export class Browser {
         return this.send('Input.dispatchMouseEvent', { type: 'mouseWheel', x, y, deltaX: 0, deltaY });
     }
 
-    // A key by its DOM name, with its Windows virtual-key code.
-    key(type, key, code) {
-        return this.send('Input.dispatchKeyEvent', { type, key, code: key, windowsVirtualKeyCode: code });
+    // A key by its DOM name and code, with its Windows virtual-key code.
+    key(type, { key, code, virtualKey }) {
+        return this.send('Input.dispatchKeyEvent', { type, key, code, windowsVirtualKeyCode: virtualKey });
+    }
+
+    async press(key, milliseconds = 100) {
+        await this.key('keyDown', key);
+        await sleep(milliseconds);
+        await this.key('keyUp', key);
     }
 
     async close() {
