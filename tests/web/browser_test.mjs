@@ -131,10 +131,7 @@ async function expectCanvas(frame, regions, what, seconds = 10) {
         const picture = await canvasPicture();
         const differing = regions.filter((region) => picture.region(...region) !== frame.region(...region));
         if (differing.length === 0) return picture;
-        if (Date.now() > deadline) {
-            writeFileSync(join(work, 'canvas.json'), JSON.stringify([...picture.pixels]));
-            fail(`${what}: the canvas differs from the headless frame in ${JSON.stringify(differing)}`);
-        }
+        if (Date.now() > deadline) fail(`${what}: the canvas differs from the headless frame in ${JSON.stringify(differing)}`);
         await sleep(100);
     }
 }
