@@ -48,8 +48,10 @@ mergeInto(LibraryManager.library, {
 
         start: function() {
             var context = WebAudio.context;
+            // A context the browser held back or interrupted runs again on the next gesture.
             if (context) {
-                if (context.state === 'suspended' && !document.hidden) context.resume().catch(function() {});
+                if (context.state !== 'running' && context.state !== 'closed' && !document.hidden)
+                    context.resume().catch(function() {});
                 return;
             }
             if (WebAudio.stopped || typeof AudioContext === 'undefined') return;

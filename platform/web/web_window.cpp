@@ -240,6 +240,10 @@ int OpenWindow(const char* title, int width, int height) {
     emscripten_set_window_title(title);
     PlaceCanvas();
     ListenToThePage();
+    // A page opened in a tab behind others starts hidden, its clock held until it shows.
+    EmscriptenVisibilityChangeEvent visibility;
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
+        web::SetClockRunning(!visibility.hidden);
     return 1;
 }
 

@@ -153,6 +153,23 @@ async function interfaceShown() {
     return Points.every((point) => pointShowsBackground(screen, point));
 }
 
+// Another tab in front of the page for a while; the page is visible again after.
+async function behindAnotherTab(seconds, meanwhile = async () => {}) {
+    const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' }, true);
+    await browser.waitFor('document.visibilityState === "hidden"', 'the page hidden');
+    await meanwhile();
+    await sleep(seconds * 1000);
+    await browser.send('Target.closeTarget', { targetId }, true);
+    await browser.waitFor('document.visibilityState === "visible"', 'the page shown again');
+}
+
+// The splash's black start still shows: the program's clock is not yet 3 s on, and no pixel of the splash
+// has come in.
+async function expectSplashStillBlack(what) {
+    const lit = (await canvasPicture()).pixels.filter((pixel) => pixel !== 0).length;
+    if (lit > 0) fail(`${what}: the splash went on while hidden, ${lit} pixels are lit`);
+}
+
 async function level() {
     return browser.evaluate('window.__probe.level()');
 }
@@ -334,14 +351,13 @@ step('the speaker tab silences the output, and brings the tune back', async () =
 });
 
 step('a hidden tab stops drawing and sound, and both come back', async () => {
-    const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' }, true);
-    await browser.waitFor('document.visibilityState === "hidden"', 'the page hidden');
-    await browser.waitFor('window.__probe.level().state === "suspended"', 'the sound suspended');
-    const hidden = (await canvasPicture()).region(0, 560, Width, 40);
-    await sleep(500);
-    if ((await canvasPicture()).region(0, 560, Width, 40) !== hidden) fail('the ticker moved while hidden');
-    await browser.send('Target.closeTarget', { targetId }, true);
-    await browser.waitFor('document.visibilityState === "visible"', 'the page shown again');
+    let hidden;
+    await behindAnotherTab(0, async () => {
+        await browser.waitFor('window.__probe.level().state === "suspended"', 'the sound suspended');
+        hidden = (await canvasPicture()).region(0, 560, Width, 40);
+        await sleep(500);
+        if ((await canvasPicture()).region(0, 560, Width, 40) !== hidden) fail('the ticker moved while hidden');
+    });
     await browser.waitFor('window.__probe.level().state === "running"', 'the sound resumed');
     const deadline = Date.now() + 5000;
     while ((await canvasPicture()).region(0, 560, Width, 40) === hidden)
@@ -372,15 +388,9 @@ step('the X tab ends it: the closed screen, silence, and a way back', async () =
 });
 
 step('hidden during the splash, the program stands still', async () => {
-    const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' }, true);
-    await browser.waitFor('document.visibilityState === "hidden"', 'the page hidden');
     // Longer than the splash's black start: had its clock gone on, the picture would come in at once.
-    await sleep(4000);
-    await browser.send('Target.closeTarget', { targetId }, true);
-    await browser.waitFor('document.visibilityState === "visible"', 'the page shown again');
-    const screen = await screenshot();
-    const lit = Points.filter((point) => screen.at(...onPage(point).map(Math.floor)) !== 0);
-    if (lit.length > 0) fail(`the splash went on while hidden: ${JSON.stringify(lit)} are not black`);
+    await behindAnotherTab(3.5);
+    await expectSplashStillBlack('hidden for 3.5 s');
 });
 
 step('Escape skips the splash, makes no sound, and a fresh Escape ends it', async () => {
@@ -396,12 +406,14 @@ step('Escape skips the splash, makes no sound, and a fresh Escape ends it', asyn
     await browser.waitFor('document.body.dataset.state === "closed"', 'the closed screen after Escape');
 });
 
-step('where no audio worklet runs, the older processor node plays the sound', async () => {
+step('opened behind another tab it waits; where no audio worklet runs, the older processor node plays', async () => {
     // As on a page served insecurely, or in an older browser.
     const { identifier } = await browser.send('Page.addScriptToEvaluateOnNewDocument', {
         source: "Object.defineProperty(BaseAudioContext.prototype, 'audioWorklet', { get: () => undefined });" });
-    await open(server.url);
+    // Opened in a tab behind another, it waits to be seen before its splash goes on.
+    await behindAnotherTab(3.5, () => open(server.url));
     await browser.send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
+    await expectSplashStillBlack('opened behind another tab for 3.5 s');
     expected.push(/ScriptProcessorNode is deprecated/);
     await clickAt(Rest);
     await expectSound('through the processor node');
