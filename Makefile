@@ -14,15 +14,35 @@ WEB_PORT ?= 8000
 # the next make without it builds the normal issue again, which stops on them.
 DRAFT_MODE := $(if $(filter-out 0,$(DRAFT)),ON,OFF)
 
-.PHONY: run test bench soak fuzz listen font-sheet preview proof new-issue deps configure build windows windows-smoke web web-run clean
+# make install PREFIX=... DESTDIR=...
+PREFIX ?= /usr/local
 
-run: build
-	$(BUILD)/vornalis
+# `make run` installs and builds only what the program needs; the targets below install and build the
+# tests and benchmarks too (tools/install-deps test), in the same build tree.
+DEPS_GROUP =
+WITH_TESTS = OFF
+test test-package bench soak windows-smoke: DEPS_GROUP = test
+test test-package bench soak windows-smoke: WITH_TESTS = ON
 
-# Where Emscripten is installed, the web edition is built too, for its test in Chromium.
+.PHONY: run test test-package bench soak fuzz listen font-sheet preview proof new-issue deps configure build \
+	build-program install package windows windows-smoke web web-run clean distclean
+
+# The program says nothing when it finds no display, so make does.
+run: build-program
+	@$(BUILD)/vornalis || { status=$$?; [ $$status != 255 ] || \
+		echo "make run: no display found$${DISPLAY:+ at DISPLAY=$$DISPLAY}: VORNALIS needs an X11 or Wayland desktop" >&2; \
+		exit $$status; }
+
+# Every test but the Debian package's in a bare Debian 12, which test-package runs. Where Emscripten is
+# installed, the web edition is built too, for its test in Chromium.
 test: build
 	@! command -v emcc >/dev/null 2>&1 || $(MAKE) --no-print-directory web
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE package
+
+# The .deb installed into a bare Debian 12 made with debootstrap (as root, from Debian's mirror; cached in
+# ~/.cache/vornalis) and run there, and lintian.
+test-package: build
+	ctest --test-dir $(BUILD) --output-on-failure -L package
 
 bench: build
 	$(BUILD)/bench/vornalis_bench
@@ -63,14 +83,34 @@ new-issue: configure
 	$(BUILD)/tools/pagec/pagec --new-issue assets/issue $(MONTH)
 
 deps:
-	tools/install-deps
+	tools/install-deps $(DEPS_GROUP)
 
 configure: deps
-	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORNALIS_DRAFT=$(DRAFT_MODE)
+	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORNALIS_DRAFT=$(DRAFT_MODE) \
+		-DVORNALIS_TESTS=$(WITH_TESTS) -DVORNALIS_BENCH=$(WITH_TESTS)
 	@grep -qx 'VORNALIS_DRAFT:BOOL=$(DRAFT_MODE)' $(BUILD)/CMakeCache.txt || cmake $(BUILD) -DVORNALIS_DRAFT=$(DRAFT_MODE)
+	@[ $(WITH_TESTS) = OFF ] || grep -qx 'VORNALIS_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt || \
+		cmake $(BUILD) -DVORNALIS_TESTS=ON -DVORNALIS_BENCH=ON
 
 build: configure
 	cmake --build $(BUILD)
+
+build-program: configure
+	cmake --build $(BUILD) --target vornalis
+
+# The program, its desktop entry, icons, metainfo, man page and documentation under PREFIX, staged in DESTDIR.
+install: configure
+	cmake --build $(BUILD) --target vornalis icons package-files
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# In build/packages: vornalis_VERSION_amd64.deb, the source as vornalis-VERSION-source.tar.gz and, once
+# `make windows` has built the Windows program, vornalis-VERSION-windows-x64.zip.
+PACKAGES = $(abspath $(BUILD))/packages
+package: configure
+	cmake --build $(BUILD) --target vornalis icons package-files
+	cd $(BUILD) && cpack -B $(PACKAGES) && cpack -B $(PACKAGES) --config CPackSourceConfig.cmake
+	@if [ -f $(WINDOWS_BUILD)/CPackConfig.cmake ]; then \
+		cmake --build $(WINDOWS_BUILD) && cd $(WINDOWS_BUILD) && cpack -B $(PACKAGES); fi
 
 # vornalis.exe for 64-bit Windows, one static file; the build-time tools run from the native build.
 windows: configure
@@ -85,7 +125,8 @@ windows: configure
 # The Windows program under Wine on a virtual display, checked with the native build's probes.
 windows-smoke: windows
 	cmake --build $(BUILD) --target x11_probe vornalis-preview
-	WINEPREFIX=$(abspath $(WINDOWS_WINE)) tests/window/window_test.sh Wine $(WINDOWS_BUILD)/vornalis.exe - \
+	WINEPREFIX=$(abspath $(WINDOWS_WINE)) VORNALIS_VERSION=$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(BUILD)/CMakeCache.txt) \
+		VORNALIS_ICON=$(WINDOWS_BUILD)/generated/vornalis.ico tests/window/window_test.sh Wine $(WINDOWS_BUILD)/vornalis.exe - \
 		$(BUILD)/tests/window/x11_probe $(WINDOWS_BUILD)/generated/background.bmp $(BUILD)/vornalis-preview
 
 # index.html, vornalis.js and vornalis.wasm in $(WEB_BUILD), built with Emscripten; the build-time tools and
@@ -96,12 +137,17 @@ web: configure
 	tools/web-deps $(WEB_DEPS)
 	@test -f $(WEB_BUILD)/build.ninja || NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
 		-DCMAKE_BUILD_TYPE=Release -DVORNALIS_WEB_DEPS=$(abspath $(WEB_DEPS))/prefix \
-		-DVORNALIS_HOST_TOOLS=$(abspath $(BUILD))/host-tools.cmake -DVORNALIS_EXPORT=$(abspath $(BUILD))/vornalis-export
+		-DVORNALIS_HOST_TOOLS=$(abspath $(BUILD))/host-tools.cmake
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)
 
 web-run: web
 	@echo "The web edition: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
 
+# Keeps the SDL2 and libxmp built for Windows, which take minutes; distclean removes them too.
 clean:
-	rm -rf $(BUILD) $(WINDOWS_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD)
+	@if [ -d $(WINDOWS_BUILD) ]; then find $(WINDOWS_BUILD) -mindepth 1 -maxdepth 1 ! -path $(WINDOWS_DEPS) -exec rm -rf {} +; fi
+
+distclean: clean
+	rm -rf $(WINDOWS_BUILD) $(WINDOWS_DEPS)

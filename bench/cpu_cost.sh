@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The processor time a build of the program takes in a real window, as a share of one core.
 # usage: bench/cpu_cost.sh [-r ROUNDS] [-s SECONDS] [-x] SIZE STATE PROGRAM [PROGRAM...]
+#   PROGRAM  a command, with its arguments separated by spaces ("build/bench/naive_present software")
 #   SIZE     the virtual display, WIDTHxHEIGHT (with a window manager)
 #   STATE    idle: the pointer rests on the page text; scroll: Down held on page 5; switch: a page switch
 #            started every 1.7 s
@@ -44,7 +45,8 @@ measure() {
     local wm=$!
     pids+=($wm)
     for _ in $(seq 300); do xdotool get_num_desktops >/dev/null 2>&1 && break; sleep 0.1; done
-    SDL_AUDIODRIVER=dummy "$1" &
+    # shellcheck disable=SC2086 # a program's arguments come in one word
+    SDL_AUDIODRIVER=dummy $1 &
     local pid=$!
     pids+=($pid)
     timeout 30 xdotool search --sync --onlyvisible --name '^VORNALIS$' >/dev/null

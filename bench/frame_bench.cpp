@@ -1,5 +1,7 @@
-// The frame's costs and the start-up, each as a number of plain copies of the 480000-word frame buffer timed
-// alongside it in the same run, and the player's mixing against real time. Ends with a summary line a figure.
+// The program's frames, the presenting of them and the start-up, each as a number of plain copies of the
+// 480000-word frame buffer timed in the same run: a copy from the cache (hot) and one from memory after
+// the caches were flushed (cold), as the program's copies are after a frame's sleep. And the player's
+// mixing against real time. Ends with a summary line a figure.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,10 +18,12 @@
 #include "gfx/screen.h"
 #include "music/embedded_tunes.h"
 #include "pages/content.h"
+#include "pages/page_view.h"
 #include "pages/scroll.h"
 #include "platform/framebuffer_window.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/module_render.h"
+#include "platform/sdl/scaler.h"
 #include "ui/pointer.h"
 
 namespace {
@@ -27,31 +31,48 @@ namespace {
 // The baseline: 480000 words from one static array to another, as the frame buffer and the pictures are.
 std::uint32_t CopyFrom[ScreenPixels];
 std::uint32_t CopyTo[ScreenPixels];
+// Written through between the cold copy and the work, so that both find nothing of theirs in the caches.
+std::vector<std::uint32_t> Flush(16 << 20);
 
 using Clock = std::chrono::steady_clock;
 
-// Times one piece of work and, right before it, the plain copy, so that each ratio pairs two figures
+double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+void FlushCaches() {
+    for (std::size_t i = 0; i < Flush.size(); i += 16) ++Flush[i];
+    benchmark::ClobberMemory();
+}
+
+// Times a piece of work, with a cold and a hot copy right before it, so that each ratio pairs figures
 // taken a moment apart: on a shared machine the copy's own speed drifts by a factor of two.
 template <typename Work>
 void Paired(benchmark::State& state, Work work) {
     double workSeconds = 0;
-    double copySeconds = 0;
+    double hotSeconds = 0;
+    double coldSeconds = 0;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        FlushCaches();
+        const Clock::time_point cold = Clock::now();
+        std::memcpy(CopyTo, CopyFrom, sizeof CopyTo);
+        benchmark::ClobberMemory();
+        const Clock::time_point hot = Clock::now();
         std::memcpy(CopyTo, CopyFrom, sizeof CopyTo);
         benchmark::DoNotOptimize(CopyTo);
         benchmark::ClobberMemory();
-        const Clock::time_point copied = Clock::now();
+        const Clock::time_point start = Clock::now();
         work();
         benchmark::DoNotOptimize(FrameBuffer);
         benchmark::ClobberMemory();
         const Clock::time_point done = Clock::now();
-        const double seconds = std::chrono::duration<double>(done - copied).count();
-        state.SetIterationTime(seconds);
-        workSeconds += seconds;
-        copySeconds += std::chrono::duration<double>(copied - start).count();
+        state.SetIterationTime(Seconds(start, done));
+        workSeconds += Seconds(start, done);
+        coldSeconds += Seconds(cold, hot);
+        hotSeconds += Seconds(hot, start);
     }
-    state.counters["copies"] = workSeconds / copySeconds;
+    state.counters["copies"] = workSeconds / hotSeconds;
+    state.counters["coldCopies"] = workSeconds / coldSeconds;
 }
 
 // The program as it stands when the splash has gone: started up on the scripted platform, interactive.
@@ -63,37 +84,53 @@ void Interface(int page) {
     LoadPage(page);
 }
 
-// A screenful of full 80-character lines in every colour, with three rainbow rules and three bars: the
-// costliest page view there can be.
+// One frame of the main loop as the program runs it, the present step included.
+void ProgramFrame() {
+    DrawMainFrame();
+    platform::Present(FrameBuffer);
+}
+
+// A long page of full 80-character lines in every colour with a rainbow rule and a bar every six lines, so
+// that wherever the view stands several of each are in it: the costliest page view there can be.
 std::vector<std::string> WorstPageLines;
 void WorstPage() {
-    WorstPageLines.assign(40, std::string(80, 'W'));
-    for (int i = 0; i < 40; ++i) {
-        if (i % 12 == 4) WorstPageLines[static_cast<std::size_t>(i)] = "<H6>";
-        if (i % 12 == 9) WorstPageLines[static_cast<std::size_t>(i)] = "<H10>";
-        PageLines[i] = WorstPageLines[static_cast<std::size_t>(i)].c_str();
+    WorstPageLines.assign(6, std::string(80, 'W'));
+    WorstPageLines[2] = "<H6>";
+    WorstPageLines[4] = "<H10>";
+    for (int i = 1; i < 460; ++i) {
+        PageLines[i] = WorstPageLines[static_cast<std::size_t>(i % 6)].c_str();
         LineColourTable[i][ShownPage] = static_cast<std::uint8_t>(1 + i % 8);
     }
-    for (int i = 40; i < 460; ++i) PageLines[i] = WorstPageLines[0].c_str();
     PageLines[460] = "<END>";
     PageLineCount = 460;
     TopLine = 100;
-    SubLineOffset = -12;
+    SubLineOffset = -6;
 }
 
-// Every glow lit, the slider glowing, the text push-scrolled with the pointer at the anchor, and the page
-// a line further on each frame, so none of it can be kept from the frame before.
+// Every glow lit, the slider glowing, a page switch closing over the view, and a wheel step taken in the
+// same frame, each frame the other way.
 void WorstFrame(benchmark::State& state) {
     Interface(5);
     WorstPage();
-    headless::ScriptMouseMove(1, 400, 300);
-    headless::ScriptButton(1, true);
-    platform::Present(FrameBuffer);
-    Paired(state, [] {
+    headless::ScriptMouseMove(1, 770, 300);
+    ProgramFrame();
+    int step = 1;
+    Paired(state, [&step] {
         for (int i = 1; i <= HotspotCount; ++i) HotspotTable.glow[i] = 125;
         SliderGlow = 125;
-        TopLine = TopLine == 100 ? 101 : 100;
-        DrawMainFrame();
+        PageAnimState = 1;
+        PageAnimExtent = 193;
+        headless::ScriptWheel(headless::PresentCount() + 1, step = -step);
+        ProgramFrame();
+    });
+}
+
+// Half way through the splash's thinning over the interface.
+void FadeOutFrame(benchmark::State& state) {
+    Interface(1);
+    Paired(state, [] {
+        DissolveStep = 50;
+        ProgramFrame();
     });
 }
 
@@ -102,14 +139,23 @@ void PageSwitchFrame(benchmark::State& state) {
     Paired(state, [] {
         PageAnimState = 1;
         PageAnimExtent = 193;
-        CurrentPage = 1;
-        DrawMainFrame();
+        ProgramFrame();
     });
 }
 
 void OrdinaryFrame(benchmark::State& state) {
     Interface(1);
-    Paired(state, [] { DrawMainFrame(); });
+    Paired(state, [] { ProgramFrame(); });
+}
+
+// Held glows blended again and again although nothing changes: the pointer rests on a page button.
+void GlowingFrame(benchmark::State& state) {
+    Interface(1);
+    headless::ScriptMouseMove(1, 156, 85);
+    Paired(state, [] {
+        for (int i = 1; i <= HotspotCount; ++i) HotspotTable.glow[i] = 125;
+        ProgramFrame();
+    });
 }
 
 void SplashAtStrideOne(benchmark::State& state) {
@@ -135,6 +181,43 @@ void StartUpToFirstPresent(benchmark::State& state) {
     });
 }
 
+// Two frames of the program in turn: at rest on page 1 (the ticker and the rainbow move), or holding
+// Down on page 5.
+std::vector<std::vector<std::uint32_t>> FramePair(bool scrolling) {
+    Interface(scrolling ? 5 : 1);
+    std::vector<std::vector<std::uint32_t>> frames;
+    for (int i = 0; i < 2; ++i) {
+        if (scrolling) ScrollStepDown();
+        ProgramFrame();
+        frames.emplace_back(FrameBuffer, FrameBuffer + ScreenPixels);
+    }
+    return frames;
+}
+
+// The SDL platform's presenting of those frames on a display of that size: each row compared with the
+// picture shown, then the changed rows copied, or scaled, into memory as large as the window's surface.
+void Presenting(benchmark::State& state, bool scrolling, int displayWidth, int displayHeight) {
+    const std::vector<std::vector<std::uint32_t>> frames = FramePair(scrolling);
+    const sdl::Fit fit = sdl::FitPicture(ScreenWidth, ScreenHeight, displayWidth, displayHeight);
+    sdl::ShownPicture shown;
+    shown.Open(ScreenWidth, ScreenHeight);
+    sdl::Scaler scaler;
+    scaler.Resize(ScreenWidth, ScreenHeight, fit.width, fit.height);
+    std::vector<std::uint32_t> surface(static_cast<std::size_t>(displayWidth) *
+                                       static_cast<std::size_t>(displayHeight));
+    std::uint32_t* origin = surface.data() + static_cast<std::ptrdiff_t>(fit.y) * displayWidth + fit.x;
+    std::size_t next = 0;
+    Paired(state, [&] {
+        shown.TakeChanges(frames[next].data(), false);
+        if (fit.wholeScale == 1) {
+            shown.CopyChanged(origin, displayWidth);
+        } else {
+            benchmark::DoNotOptimize(scaler.Update(shown.Pixels(), shown.Changed(), origin, displayWidth));
+        }
+        next = 1 - next;
+    });
+}
+
 // A second of tune 1 as the player mixes it, through the program's own renderer and its settings.
 void SecondOfAudio(benchmark::State& state) {
     ModuleRender render;
@@ -156,9 +239,11 @@ public:
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
             const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            const auto copies = run.counters.find("copies");
-            figures.push_back(
-                {run.run_name.function_name, seconds, copies == run.counters.end() ? 0.0 : copies->second.value});
+            const auto counter = [&run](const char* name) {
+                const auto found = run.counters.find(name);
+                return found == run.counters.end() ? 0.0 : found->second.value;
+            };
+            figures.push_back({run.run_name.function_name, seconds, counter("copies"), counter("coldCopies")});
         }
     }
     void PrintSummary() const {
@@ -167,7 +252,8 @@ public:
                 std::printf("%s: %.4fx real time (%.3f ms)\n", figure.name.c_str(), figure.seconds,
                             figure.seconds * 1000.0);
             } else {
-                std::printf("%s: %.2fx copy (%.3f ms)\n", figure.name.c_str(), figure.copies, figure.seconds * 1000.0);
+                std::printf("%s: %.2fx copy, %.2fx cold copy (%.3f ms)\n", figure.name.c_str(), figure.copies,
+                            figure.coldCopies, figure.seconds * 1000.0);
             }
         }
     }
@@ -177,6 +263,7 @@ private:
         std::string name;
         double seconds;
         double copies;
+        double coldCopies;
     };
     std::vector<Figure> figures;
 };
@@ -186,9 +273,18 @@ private:
 int main(int argc, char** argv) {
     std::fill(std::begin(CopyFrom), std::end(CopyFrom), 0x00102030u);
     const std::pair<const char*, void (*)(benchmark::State&)> figures[] = {
-        {"worst frame", WorstFrame},          {"page-switch frame", PageSwitchFrame},
-        {"ordinary frame", OrdinaryFrame},    {"splash at stride 1", SplashAtStrideOne},
-        {"background restore", RestoreFrame}, {"start-up to the first Present", StartUpToFirstPresent}};
+        {"worst frame", WorstFrame},
+        {"fade-out frame", FadeOutFrame},
+        {"page-switch frame", PageSwitchFrame},
+        {"ordinary frame", OrdinaryFrame},
+        {"frame with glows held", GlowingFrame},
+        {"splash at stride 1", SplashAtStrideOne},
+        {"background restore", RestoreFrame},
+        {"start-up to the first Present", StartUpToFirstPresent},
+        {"presenting at rest, 800x600", [](benchmark::State& s) { Presenting(s, false, 800, 600); }},
+        {"presenting at rest, 2560x1440", [](benchmark::State& s) { Presenting(s, false, 2560, 1440); }},
+        {"presenting a scroll, 800x600", [](benchmark::State& s) { Presenting(s, true, 800, 600); }},
+        {"presenting a scroll, 2560x1440", [](benchmark::State& s) { Presenting(s, true, 2560, 1440); }}};
     for (const auto& [name, function] : figures)
         benchmark::RegisterBenchmark(name, function)
             ->UseManualTime()

@@ -4,6 +4,12 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/system.h"
+
 namespace sdl {
 namespace {
 
@@ -31,6 +37,34 @@ inline std::uint32_t Mix2(std::uint32_t a, std::uint32_t b, std::uint32_t weight
     return (redBlue >> 8 & 0x00FF00FFu) | (green >> 8 & 0x0000FF00u);
 }
 
+// Row a weighted by weight and row b by the rest, for count pixels.
+void MixRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, int count, std::uint32_t weight) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at once, each channel in a 16-bit lane.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i first = _mm_set1_epi16(static_cast<short>(weight));
+    const __m128i second = _mm_set1_epi16(static_cast<short>(256 - weight));
+    const __m128i half = _mm_set1_epi16(128);
+    for (; x + 4 <= count; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+        const __m128i low =
+            _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), first),
+                                                       _mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), second)),
+                                         half),
+                           8);
+        const __m128i high =
+            _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), first),
+                                                       _mm_mullo_epi16(_mm_unpackhi_epi8(q, zero), second)),
+                                         half),
+                           8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; x < count; ++x) out[x] = Mix2(a[x], b[x], weight);
+}
+
 void Widen(Span& span, const Span& by) {
     span.first = std::min(span.first, by.first);
     span.last = std::max(span.last, by.last);
@@ -39,6 +73,72 @@ void Widen(Span& span, const Span& by) {
 constexpr Span NoSpan{1 << 30, -1};
 
 }  // namespace
+
+void ShownPicture::Open(int width, int height) {
+    width_ = width;
+    height_ = height;
+    const std::size_t words = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    constexpr std::size_t PageWords = platform::LargePageBytes / sizeof(std::uint32_t);
+    // Whole large pages, left untouched until advised: new leaves the words uninitialised.
+    storage_.reset(new std::uint32_t[(words + PageWords - 1) / PageWords * PageWords + PageWords]);
+    const auto at = reinterpret_cast<std::uintptr_t>(storage_.get());
+    pixels_ = storage_.get() + (platform::LargePageBytes - at % platform::LargePageBytes) % platform::LargePageBytes /
+                                   sizeof(std::uint32_t);
+    platform::PreferLargePages(pixels_, words * sizeof(std::uint32_t));
+    std::memset(pixels_, 0, words * sizeof(std::uint32_t));
+    changed_.assign(static_cast<std::size_t>(height), Span{0, width - 1});
+    bands_.reserve(static_cast<std::size_t>(height));
+}
+
+bool ShownPicture::TakeChanges(const std::uint32_t* pixels, bool all) {
+    bool any = false;
+    const std::size_t width = static_cast<std::size_t>(width_);
+    for (int y = 0; y < height_; ++y) {
+        const std::uint32_t* now = pixels + static_cast<std::size_t>(y) * width;
+        std::uint32_t* shown = pixels_ + static_cast<std::size_t>(y) * width;
+        Span& span = changed_[static_cast<std::size_t>(y)];
+        span = {0, width_ - 1};
+        if (!all) {
+            if (std::memcmp(shown, now, width * sizeof *now) == 0) {
+                span = {width_, -1};
+                continue;
+            }
+            while (shown[span.first] == now[span.first]) ++span.first;
+            while (shown[span.last] == now[span.last]) --span.last;
+        }
+        std::memcpy(shown + span.first, now + span.first,
+                    static_cast<std::size_t>(span.last - span.first + 1) * sizeof *now);
+        any = true;
+    }
+    return any;
+}
+
+const std::vector<Band>& ShownPicture::ChangedBands() {
+    bands_.clear();
+    for (int y = 0; y < height_; ++y) {
+        const Span& span = changed_[static_cast<std::size_t>(y)];
+        if (span.first > span.last) continue;
+        if (!bands_.empty() && bands_.back().bottom == y - 1) {
+            Band& band = bands_.back();
+            band.bottom = y;
+            band.left = std::min(band.left, span.first);
+            band.right = std::max(band.right, span.last);
+        } else {
+            bands_.push_back({y, y, span.first, span.last});
+        }
+    }
+    return bands_;
+}
+
+void ShownPicture::CopyChanged(std::uint32_t* output, std::ptrdiff_t outputPitch) const {
+    for (int y = 0; y < height_; ++y) {
+        const Span& span = changed_[static_cast<std::size_t>(y)];
+        if (span.first <= span.last)
+            std::memcpy(output + y * outputPitch + span.first,
+                        pixels_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + span.first,
+                        static_cast<std::size_t>(span.last - span.first + 1) * sizeof *output);
+    }
+}
 
 Fit FitPicture(int pictureWidth, int pictureHeight, int displayWidth, int displayHeight) {
     // The picture spans the display's width when the display is relatively taller, else its height; worked
@@ -113,60 +213,112 @@ void Scaler::Resize(int sourceWidth, int sourceHeight, int outputWidth, int outp
     columns_ = MakeAxis(sourceWidth, outputWidth);
     rows_ = MakeAxis(sourceHeight, outputHeight);
     widened_.assign(static_cast<std::size_t>(sourceHeight) * static_cast<std::size_t>(outputWidth), 0);
+    runStart_.clear();
+    runCopies_.clear();
+    runEdge_.clear();
+    if (outputWidth >= sourceWidth) {
+        runStart_.assign(static_cast<std::size_t>(sourceWidth), 0);
+        runCopies_.assign(static_cast<std::size_t>(sourceWidth), 0);
+        runEdge_.assign(static_cast<std::size_t>(sourceWidth), 0);
+        for (int i = outputWidth - 1; i >= 0; --i) {
+            const std::size_t j = static_cast<std::size_t>(columns_.first[static_cast<std::size_t>(i)]);
+            const int begin = columns_.start[static_cast<std::size_t>(i)];
+            if (columns_.start[static_cast<std::size_t>(i) + 1] - begin == 2) {
+                runEdge_[j] = columns_.weights[static_cast<std::size_t>(begin)];
+            } else {
+                ++runCopies_[j];
+                runStart_[j] = i;
+            }
+        }
+        twoCopiesAtMost_ = *std::max_element(runCopies_.begin(), runCopies_.end()) <= 2;
+        // A pixel that only shares output pixels with its neighbours starts where its shared one is.
+        for (std::size_t j = 0; j < runStart_.size(); ++j)
+            if (runCopies_[j] == 0)
+                runStart_[j] = j == 0 ? 0 : runStart_[j - 1] + runCopies_[j - 1] + (runEdge_[j - 1] != 0);
+    }
     outputSpans_.assign(static_cast<std::size_t>(outputHeight), NoSpan);
     bands_.reserve(static_cast<std::size_t>(outputHeight));
 }
 
-const std::vector<Span>& Scaler::Update(const std::uint32_t* picture, const Span* changed, std::uint32_t* output,
+void Scaler::WidenRow(const std::uint32_t* source, int r, const Span& span) {
+    const auto at = [](int i) { return static_cast<std::size_t>(i); };
+    std::uint32_t* widened = &widened_[at(r) * at(outputWidth_)];
+    if (!runStart_.empty()) {
+        // Enlarged, pixel by pixel of the source: its copies, then the one it shares with the next. Below
+        // three times, two copies are written whatever the count: a second that is not one is written
+        // over by what follows it, all but for the last pixel.
+        int j = std::max(0, span.first - 1);
+        if (twoCopiesAtMost_) {
+            for (; j < span.last; ++j) {
+                const std::uint32_t pixel = source[j];
+                std::uint32_t* to = widened + runStart_[at(j)];
+                to[0] = pixel;
+                to[1] = pixel;
+                if (runEdge_[at(j)] != 0) to[runCopies_[at(j)]] = Mix2(pixel, source[j + 1], runEdge_[at(j)]);
+            }
+        }
+        for (; j <= span.last; ++j) {
+            const std::uint32_t pixel = source[j];
+            std::uint32_t* to = widened + runStart_[at(j)];
+            for (int c = 0; c < runCopies_[at(j)]; ++c) *to++ = pixel;
+            if (runEdge_[at(j)] != 0) *to = Mix2(pixel, source[j + 1], runEdge_[at(j)]);
+        }
+        return;
+    }
+    for (int i = columns_.firstOut[at(span.first)]; i <= columns_.lastOut[at(span.last)]; ++i) {
+        const int begin = columns_.start[at(i)];
+        widened[i] =
+            Mix(source + columns_.first[at(i)], 1, &columns_.weights[at(begin)], columns_.start[at(i) + 1] - begin);
+    }
+}
+
+void Scaler::MixDown(int y, std::uint32_t* output, std::ptrdiff_t outputPitch) {
+    const auto at = [](int i) { return static_cast<std::size_t>(i); };
+    Span& out = outputSpans_[at(y)];
+    if (out.first > out.last) return;
+    const int begin = rows_.start[at(y)];
+    const int n = rows_.start[at(y) + 1] - begin;
+    const std::uint32_t* from = &widened_[at(rows_.first[at(y)]) * at(outputWidth_)];
+    std::uint32_t* to = output + y * outputPitch;
+    if (n == 1) {
+        std::memcpy(to + out.first, from + out.first, at(out.last - out.first + 1) * sizeof *to);
+    } else if (n == 2) {
+        MixRows(from + out.first, from + outputWidth_ + out.first, to + out.first, out.last - out.first + 1,
+                rows_.weights[at(begin)]);
+    } else {
+        const std::uint16_t* weights = &rows_.weights[at(begin)];
+        for (int x = out.first; x <= out.last; ++x) to[x] = Mix(from + x, outputWidth_, weights, n);
+    }
+    if (!bands_.empty() && bands_.back().bottom == y - 1) {
+        Band& band = bands_.back();
+        band.bottom = y;
+        band.left = std::min(band.left, out.first);
+        band.right = std::max(band.right, out.last);
+    } else {
+        bands_.push_back({y, y, out.first, out.last});
+    }
+    out = NoSpan;
+}
+
+// Row by row of the source: each changed row widened, then at once every output row whose last source row
+// it is, while the widened rows it mixes are still in the cache.
+const std::vector<Band>& Scaler::Update(const std::uint32_t* picture, const Span* changed, std::uint32_t* output,
                                         std::ptrdiff_t outputPitch) {
     const auto at = [](int i) { return static_cast<std::size_t>(i); };
     bands_.clear();
-    // Across: each changed source row into its widened row, over the output columns its change reaches.
+    int y = 0;
     for (int r = 0; r < sourceHeight_; ++r) {
         const Span& span = changed[r];
-        if (span.first > span.last || rows_.firstOut[at(r)] > rows_.lastOut[at(r)]) continue;
-        const Span out{columns_.firstOut[at(span.first)], columns_.lastOut[at(span.last)]};
-        if (out.first > out.last) continue;
-        const std::uint32_t* source = picture + static_cast<std::ptrdiff_t>(r) * sourceWidth_;
-        std::uint32_t* widened = &widened_[at(r) * at(outputWidth_)];
-        for (int i = out.first; i <= out.last; ++i) {
-            const int begin = columns_.start[at(i)];
-            const int n = columns_.start[at(i) + 1] - begin;
-            const std::uint32_t* from = source + columns_.first[at(i)];
-            if (n == 1) {
-                widened[i] = *from;
-            } else if (n == 2) {
-                widened[i] = Mix2(from[0], from[1], columns_.weights[at(begin)]);
-            } else {
-                widened[i] = Mix(from, 1, &columns_.weights[at(begin)], n);
+        if (span.first <= span.last && rows_.firstOut[at(r)] <= rows_.lastOut[at(r)]) {
+            const Span out{columns_.firstOut[at(span.first)], columns_.lastOut[at(span.last)]};
+            if (out.first <= out.last) {
+                WidenRow(picture + static_cast<std::ptrdiff_t>(r) * sourceWidth_, r, span);
+                for (int reached = rows_.firstOut[at(r)]; reached <= rows_.lastOut[at(r)]; ++reached)
+                    Widen(outputSpans_[at(reached)], out);
             }
         }
-        for (int y = rows_.firstOut[at(r)]; y <= rows_.lastOut[at(r)]; ++y) Widen(outputSpans_[at(y)], out);
-    }
-    // Down: each output row that a changed row reaches, from the widened rows it covers.
-    for (int y = 0; y < outputHeight_; ++y) {
-        Span& out = outputSpans_[at(y)];
-        if (out.first > out.last) continue;
-        const int begin = rows_.start[at(y)];
-        const int n = rows_.start[at(y) + 1] - begin;
-        const std::uint32_t* from = &widened_[at(rows_.first[at(y)]) * at(outputWidth_)];
-        std::uint32_t* to = output + y * outputPitch;
-        if (n == 1) {
-            std::memcpy(to + out.first, from + out.first, at(out.last - out.first + 1) * sizeof *to);
-        } else if (n == 2) {
-            const std::uint32_t weight = rows_.weights[at(begin)];
-            const std::uint32_t* next = from + outputWidth_;
-            for (int x = out.first; x <= out.last; ++x) to[x] = Mix2(from[x], next[x], weight);
-        } else {
-            const std::uint16_t* weights = &rows_.weights[at(begin)];
-            for (int x = out.first; x <= out.last; ++x) to[x] = Mix(from + x, outputWidth_, weights, n);
-        }
-        if (!bands_.empty() && bands_.back().last == y - 1) {
-            bands_.back().last = y;
-        } else {
-            bands_.push_back({y, y});
-        }
-        out = NoSpan;
+        for (; y < outputHeight_ && rows_.first[at(y)] + rows_.start[at(y) + 1] - rows_.start[at(y)] - 1 <= r; ++y)
+            MixDown(y, output, outputPitch);
     }
     return bands_;
 }

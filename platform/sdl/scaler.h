@@ -1,10 +1,14 @@
-// Even, crisp scaling of the picture to any display: a whole-number scale where one fills the display
+// The picture as the display shows it, what changed in a new frame, and its even, crisp scaling to any
+// display: plain C++ that the SDL platform, the tests and the benchmarks share.
+//
+// The scaling: a whole-number scale where one fills the display
 // nearly, else each screen pixel takes the area it covers of the picture (the picture enlarged by the next
 // whole number with nearest pixels, then reduced smoothly), so that every picture pixel covers the same
 // area and, enlarged, no screen pixel mixes more than two neighbours per axis.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace sdl {
@@ -25,6 +29,14 @@ struct Span {
     int last;
 };
 
+// Rows top..bottom, columns left..right, all inclusive.
+struct Band {
+    int top;
+    int bottom;
+    int left;
+    int right;
+};
+
 // One axis: for each output pixel the source pixels it covers, with weights 0..256 that sum to 256.
 struct Axis {
     std::vector<int> first;              // the first source pixel of each output pixel
@@ -35,6 +47,30 @@ struct Axis {
 };
 Axis MakeAxis(int from, int to);
 
+// The picture shown, on large pages like the frame buffer it is compared with.
+class ShownPicture {
+public:
+    void Open(int width, int height);
+    // Compares each row of pixels with the picture shown and takes the columns that changed into it; every
+    // row when all is set. False when nothing changed.
+    bool TakeChanges(const std::uint32_t* pixels, bool all);
+    const std::uint32_t* Pixels() const { return pixels_; }
+    // Of each row, the columns the last TakeChanges took; none while first > last.
+    const Span* Changed() const { return changed_.data(); }
+    // The changed rows as bands of consecutive rows, across the columns that changed in them.
+    const std::vector<Band>& ChangedBands();
+    // The changed columns of each row copied to row y of output, at output + y * outputPitch words.
+    void CopyChanged(std::uint32_t* output, std::ptrdiff_t outputPitch) const;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::unique_ptr<std::uint32_t[]> storage_;  // pixels_ lies on a large page inside it
+    std::uint32_t* pixels_ = nullptr;
+    std::vector<Span> changed_;
+    std::vector<Band> bands_;
+};
+
 // Scales a picture of sourceWidth x sourceHeight words onto an output of the fitted size, row by row, keeping
 // each scaled source row so that only what changed is worked out again.
 class Scaler {
@@ -42,20 +78,31 @@ public:
     void Resize(int sourceWidth, int sourceHeight, int outputWidth, int outputHeight);
     // Works out the output again where the picture changed: changed[r] are the columns of source row r that
     // differ from the picture scaled before (or all, after Resize). Writes the output rows that change,
-    // row y at output + y * outputPitch (in words), and returns them as bands of rows, first..last.
-    const std::vector<Span>& Update(const std::uint32_t* picture, const Span* changed, std::uint32_t* output,
+    // row y at output + y * outputPitch (in words), and returns what it wrote as bands of consecutive rows.
+    const std::vector<Band>& Update(const std::uint32_t* picture, const Span* changed, std::uint32_t* output,
                                     std::ptrdiff_t outputPitch);
 
 private:
+    // Source row r's changed columns into its widened row.
+    void WidenRow(const std::uint32_t* source, int r, const Span& span);
+    // Output row y from the widened rows it covers, where a changed row reaches it.
+    void MixDown(int y, std::uint32_t* output, std::ptrdiff_t outputPitch);
+
     int sourceWidth_ = 0;
     int sourceHeight_ = 0;
     int outputWidth_ = 0;
     int outputHeight_ = 0;
     Axis columns_;
     Axis rows_;
+    // Enlarged across, the same as columns_ by source pixel: the first output pixel wholly inside it, how
+    // many are, and its weight in the pixel after them that it shares with the next (0: none).
+    std::vector<int> runStart_;
+    std::vector<std::uint16_t> runCopies_;
+    std::vector<std::uint16_t> runEdge_;
+    bool twoCopiesAtMost_ = false;
     std::vector<std::uint32_t> widened_;  // each source row scaled across, outputWidth words
     std::vector<Span> outputSpans_;       // of each output row, the columns to work out again
-    std::vector<Span> bands_;
+    std::vector<Band> bands_;
 };
 
 }  // namespace sdl

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "platform/sdl/scaler.h"
-#include "platform/system.h"
 
 #if defined(__linux__)
 #include <filesystem>
@@ -31,11 +29,7 @@ struct PresenterState {
     std::vector<int> meshIndices;
     SDL_Surface* picture = nullptr;  // wraps the frame buffer, for surfaces of another pixel format
     const std::uint32_t* picturePixels = nullptr;
-    // The picture as the display shows it, on large pages like the frame buffer it is compared with: shown
-    // is aligned to one inside shownStorage.
-    std::unique_ptr<std::uint32_t[]> shownStorage;
-    std::uint32_t* shown = nullptr;
-    std::vector<Span> changed;  // of each picture row, the columns that differ from shown
+    ShownPicture shown;
     std::vector<SDL_Rect> bands;
     Fit fitted{0, 0, 0, 0, 0};  // where the picture was last scaled to
     Scaler scaler;
@@ -97,42 +91,11 @@ bool CreateTexture() {
     return Presenter.texture != nullptr;
 }
 
-// Compares each row of pixels with the picture shown and takes the columns that changed into it; all of
-// them while everything is to be drawn again. False when nothing changed.
-bool TakeChangedRows(const std::uint32_t* pixels) {
-    bool any = false;
-    const std::size_t width = static_cast<std::size_t>(Presenter.width);
-    for (int y = 0; y < Presenter.height; ++y) {
-        const std::uint32_t* now = pixels + static_cast<std::size_t>(y) * width;
-        std::uint32_t* shown = &Presenter.shown[static_cast<std::size_t>(y) * width];
-        Span& span = Presenter.changed[static_cast<std::size_t>(y)];
-        span = {0, Presenter.width - 1};
-        if (!Presenter.redrawAll) {
-            if (std::memcmp(shown, now, width * sizeof *now) == 0) {
-                span = {Presenter.width, -1};
-                continue;
-            }
-            while (shown[span.first] == now[span.first]) ++span.first;
-            while (shown[span.last] == now[span.last]) --span.last;
-        }
-        std::memcpy(shown + span.first, now + span.first, static_cast<std::size_t>(span.last - span.first + 1) * 4);
-        any = true;
-    }
-    return any;
-}
-
-// Bands of consecutive changed rows, across the picture's width.
-void ChangedBands() {
+// Rectangles of the display for bands of picture rows, placed at x, y.
+void BandRects(const std::vector<Band>& bands, int x, int y) {
     Presenter.bands.clear();
-    for (int y = 0; y < Presenter.height; ++y) {
-        if (Presenter.changed[static_cast<std::size_t>(y)].first > Presenter.changed[static_cast<std::size_t>(y)].last)
-            continue;
-        const int first = y;
-        while (y + 1 < Presenter.height && Presenter.changed[static_cast<std::size_t>(y) + 1].first <=
-                                               Presenter.changed[static_cast<std::size_t>(y) + 1].last)
-            ++y;
-        Presenter.bands.push_back({0, first, Presenter.width, y - first + 1});
-    }
+    for (const Band& band : bands)
+        Presenter.bands.push_back({x + band.left, y + band.top, band.right - band.left + 1, band.bottom - band.top + 1});
 }
 
 // A mesh that draws a linearly filtered texture with each screen pixel taking the area it covers of the
@@ -211,13 +174,13 @@ void ShowThroughRenderer(const std::uint32_t* pixels) {
         FitRenderer(fit);
         Presenter.redrawAll = true;
     }
-    if (!TakeChangedRows(pixels)) return;
-    ChangedBands();
+    if (!Presenter.shown.TakeChanges(pixels, Presenter.redrawAll)) return;
+    BandRects(Presenter.shown.ChangedBands(), 0, 0);
     const int pitch = Presenter.width * static_cast<int>(sizeof(std::uint32_t));
     for (const SDL_Rect& band : Presenter.bands)
-        SDL_UpdateTexture(
-            Presenter.texture, &band,
-            &Presenter.shown[static_cast<std::size_t>(band.y) * static_cast<std::size_t>(Presenter.width)], pitch);
+        SDL_UpdateTexture(Presenter.texture, &band,
+                          Presenter.shown.Pixels() + static_cast<std::ptrdiff_t>(band.y) * Presenter.width + band.x,
+                          pitch);
     SDL_SetRenderDrawColor(Presenter.renderer, 0, 0, 0, 255);
     if (Presenter.widened != nullptr && SDL_SetRenderTarget(Presenter.renderer, Presenter.widened) == 0) {
         DrawMesh(Presenter.texture, Presenter.acrossMesh);
@@ -260,31 +223,20 @@ void ShowOnSurface(const std::uint32_t* pixels) {
         Presenter.redrawAll = true;
     }
     const bool drawAll = Presenter.redrawAll;
-    const bool any = TakeChangedRows(pixels);
+    const bool any = Presenter.shown.TakeChanges(pixels, drawAll);
     Presenter.redrawAll = false;
     if (!any) return;
     std::uint32_t* origin = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
                                                              static_cast<std::ptrdiff_t>(fit.y) * surface->pitch) +
                             fit.x;
     const std::ptrdiff_t pitch = surface->pitch / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t));
-    Presenter.bands.clear();
     if (fit.wholeScale == 1) {
         // Unscaled, rows go straight onto the surface.
-        for (int y = 0; y < Presenter.height; ++y) {
-            const Span& span = Presenter.changed[static_cast<std::size_t>(y)];
-            if (span.first <= span.last)
-                std::memcpy(origin + y * pitch + span.first,
-                            &Presenter.shown[static_cast<std::size_t>(y) * Presenter.width + span.first],
-                            static_cast<std::size_t>(span.last - span.first + 1) * sizeof *pixels);
-        }
-        ChangedBands();
-        for (SDL_Rect& band : Presenter.bands) {
-            band.x += fit.x;
-            band.y += fit.y;
-        }
+        Presenter.shown.CopyChanged(origin, pitch);
+        BandRects(Presenter.shown.ChangedBands(), fit.x, fit.y);
     } else {
-        for (const Span& rows : Presenter.scaler.Update(Presenter.shown, Presenter.changed.data(), origin, pitch))
-            Presenter.bands.push_back({fit.x, fit.y + rows.first, fit.width, rows.last - rows.first + 1});
+        BandRects(Presenter.scaler.Update(Presenter.shown.Pixels(), Presenter.shown.Changed(), origin, pitch), fit.x,
+                  fit.y);
     }
     if (drawAll) {
         SDL_UpdateWindowSurface(Presenter.window);
@@ -300,16 +252,7 @@ bool OpenPresenter(SDL_Window* window, int width, int height) {
     Presenter.window = window;
     Presenter.width = width;
     Presenter.height = height;
-    const std::size_t words = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    constexpr std::size_t PageWords = platform::LargePageBytes / sizeof(std::uint32_t);
-    // Whole large pages, left untouched until advised: new leaves the words uninitialised.
-    Presenter.shownStorage.reset(new std::uint32_t[(words + PageWords - 1) / PageWords * PageWords + PageWords]);
-    const auto at = reinterpret_cast<std::uintptr_t>(Presenter.shownStorage.get());
-    Presenter.shown = Presenter.shownStorage.get() +
-                      ((platform::LargePageBytes - at % platform::LargePageBytes) % platform::LargePageBytes) / 4;
-    platform::PreferLargePages(Presenter.shown, words * sizeof(std::uint32_t));
-    std::memset(Presenter.shown, 0, words * sizeof(std::uint32_t));
-    Presenter.changed.assign(static_cast<std::size_t>(height), Span{0, width - 1});
+    Presenter.shown.Open(width, height);
     Presenter.bands.reserve(static_cast<std::size_t>(height));
     Presenter.renderer = CreateRenderer(window);
     if (Presenter.renderer != nullptr) return CreateTexture();

@@ -14,6 +14,7 @@
 #include "platform/framebuffer_window.h"
 #include "platform/key_state.h"
 #include "platform/sdl/sdl_present.h"
+#include "platform/sdl/window_icon.h"
 #if defined(__linux__)
 #include "platform/sdl/x11_screen.h"
 #endif
@@ -229,7 +230,9 @@ int OpenWindow(const char* title, int width, int height) {
     // covers the display, as the picture drawn for it does. High-DPI: a scaled desktop must not blur it.
     Window.window = SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h,
                                      SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (Window.window == nullptr || !sdl::OpenPresenter(Window.window, width, height)) return 0;
+    if (Window.window == nullptr) return 0;
+    sdl::SetWindowIcon(Window.window);
+    if (!sdl::OpenPresenter(Window.window, width, height)) return 0;
     SDL_ShowCursor(SDL_DISABLE);
     Window.lastPresent = Clock::now();
     return 1;

@@ -62,6 +62,45 @@ TEST(Scaling, EveryPicturePixelCoversTheSameAreaAndEnlargedNoneMixesMoreThanTwo)
     }
 }
 
+// Each output pixel is its taps across, then down, worked out plainly: what the scaler's faster paths give.
+TEST(Scaling, ThePictureScaledIsTheWeightedSumOfWhatEachPixelCovers) {
+    std::mt19937 random(3);
+    std::vector<std::uint32_t> picture(800 * 600);
+    for (std::uint32_t& p : picture) p = random() & 0xFFFFFFu;
+    const std::vector<sdl::Span> all(600, sdl::Span{0, 799});
+    for (const auto& [wide, high] :
+         std::vector<std::pair<int, int>>{{1440, 1080}, {1920, 1440}, {960, 720}, {1600, 1200}, {640, 480}}) {
+        sdl::Scaler scaler;
+        scaler.Resize(800, 600, wide, high);
+        std::vector<std::uint32_t> scaled(static_cast<std::size_t>(wide) * static_cast<std::size_t>(high));
+        scaler.Update(picture.data(), all.data(), scaled.data(), wide);
+        const sdl::Axis across = sdl::MakeAxis(800, wide);
+        const sdl::Axis down = sdl::MakeAxis(600, high);
+        // One channel's weighted sum along an axis, rounded as the scaler rounds each pass.
+        const auto sum = [](const sdl::Axis& axis, int i, auto value) {
+            int total = 128;
+            const int begin = axis.start[static_cast<std::size_t>(i)];
+            for (int k = begin; k < axis.start[static_cast<std::size_t>(i) + 1]; ++k)
+                total += axis.weights[static_cast<std::size_t>(k)] *
+                         value(axis.first[static_cast<std::size_t>(i)] + k - begin);
+            return total >> 8;
+        };
+        int wrong = 0;
+        for (int y = 0; y < high; y += 7)
+            for (int x = 0; x < wide; x += 3)
+                for (int shift : {0, 8, 16}) {
+                    const int want = sum(down, y, [&](int r) {
+                        return sum(across, x, [&](int c) {
+                            return static_cast<int>(picture[static_cast<std::size_t>(r * 800 + c)] >> shift & 0xFF);
+                        });
+                    });
+                    const int got = static_cast<int>(scaled[static_cast<std::size_t>(y * wide + x)] >> shift & 0xFF);
+                    if (got != want) ++wrong;
+                }
+        EXPECT_EQ(wrong, 0) << wide << "x" << high;
+    }
+}
+
 // Scaling only the changed parts gives exactly what scaling the whole picture anew gives.
 TEST(Scaling, UpdatingWhatChangedGivesTheWholePictureScaledAnew) {
     std::mt19937 random(7);
@@ -79,7 +118,7 @@ TEST(Scaling, UpdatingWhatChangedGivesTheWholePictureScaledAnew) {
             changed[static_cast<std::size_t>(r)] = {first, first + 50};
             for (int x = first; x <= first + 50; ++x) picture[static_cast<std::size_t>(r * 800 + x)] ^= 0x00A5A5A5u;
         }
-        const std::vector<sdl::Span>& bands = kept.Update(picture.data(), changed.data(), shown.data(), wide);
+        const std::vector<sdl::Band>& bands = kept.Update(picture.data(), changed.data(), shown.data(), wide);
         EXPECT_FALSE(bands.empty());
         sdl::Scaler fresh;
         fresh.Resize(800, 600, wide, high);

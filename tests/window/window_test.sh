@@ -12,7 +12,7 @@ skip() {
 }
 fail() { echo "FAIL: $*"; exit 1; }
 
-for tool in Xvfb xdotool openbox; do
+for tool in Xvfb xdotool openbox xprop; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
 done
 
@@ -225,6 +225,25 @@ SoundOutput)
     echo "sound: $(stat -c %s "$work/audio.raw") bytes, RMS $level of 32767"
     [ "$level" -gt 300 ] || fail "the tune was silent (RMS $level)"
     ;;
+WindowIcon)
+    # The window names its class as the desktop entry's StartupWMClass does, and carries the painted icon:
+    # _NET_WM_ICON is the width, the height and each pixel as alpha, red, green, blue, rows from the top.
+    start_display 800 600
+    start_program "$vornalis"
+    class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = //p')
+    [ "$class" = '"vornalis", "vornalis"' ] || fail "the window's class is $class, not vornalis"
+    # The window maps before the icon is set on it.
+    has_icon() { xprop -id "$window" -notype 32c _NET_WM_ICON | grep -q '^_NET_WM_ICON = '; }
+    eventually 10 has_icon || fail "the window has no icon"
+    xprop -id "$window" -notype 32c _NET_WM_ICON | sed 's/^_NET_WM_ICON = //' | tr -d ' ' | tr ',' '\n' >"$work/icon"
+    { echo 64; echo 64; od -An -v -tu1 -w4 "$(dirname "$background")/icon-64.rgba" |
+        awk '{ printf "%.0f\n", $4 * 16777216 + $1 * 65536 + $2 * 256 + $3 }'; } >"$work/painted"
+    cmp -s "$work/icon" "$work/painted" ||
+        fail "the window's icon ($(head -c 60 "$work/icon" | tr '\n' ' ')...) is not the painted 64-pixel icon"
+    press_escape
+    press_escape
+    [ "$(wait_exit $pid 5)" = 0 ] || fail "Escape did not end the program"
+    ;;
 NoAudioDevice)
     start_display 800 600
     start_program env SDL_AUDIODRIVER=nosuchdriver "$vornalis"
@@ -413,6 +432,34 @@ Wine)
     echo "imports:" $imports
     # Wine does not scale a program that is not DPI-aware, so only its manifest can show that it is.
     strings -n 8 "$exe" | grep -q '<dpiAwareness[^>]*>PerMonitorV2' || fail "no manifest declaring per-monitor DPI awareness"
+    # Its face in Explorer: the painted icon at every size, image for image, and file properties that name
+    # it, its version (VORNALIS_VERSION) and its copyright.
+    command -v wrestool >/dev/null 2>&1 || skip "icoutils is not installed"
+    [ -n "${VORNALIS_VERSION:-}" ] && [ -f "${VORNALIS_ICON:-}" ] || fail "no VORNALIS_VERSION and VORNALIS_ICON given"
+    u32() { od -An -tu4 -j "$2" -N 4 "$1" | tr -d ' '; }
+    count=$(od -An -tu2 -j 4 -N 2 "$VORNALIS_ICON" | tr -d ' ')
+    [ "$count" = 6 ] || fail "the painted icon holds $count images, not 6"
+    for i in $(seq 0 $((count - 1))); do
+        size=$(u32 "$VORNALIS_ICON" $((6 + 16 * i + 8)))
+        tail -c +$(($(u32 "$VORNALIS_ICON" $((6 + 16 * i + 12))) + 1)) "$VORNALIS_ICON" | head -c "$size" >"$work/painted"
+        wrestool -x --raw --type=3 --name=$((i + 1)) "$exe" >"$work/built" 2>/dev/null
+        cmp -s "$work/painted" "$work/built" || fail "the .exe's icon image $((i + 1)) is not the painted one's"
+    done
+    [ "$(wrestool -l --type=14 "$exe" | wc -l)" = 1 ] || fail "the .exe has no icon group"
+    wrestool -x --raw --type=16 "$exe" >"$work/version"
+    iconv -f UTF-16LE -t UTF-8 "$work/version" 2>/dev/null | tr -c '[:print:]' '\n' | grep -v '^$' >"$work/properties"
+    property() { grep -x -A 1 "$1" "$work/properties" | sed -n 2p; }
+    for pair in "ProductName=VORNALIS" "ProductVersion=$VORNALIS_VERSION" "FileVersion=$VORNALIS_VERSION" \
+        "OriginalFilename=vornalis.exe"; do
+        [ "$(property "${pair%%=*}")" = "${pair#*=}" ] || fail "the .exe's ${pair%%=*} is '$(property "${pair%%=*}")', not '${pair#*=}'"
+    done
+    [ -n "$(property FileDescription)" ] || fail "the .exe has no FileDescription"
+    property LegalCopyright | grep -q '^Copyright' || fail "the .exe's LegalCopyright is '$(property LegalCopyright)'"
+    # The numeric version, which Windows compares: major and minor, then patch and 0, each a 16-bit word.
+    IFS=. read -r major minor patch <<<"$VORNALIS_VERSION"
+    numbers=$(od -An -tu2 -j 48 -N 8 "$work/version" | tr -s ' ' | sed 's/^ //')
+    [ "$numbers" = "$minor $major 0 $patch" ] || fail "the .exe's file version numbers are $numbers"
+    echo "icon: $count images; version $VORNALIS_VERSION"
     (cd "$work" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=audio.raw exec wine "$exe") >/dev/null 2>&1 &
     pid=$!
     pids+=($pid)
