@@ -5,6 +5,10 @@ JOBS ?= $(shell nproc)
 WINDOWS_BUILD ?= $(BUILD)-windows
 WINDOWS_DEPS ?= $(WINDOWS_BUILD)/deps
 WINDOWS_WINE ?= $(WINDOWS_BUILD)/wine
+# The web edition, libxmp built for it (kept outside the clone, for every clone), and where web-run serves it.
+WEB_BUILD ?= $(BUILD)-web
+WEB_DEPS ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/vornalis/web-deps
+WEB_PORT ?= 8000
 
 # DRAFT=1 builds the issue as a draft, its failed @check lines warnings (make proof DRAFT=1, make run DRAFT=1);
 # the next make without it builds the normal issue again, which stops on them.
@@ -21,7 +25,7 @@ test test-package bench soak windows-smoke: DEPS_GROUP = test
 test test-package bench soak windows-smoke: WITH_TESTS = ON
 
 .PHONY: run test test-package bench soak fuzz listen font-sheet preview proof new-issue deps configure build \
-	build-program install package windows windows-smoke clean distclean
+	build-program install package windows windows-smoke web web-run clean distclean
 
 # The program says nothing when it finds no display, so make does.
 run: build-program
@@ -29,8 +33,10 @@ run: build-program
 		echo "make run: no display found$${DISPLAY:+ at DISPLAY=$$DISPLAY}: VORNALIS needs an X11 or Wayland desktop" >&2; \
 		exit $$status; }
 
-# Every test but the Debian package's in a bare Debian 12, which test-package runs.
+# Every test but the Debian package's in a bare Debian 12, which test-package runs. Where Emscripten is
+# installed, the web edition is built too, for its test in Chromium.
 test: build
+	@! command -v emcc >/dev/null 2>&1 || $(MAKE) --no-print-directory web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE package
 
 # The .deb installed into a bare Debian 12 made with debootstrap (as root, from Debian's mirror; cached in
@@ -123,9 +129,24 @@ windows-smoke: windows
 		VORNALIS_ICON=$(WINDOWS_BUILD)/generated/vornalis.ico tests/window/window_test.sh Wine $(WINDOWS_BUILD)/vornalis.exe - \
 		$(BUILD)/tests/window/x11_probe $(WINDOWS_BUILD)/generated/background.bmp $(BUILD)/vornalis-preview
 
+# index.html, vornalis.js and vornalis.wasm in $(WEB_BUILD), built with Emscripten; the build-time tools and
+# the HTML export run from the native build. Emscripten's tools need Debian's node modules (NODE_PATH).
+web: configure
+	tools/install-deps web
+	cmake --build $(BUILD) --target host-tools vornalis-export
+	tools/web-deps $(WEB_DEPS)
+	@test -f $(WEB_BUILD)/build.ninja || NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
+		-DCMAKE_BUILD_TYPE=Release -DVORNALIS_WEB_DEPS=$(abspath $(WEB_DEPS))/prefix \
+		-DVORNALIS_HOST_TOOLS=$(abspath $(BUILD))/host-tools.cmake
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)
+
+web-run: web
+	@echo "The web edition: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
+
 # Keeps the SDL2 and libxmp built for Windows, which take minutes; distclean removes them too.
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD)
 	@if [ -d $(WINDOWS_BUILD) ]; then find $(WINDOWS_BUILD) -mindepth 1 -maxdepth 1 ! -path $(WINDOWS_DEPS) -exec rm -rf {} +; fi
 
 distclean: clean

@@ -1,0 +1,474 @@
+// The web edition in headless Chromium, driven with real input events: a reader's visit from the page's
+// load to the closed screen and back, checked against the desktop program's pictures and the headless
+// platform's frames of the same states.
+// usage: node browser_test.mjs WEB_DIR CHROMIUM PREVIEW BACKGROUND_BMP TUNE_RENDER
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import { Browser, sleep } from './cdp.mjs';
+import { Picture, decodePng, hex, readPicture } from './pictures.mjs';
+import { Probe, serve } from './web_page.mjs';
+
+const [webDir, chromium, preview, backgroundBmp, tuneRender] = process.argv.slice(2);
+const Width = 800;
+const Height = 600;
+const TextBox = [24, 169, 729, 387];
+// The status window's lines of the page and of the tune, without the clock below them.
+const StatusPage = [266, 61, 246, 39];
+const StatusTune = [266, 101, 246, 39];
+// Panel points that nothing the program draws covers (the window tests' own).
+const Points = [[5, 5], [795, 595], [10, 300], [790, 300], [400, 590], [150, 30], [650, 20], [600, 160], [255, 100],
+    [520, 160]];
+const Rest = [780, 590];
+const PageThreeButton = [156, 105];
+const TuneTwoTab = [374, 24];
+const MuteTab = [740, 68];
+const ExitTab = [38, 67];
+// Quieter than any tune's bars, louder than the dither of a silent output.
+const Audible = 0.003;
+
+const work = mkdtempSync(join(tmpdir(), 'vornalis-web-test-'));
+const background = readPicture(backgroundBmp);
+const problems = [];
+// What the browser may say about the page without anything being wrong.
+const expected = [];
+
+function fail(message) {
+    throw new Error(message);
+}
+
+// The frame vornalis-preview draws: of a page at rest, or of a scripted run (one event a line).
+function headlessFrame(name, args, script) {
+    const out = join(work, `${name}.png`);
+    if (script !== undefined) {
+        writeFileSync(join(work, `${name}.script`), script);
+        args = [...args, '--script', join(work, `${name}.script`)];
+    }
+    execFileSync(preview, [...args, out]);
+    return readPicture(out);
+}
+
+// From a click that ends the splash and a click on a control, to the pointer at rest once its glow faded.
+const visit = (control, more = '') =>
+    `1 press\n2 release\n10 move ${control[0]} ${control[1]}\n10 press\n11 release\n11 move ${Rest[0]} ${Rest[1]}\n${more}`;
+
+let browser;
+let server;
+// The canvas's place on the page, in CSS pixels.
+let shown = { x: 0, y: 0, width: Width, height: Height };
+
+async function open(url) {
+    await browser.send('Page.navigate', { url });
+    await browser.waitFor('document.body?.dataset.state === "running" && window.__probe.firstFrame > 0',
+        'the first picture');
+    shown = await browser.evaluate('(({ x, y, width, height }) => ({ x, y, width, height }))(canvas.getBoundingClientRect())');
+}
+
+function setViewport(width, height) {
+    return browser.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
+}
+
+// Pages of these sizes, and where the picture lies on them as the desktop program puts it on a display
+// of that size: at a whole scale where one nearly fills it, else as large as fits, centred.
+const Pages = {
+    plain: { size: [Width, Height], shown: [0, 0, Width, Height] },
+    scaled: { size: [1000, 700], shown: [33, 0, 933, 700] },
+    wide: { size: [1280, 720], shown: [160, 0, 960, 720] },
+    twice: { size: [1650, 1230], shown: [25, 15, 1600, 1200] },
+};
+
+async function viewport({ size: [width, height], shown: [x, y, wide, high] }) {
+    await setViewport(width, height);
+    // The program places the canvas when the page changes size.
+    await browser.waitFor(`canvas.getBoundingClientRect().width === ${wide}`, `the canvas at ${width} x ${height}`);
+    shown = await browser.evaluate('(({ x, y, width, height }) => ({ x, y, width, height }))(canvas.getBoundingClientRect())');
+    const want = { x, y, width: wide, height: high };
+    if (JSON.stringify(shown) !== JSON.stringify(want))
+        fail(`the canvas lies at ${JSON.stringify(shown)} in ${width} x ${height}, not ${JSON.stringify(want)}`);
+}
+
+// Where a picture pixel's centre lies on the page.
+function onPage([x, y]) {
+    return [shown.x + (x + 0.5) * shown.width / Width, shown.y + (y + 0.5) * shown.height / Height];
+}
+
+async function clickAt(point) {
+    const [x, y] = onPage(point);
+    await browser.click(x, y);
+    const [restX, restY] = onPage(Rest);
+    await browser.mouse('mouseMoved', restX, restY);
+}
+
+async function screenshot() {
+    const { data } = await browser.send('Page.captureScreenshot', { format: 'png' });
+    return decodePng(Buffer.from(data, 'base64'));
+}
+
+// The picture on the canvas as the program put it there, read through a copy of the test's own.
+async function canvasPicture() {
+    const data = await browser.evaluate(`(() => {
+        const copy = new OffscreenCanvas(${Width}, ${Height}).getContext('2d', { willReadFrequently: true });
+        copy.drawImage(canvas, 0, 0);
+        const bytes = copy.getImageData(0, 0, ${Width}, ${Height}).data;
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 4)
+            text += String.fromCharCode(bytes[i], bytes[i + 1], bytes[i + 2]);
+        return btoa(text);
+    })()`);
+    const bytes = Buffer.from(data, 'base64');
+    const picture = new Picture(Width, Height);
+    for (let i = 0; i < Width * Height; ++i)
+        picture.pixels[i] = bytes[3 * i] << 16 | bytes[3 * i + 1] << 8 | bytes[3 * i + 2];
+    return picture;
+}
+
+// Waits until the canvas shows the headless frame's pixels in each of the regions.
+async function expectCanvas(frame, regions, what, seconds = 10) {
+    const deadline = Date.now() + seconds * 1000;
+    for (;;) {
+        const picture = await canvasPicture();
+        const differing = regions.filter((region) => picture.region(...region) !== frame.region(...region));
+        if (differing.length === 0) return picture;
+        if (Date.now() > deadline) fail(`${what}: the canvas differs from the headless frame in ${JSON.stringify(differing)}`);
+        await sleep(100);
+    }
+}
+
+// On the screen at a whole scale the point shows the background's pixel; scaled otherwise, one of its
+// neighbours' (the scaler may round the other way), never a blend of them.
+function pointShowsBackground(screen, [x, y]) {
+    const [pageX, pageY] = onPage([x, y]).map(Math.floor);
+    const got = screen.at(pageX, pageY);
+    const scaled = shown.width % Width !== 0;
+    for (let dy = -1; dy <= 1; ++dy)
+        for (let dx = -1; dx <= 1; ++dx)
+            if ((scaled || (dx === 0 && dy === 0)) && background.at(x + dx, y + dy) === got) return true;
+    return false;
+}
+
+async function interfaceShown() {
+    const screen = await screenshot();
+    return Points.every((point) => pointShowsBackground(screen, point));
+}
+
+// Another tab in front of the page for a while; the page is visible again after.
+async function behindAnotherTab(seconds, meanwhile = async () => {}) {
+    const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' }, true);
+    await browser.waitFor('document.visibilityState === "hidden"', 'the page hidden');
+    await meanwhile();
+    await sleep(seconds * 1000);
+    await browser.send('Target.closeTarget', { targetId }, true);
+    await browser.waitFor('document.visibilityState === "visible"', 'the page shown again');
+}
+
+// The splash's black start still shows: the program's clock is not yet 3 s on, and no pixel of the splash
+// has come in.
+async function expectSplashStillBlack(what) {
+    const lit = (await canvasPicture()).pixels.filter((pixel) => pixel !== 0).length;
+    if (lit > 0) fail(`${what}: the splash went on while hidden, ${lit} pixels are lit`);
+}
+
+async function level() {
+    return browser.evaluate('window.__probe.level()');
+}
+
+async function expectSound(what) {
+    const deadline = Date.now() + 10000;
+    let heard;
+    while ((heard = await level()).rms < Audible) {
+        if (Date.now() > deadline) fail(`${what}: the output is silent (RMS ${heard.rms}, ${heard.state})`);
+        await sleep(100);
+    }
+}
+
+async function expectSilence(what) {
+    const deadline = Date.now() + 5000;
+    let heard;
+    while ((heard = await level()).peak !== 0) {
+        if (Date.now() > deadline) fail(`${what}: the output still sounds (peak ${heard.peak})`);
+        await sleep(100);
+    }
+}
+
+const steps = [];
+const step = (name, run) => steps.push({ name, run });
+
+step('the page loads with its title, icon, fallback and the issue as text', async () => {
+    await open(server.url);
+    const title = await browser.evaluate('document.title');
+    if (title !== 'VORNALIS') fail(`the title is "${title}"`);
+    const html = readFileSync(join(webDir, 'index.html'), 'utf8');
+    if (!/<noscript>[^]*href="issue\.html"[^]*<\/noscript>/.test(html)) fail('no <noscript> message linking issue.html');
+    const linked = await browser.evaluate(`Promise.all(['link[rel=icon][sizes="32x32"]', 'link[rel=alternate]']
+        .map((selector) => fetch(document.querySelector(selector).href).then((response) => response.ok ?
+            response.headers.get('Content-Type') + ' ' + response.url.split('/').pop() : 'missing')))`);
+    if (linked.join() !== 'image/png icon-32.png,text/html; charset=utf-8 issue.html') fail(`linked: ${linked}`);
+    const startUp = await browser.evaluate('window.__probe.firstFrame');
+    console.log(`first frame ${Math.round(startUp)} ms after the navigation started`);
+});
+
+step('a click skips the splash, asks for full screen and starts the sound', async () => {
+    if ((await level()).state !== 'none') fail('the sound started before a gesture');
+    if (await interfaceShown()) fail('the interface shows before the splash was skipped');
+    const clicked = Date.now();
+    await clickAt(Rest);
+    await browser.waitFor('!!document.fullscreenElement', 'full screen after the first click', 5);
+    const deadline = clicked + 5000;
+    while (!(await interfaceShown())) {
+        if (Date.now() > deadline) fail('the interface did not show within 5 s of the click');
+        await sleep(100);
+    }
+    await expectSound('after the first click');
+});
+
+step("what sounds is the program's own player's mix of tune 1, from its first frame", async () => {
+    // Two seconds, from where the probe began to listen, a little after the output began to play.
+    const Frames = 88200;
+    const Late = 22050;
+    const recorded = new Float32Array(Buffer.from(await browser.waitFor(`window.__probe.recording(${Frames})`,
+        'two seconds of sound'), 'base64').buffer.slice(0));
+    const mixed = execFileSync(tuneRender, [join(webDir, 'generated', 'tune1.xm'), String(Frames + Late)],
+        { maxBuffer: 16 << 20 });
+    const left = new Float32Array(Frames + Late).map((_, i) => mixed.readInt16LE(4 * i) / 32768);
+    // The recording as the mix from some start within the first half second, or how far it agrees.
+    const agreeing = (start) => {
+        let i = 0;
+        while (i < Frames && recorded[i] === left[start + i]) ++i;
+        return i;
+    };
+    let best = { start: 0, frames: 0 };
+    for (let start = 0; start < Late && best.frames < Frames; ++start) {
+        const frames = agreeing(start);
+        if (frames > best.frames) best = { start, frames };
+    }
+    if (best.frames < Frames) {
+        const silent = recorded.subarray(best.frames, best.frames + 128).every((sample) => sample === 0);
+        fail(`the sound heard is the player's mix of tune 1 from frame ${best.start} for only ${best.frames} frames` +
+            (silent ? ', then silence: the output ran dry' : ''));
+    }
+});
+
+step('scaled, the picture keeps its aspect between black bars and stays crisp', async () => {
+    for (const page of [Pages.twice, Pages.scaled]) {
+        await viewport(page);
+        const screen = await screenshot();
+        const blurred = Points.filter((point) => !pointShowsBackground(screen, point));
+        if (blurred.length > 0) fail(`at ${page.size}, these points do not show the background: ${JSON.stringify(blurred)}`);
+        const middle = Math.floor(page.size[1] / 2);
+        for (const x of [2, page.size[0] - 3])
+            if (screen.at(x, middle) !== 0) fail(`at ${page.size}, no black bar at ${x}, ${middle}: ${hex(screen.at(x, middle))}`);
+    }
+});
+
+step("page 3's button, clicked on the scaled page, shows page 3 as the headless frame does", async () => {
+    await clickAt(PageThreeButton);
+    await expectCanvas(headlessFrame('page3', ['--page', '3']), [TextBox, StatusPage, StatusTune], 'page 3');
+});
+
+// The page's pixel, its picture pixel (mapped from the centre of the page's pixel, and clamped), and the
+// picture's pixels around it where the pointer shows.
+const PointerCases = [
+    { page: Pages.scaled, at: [5, 350], picture: [0, 300], region: [0, 280, 24, 50] },
+    { page: Pages.wide, at: [161, 1], picture: [1, 1], region: [0, 0, 40, 40] },
+    { page: Pages.wide, at: [160, 0], picture: [0, 0], region: [0, 0, 40, 40] },
+    { page: Pages.wide, at: [1279, 719], picture: [799, 599], region: [770, 585, 30, 15] },
+    { page: Pages.twice, at: [26, 16], picture: [0, 0], region: [0, 0, 40, 40] },
+    { page: Pages.twice, at: [27, 17], picture: [1, 1], region: [0, 0, 40, 40] },
+];
+
+step('the pointer maps into the picture as on the desktop, the black bars to its edges', async () => {
+    for (const { page, at, picture, region } of PointerCases) {
+        await viewport(page);
+        await browser.mouse('mouseMoved', ...at);
+        const frame = headlessFrame('pointer', ['--frame', '150'], visit(PageThreeButton, `12 move ${picture.join(' ')}\n`));
+        await expectCanvas(frame, [region], `the pointer at ${at} on a page of ${page.size.join(' x ')}`);
+    }
+    await viewport(Pages.scaled);
+    await browser.mouse('mouseMoved', ...onPage(Rest));
+});
+
+step('a wheel event scrolls three lines, whatever its size, and back', async () => {
+    const [x, y] = onPage([400, 360]);
+    const [restX, restY] = onPage(Rest);
+    await browser.wheel(x, y, 480);
+    await browser.mouse('mouseMoved', restX, restY);
+    const frame = headlessFrame('wheel', ['--frame', '200'], visit(PageThreeButton, '150 wheel -1\n'));
+    await expectCanvas(frame, [TextBox], 'one wheel step towards the reader');
+    await browser.wheel(x, y, -3);
+    await browser.mouse('mouseMoved', restX, restY);
+    await expectCanvas(headlessFrame('page3', ['--page', '3']), [TextBox], 'one wheel step back');
+});
+
+const Keys = {
+    escape: { key: 'Escape', code: 'Escape', virtualKey: 27 },
+    up: { key: 'ArrowUp', code: 'ArrowUp', virtualKey: 38 },
+    down: { key: 'ArrowDown', code: 'ArrowDown', virtualKey: 40 },
+    pageUp: { key: 'PageUp', code: 'PageUp', virtualKey: 33 },
+    pageDown: { key: 'PageDown', code: 'PageDown', virtualKey: 34 },
+    space: { key: ' ', code: 'Space', virtualKey: 32 },
+    home: { key: 'Home', code: 'Home', virtualKey: 36 },
+    end: { key: 'End', code: 'End', virtualKey: 35 },
+};
+
+step('each key the program reads moves the page, and Home takes it to its start', async () => {
+    for (const [name, held] of [['down', 300], ['pageDown'], ['space'], ['end'], ['pageUp'], ['up', 300]]) {
+        const before = (await canvasPicture()).region(...TextBox);
+        await browser.press(Keys[name], held);
+        const deadline = Date.now() + 3000;
+        while ((await canvasPicture()).region(...TextBox) === before)
+            if (Date.now() > deadline) fail(`${Keys[name].code} did not move the page`);
+    }
+    await browser.press(Keys.home);
+    const frame = headlessFrame('home', ['--frame', '200'], visit(PageThreeButton, '150 key home down\n151 key home up\n'));
+    await expectCanvas(frame, [TextBox], 'page 3 after Home');
+});
+
+step("a tap on page 4's button names page 4 in the status window", async () => {
+    const [x, y] = onPage([156, 124]);
+    await browser.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    await sleep(50);
+    await browser.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await browser.mouse('mouseMoved', ...onPage(Rest));
+    await expectCanvas(headlessFrame('page4', ['--page', '4']), [StatusPage], 'page 4');
+});
+
+step('a tune tab names its tune in the status window, and it sounds', async () => {
+    await clickAt(TuneTwoTab);
+    await expectCanvas(headlessFrame('tune2', ['--frame', '150'], visit(TuneTwoTab)), [StatusTune], 'tune 2');
+    await expectSound('tune 2');
+});
+
+step('the speaker tab silences the output, and brings the tune back', async () => {
+    // A tune control ignores clicks for 15 frames after the last.
+    await sleep(500);
+    await clickAt(MuteTab);
+    await expectSilence('muted');
+    await sleep(500);
+    await clickAt(MuteTab);
+    await expectSound('unmuted');
+});
+
+step('a hidden tab stops drawing and sound, and both come back', async () => {
+    let hidden;
+    await behindAnotherTab(0, async () => {
+        await browser.waitFor('window.__probe.level().state === "suspended"', 'the sound suspended');
+        hidden = (await canvasPicture()).region(0, 560, Width, 40);
+        await sleep(500);
+        if ((await canvasPicture()).region(0, 560, Width, 40) !== hidden) fail('the ticker moved while hidden');
+    });
+    await browser.waitFor('window.__probe.level().state === "running"', 'the sound resumed');
+    const deadline = Date.now() + 5000;
+    while ((await canvasPicture()).region(0, 560, Width, 40) === hidden)
+        if (Date.now() > deadline) fail('the ticker did not move again');
+    await expectSound('shown again');
+});
+
+step('the X tab ends it: the closed screen, silence, and a way back', async () => {
+    await clickAt(ExitTab);
+    await browser.waitFor('document.body.dataset.state === "closed"', 'the closed screen');
+    const closed = await browser.evaluate(`({
+        notice: getComputedStyle(document.getElementById('closed')).display,
+        screen: getComputedStyle(document.getElementById('screen')).display,
+        text: document.getElementById('closed').innerText,
+        sound: window.__probe.level().state,
+        fullScreen: !!document.fullscreenElement })`);
+    if (closed.notice !== 'flex' || closed.screen !== 'none' || !closed.text.includes('The issue is closed'))
+        fail(`the closed screen: ${JSON.stringify(closed)}`);
+    await browser.waitFor('window.__probe.level().state === "closed"', 'the sound closed');
+    await browser.waitFor('!document.fullscreenElement', 'full screen left');
+    const button = await browser.evaluate(`(({ x, y, width, height }) => [x + width / 2, y + height / 2])(
+        document.getElementById('reopen').getBoundingClientRect())`);
+    const loaded = browser.event('Page.loadEventFired');
+    await browser.click(...button);
+    await loaded;
+    await browser.waitFor('document.body?.dataset.state === "running" && window.__probe.firstFrame > 0',
+        'the issue opened again');
+});
+
+step('hidden during the splash, the program stands still', async () => {
+    // Longer than the splash's black start: had its clock gone on, the picture would come in at once.
+    await behindAnotherTab(3.5);
+    await expectSplashStillBlack('hidden for 3.5 s');
+});
+
+step('Escape skips the splash, makes no sound, and a fresh Escape ends it', async () => {
+    // The pointer off the panel's points; a move is no gesture.
+    await browser.mouse('mouseMoved', ...onPage(Rest));
+    await browser.press(Keys.escape, 200);
+    const deadline = Date.now() + 5000;
+    while (!(await interfaceShown()))
+        if (Date.now() > deadline) fail('the interface did not show after Escape');
+    if (await browser.evaluate('document.body.dataset.state') !== 'running') fail('the first Escape ended it');
+    if ((await level()).state !== 'none') fail('Escape, no gesture to a browser, started the sound');
+    await browser.press(Keys.escape, 200);
+    await browser.waitFor('document.body.dataset.state === "closed"', 'the closed screen after Escape');
+});
+
+step('opened behind another tab it waits; where no audio worklet runs, the older processor node plays', async () => {
+    // As on a page served insecurely, or in an older browser.
+    const { identifier } = await browser.send('Page.addScriptToEvaluateOnNewDocument', {
+        source: "Object.defineProperty(BaseAudioContext.prototype, 'audioWorklet', { get: () => undefined });" });
+    // Opened in a tab behind another, it waits to be seen before its splash goes on.
+    await behindAnotherTab(3.5, () => open(server.url));
+    await browser.send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
+    await expectSplashStillBlack('opened behind another tab for 3.5 s');
+    expected.push(/ScriptProcessorNode is deprecated/);
+    await clickAt(Rest);
+    await expectSound('through the processor node');
+    await sleep(500);
+    await clickAt(MuteTab);
+    await expectSilence('muted, through the processor node');
+});
+
+step('a page that cannot fetch the program says so quietly, and links the issue as text', async () => {
+    const broken = await serve(webDir, { missing: ['/vornalis.wasm'] });
+    try {
+        expected.push(/404/);
+        await browser.send('Page.navigate', { url: broken.url });
+        await browser.waitFor('document.body?.dataset.state === "failed"', 'the page giving up');
+        const notice = await browser.evaluate(`({ display: getComputedStyle(document.getElementById('failed')).display,
+            link: document.querySelector('#failed a').getAttribute('href') })`);
+        if (notice.display !== 'flex' || notice.link !== 'issue.html') fail(`the notice: ${JSON.stringify(notice)}`);
+    } finally {
+        broken.close();
+    }
+});
+
+let failed = false;
+try {
+    server = await serve(webDir);
+    browser = await Browser.launch(chromium);
+    browser.listeners.push(({ method, params }) => {
+        if (method === 'Runtime.exceptionThrown') problems.push(params.exceptionDetails.exception?.description ?? params.exceptionDetails.text);
+        if (method === 'Runtime.consoleAPICalled' && ['error', 'warning', 'assert'].includes(params.type))
+            problems.push(`console.${params.type}: ${params.args.map((arg) => arg.value ?? arg.description).join(' ')}`);
+        if (method === 'Log.entryAdded' && ['error', 'warning'].includes(params.entry.level))
+            problems.push(`${params.entry.source} ${params.entry.level}: ${params.entry.text} ${params.entry.url ?? ''}`);
+    });
+    await browser.send('Page.enable');
+    await browser.send('Runtime.enable');
+    await browser.send('Log.enable');
+    await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: Probe });
+    await setViewport(...Pages.plain.size);
+    for (const { name, run } of steps) {
+        await run();
+        const unexpected = problems.filter((problem) => !expected.some((pattern) => pattern.test(problem)));
+        if (unexpected.length > 0) fail(`the page reported:\n  ${unexpected.join('\n  ')}`);
+        console.log(`ok: ${name}`);
+    }
+} catch (error) {
+    failed = true;
+    console.log(`FAIL: ${error.message}`);
+    // What the page showed then, for whoever looks into it.
+    const shot = await browser?.send('Page.captureScreenshot', { format: 'png' }).catch(() => undefined);
+    if (shot) writeFileSync(join(work, 'failed.png'), Buffer.from(shot.data, 'base64'));
+    if (browser?.log && process.env.VERBOSE) console.log(browser.log);
+} finally {
+    await browser?.close();
+    server?.close();
+    if (!failed) rmSync(work, { recursive: true, force: true });
+    else console.log(`the pictures are in ${work}`);
+}
+process.exit(failed ? 1 : 0);

@@ -1,0 +1,139 @@
+// A small client of the DevTools protocol over Chromium's debugging pipe: one headless browser, one page,
+// real input events. Messages on the pipe are JSON texts each ended by a NUL byte.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+export class Browser {
+    static async launch(chromium, { width = 800, height = 600 } = {}) {
+        const profile = mkdtempSync(join(tmpdir(), 'vornalis-chromium-'));
+        // Root cannot run it sandboxed; a profile of its own keeps it apart from any other Chromium.
+        const child = spawn(chromium, [
+            '--headless=new', '--no-sandbox', '--disable-gpu', '--remote-debugging-pipe', '--no-first-run',
+            '--no-default-browser-check', '--mute-audio', `--user-data-dir=${profile}`,
+            `--window-size=${width},${height}`, 'about:blank',
+        ], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+        const browser = new Browser(child, profile);
+        const { targetInfos } = await browser.send('Target.getTargets');
+        const page = targetInfos.find((target) => target.type === 'page');
+        const { sessionId } = await browser.send('Target.attachToTarget', { targetId: page.targetId, flatten: true });
+        browser.session = sessionId;
+        return browser;
+    }
+
+    constructor(child, profile) {
+        this.child = child;
+        this.profile = profile;
+        this.nextId = 1;
+        this.pending = new Map();
+        this.listeners = [];
+        this.log = '';
+        this.exited = new Promise((resolve) => child.on('exit', resolve));
+        child.stderr.on('data', (data) => { this.log += data; });
+        let buffered = Buffer.alloc(0);
+        child.stdio[4].on('data', (data) => {
+            buffered = Buffer.concat([buffered, data]);
+            for (let end; (end = buffered.indexOf(0)) >= 0; buffered = buffered.subarray(end + 1))
+                this.receive(JSON.parse(buffered.subarray(0, end).toString('utf8')));
+        });
+        child.on('exit', () => {
+            for (const { reject } of this.pending.values()) reject(new Error(`Chromium ended\n${this.log}`));
+            this.pending.clear();
+        });
+    }
+
+    receive(message) {
+        if (message.id === undefined) {
+            for (const listener of this.listeners) listener(message);
+            return;
+        }
+        const waiting = this.pending.get(message.id);
+        this.pending.delete(message.id);
+        if (message.error) waiting.reject(new Error(`${waiting.method}: ${message.error.message}`));
+        else waiting.resolve(message.result);
+    }
+
+    // A command to the page once it is attached; with toBrowser, to the browser itself.
+    send(method, params = {}, toBrowser = false) {
+        const id = this.nextId++;
+        const message = { id, method, params };
+        if (this.session && !toBrowser) message.sessionId = this.session;
+        return new Promise((resolve, reject) => {
+            this.pending.set(id, { resolve, reject, method });
+            this.child.stdio[3].write(JSON.stringify(message) + '\0');
+        });
+    }
+
+    // The next event of that name whose parameters pass the test.
+    event(method, test = () => true) {
+        return new Promise((resolve) => {
+            const listener = (message) => {
+                if (message.method !== method || !test(message.params)) return;
+                this.listeners.splice(this.listeners.indexOf(listener), 1);
+                resolve(message.params);
+            };
+            this.listeners.push(listener);
+        });
+    }
+
+    // The value of a JavaScript expression in the page; a promise is awaited.
+    async evaluate(expression) {
+        const { result, exceptionDetails } = await this.send('Runtime.evaluate', {
+            expression, awaitPromise: true, returnByValue: true,
+        });
+        if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+        return result.value;
+    }
+
+    // Polls the expression until it is truthy, and returns its value; fails after the time is up.
+    async waitFor(expression, what, seconds = 20) {
+        const deadline = Date.now() + seconds * 1000;
+        for (;;) {
+            const value = await this.evaluate(expression);
+            if (value) return value;
+            if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+            await sleep(50);
+        }
+    }
+
+    // mouseMoved, mousePressed or mouseReleased at x, y in CSS pixels of the page; the left button.
+    mouse(type, x, y) {
+        const button = type === 'mouseMoved' ? 'none' : 'left';
+        return this.send('Input.dispatchMouseEvent', { type, x, y, button, clickCount: button === 'left' ? 1 : 0 });
+    }
+
+    async click(x, y) {
+        await this.mouse('mouseMoved', x, y);
+        await this.mouse('mousePressed', x, y);
+        await sleep(30);
+        await this.mouse('mouseReleased', x, y);
+    }
+
+    wheel(x, y, deltaY) {
+        return this.send('Input.dispatchMouseEvent', { type: 'mouseWheel', x, y, deltaX: 0, deltaY });
+    }
+
+    // A key by its DOM name and code, with its Windows virtual-key code.
+    key(type, { key, code, virtualKey }) {
+        return this.send('Input.dispatchKeyEvent', { type, key, code, windowsVirtualKeyCode: virtualKey });
+    }
+
+    async press(key, milliseconds = 100) {
+        await this.key('keyDown', key);
+        await sleep(milliseconds);
+        await this.key('keyUp', key);
+    }
+
+    async close() {
+        this.send('Browser.close', {}, true).catch(() => {});
+        const timer = setTimeout(() => this.child.kill('SIGKILL'), 5000);
+        await this.exited;
+        clearTimeout(timer);
+        rmSync(this.profile, { recursive: true, force: true });
+    }
+}
+
+export function sleep(milliseconds) {
+    return new Promise((resolve) => setTimeout(resolve, milliseconds));
+}

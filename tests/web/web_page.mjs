@@ -1,0 +1,92 @@
+// The web edition as the browser tests and the benchmark open it: its folder served on 127.0.0.1, and a
+// probe put into the page before its own scripts that listens to what reaches the speakers and notes when
+// each picture goes to the canvas.
+import { readFile } from 'node:fs/promises';
+import { createServer } from 'node:http';
+import { extname, join, normalize } from 'node:path';
+
+const Types = {
+    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+    '.png': 'image/png',
+};
+
+// Serves dir; resolves to the server, whose url is the edition's address. Isolated, the page is
+// cross-origin isolated, which gives it the finest clock; the missing files are not found.
+export function serve(dir, { isolated = false, missing = [] } = {}) {
+    const server = createServer(async (request, response) => {
+        const path = normalize(decodeURIComponent(new URL(request.url, 'http://localhost').pathname));
+        try {
+            if (missing.includes(path)) throw new Error(`${path} is missing`);
+            const body = await readFile(join(dir, path === '/' ? 'index.html' : path));
+            const headers = { 'Content-Type': Types[extname(path) || '.html'] ?? 'application/octet-stream' };
+            if (isolated) {
+                headers['Cross-Origin-Opener-Policy'] = 'same-origin';
+                headers['Cross-Origin-Embedder-Policy'] = 'require-corp';
+            }
+            response.writeHead(200, headers);
+            response.end(body);
+        } catch {
+            response.writeHead(404);
+            response.end();
+        }
+    });
+    return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
+        server.url = `http://127.0.0.1:${server.address().port}/`;
+        resolve(server);
+    }));
+}
+
+// window.__probe: every output connected to a context's speakers is listened to as well; level() is the
+// RMS and the peak of the last 32768 frames they heard, and their context's state. The first output's left
+// channel is recorded on the audio thread from where it connects, where the page runs audio worklets;
+// recording(frames) is its first frames as base64 float32 once it has that many. firstFrame is the time
+// of the first picture put on a canvas, from the start of the page's navigation.
+export const Probe = `(() => {
+    const probe = window.__probe = { outputs: [], recorded: [], firstFrame: 0 };
+    const Recorder = "registerProcessor('probe-recorder', class extends AudioWorkletProcessor {" +
+        "process([input]) { if (input[0]) this.port.postMessage(input[0].slice()); return true; } });";
+    const connect = AudioNode.prototype.connect;
+    AudioNode.prototype.connect = function (target, ...rest) {
+        if (target instanceof AudioDestinationNode) {
+            const context = target.context;
+            const ear = context.createAnalyser();
+            ear.fftSize = 32768;
+            connect.call(this, ear);
+            probe.outputs.push(ear);
+            if (probe.outputs.length === 1 && context.audioWorklet) {
+                const source = this;
+                const url = URL.createObjectURL(new Blob([Recorder], { type: 'text/javascript' }));
+                context.audioWorklet.addModule(url).then(() => {
+                    const recorder = new AudioWorkletNode(context, 'probe-recorder', { numberOfOutputs: 0 });
+                    recorder.port.onmessage = (event) => { if (probe.recorded.length < 4096) probe.recorded.push(event.data); };
+                    connect.call(source, recorder);
+                });
+            }
+        }
+        return connect.call(this, target, ...rest);
+    };
+    probe.recording = (frames) => {
+        const blocks = probe.recorded.slice(0, Math.ceil(frames / 128));
+        if (blocks.length * 128 < frames) return '';
+        const all = new Float32Array(blocks.length * 128);
+        blocks.forEach((block, i) => all.set(block, i * 128));
+        const bytes = new Uint8Array(all.buffer, 0, frames * 4);
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode(...bytes.subarray(i, i + 8192));
+        return btoa(text);
+    };
+    probe.level = () => {
+        const ear = probe.outputs[probe.outputs.length - 1];
+        if (!ear) return { rms: 0, peak: 0, state: 'none' };
+        const heard = new Float32Array(ear.fftSize);
+        ear.getFloatTimeDomainData(heard);
+        let sum = 0, peak = 0;
+        for (const v of heard) { sum += v * v; peak = Math.max(peak, Math.abs(v)); }
+        return { rms: Math.sqrt(sum / heard.length), peak, state: ear.context.state };
+    };
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        if (probe.firstFrame === 0) probe.firstFrame = performance.now();
+        return put.apply(this, args);
+    };
+})();`;
