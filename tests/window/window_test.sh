@@ -56,15 +56,16 @@ start_program() {
     [ -n "$window" ] || fail "no window appeared"
 }
 
-# wait_exit PID SECONDS: the process's exit status, or "running".
-wait_exit() {
+# exit_status PID SECONDS: the process's exit status, or "running", in $status. Not in a subshell: a
+# subshell cannot wait for the test's own child, and reads -1 where the child ends while it looks.
+exit_status() {
     local deadline=$((SECONDS + $2))
     while kill -0 "$1" 2>/dev/null; do
-        [ $SECONDS -ge $deadline ] && { echo running; return; }
+        [ $SECONDS -ge $deadline ] && { status=running; return; }
         sleep 0.05
     done
     wait "$1"
-    echo $?
+    status=$?
 }
 
 press_escape() {
@@ -132,13 +133,13 @@ run_interface() {
     start_program sh -c 'exec "$0" >"$1" 2>&1' "$vornalis" "$work/printed"
     xdotool mousemove 400 300 click 1
     expect_pixels "$1" "${points[@]}"
-    [ "$(wait_exit $pid 0)" = running ] || fail "the program ended after a click"
+    exit_status $pid 0; [ "$status" = running ] || fail "the program ended after a click"
     "$x11" close VORNALIS || fail "no window to send a close request to"
     sleep 1
-    [ "$(wait_exit $pid 0)" = running ] || fail "a close request ended the program"
+    exit_status $pid 0; [ "$status" = running ] || fail "a close request ended the program"
     press_escape
     local status
-    status=$(wait_exit $pid 5)
+    exit_status $pid 5
     [ "$status" = 0 ] || fail "Escape gave exit status $status, not 0"
     [ -s "$work/printed" ] && fail "printed: $(head -c 400 "$work/printed")"
     return 0
@@ -176,12 +177,12 @@ ScaledScreen)
     expect_pixels scaled "${points[@]}"
     xdotool windowminimize --sync "$window"
     sleep 1
-    [ "$(wait_exit $pid 0)" = running ] || fail "the program ended when its window was minimised"
+    exit_status $pid 0; [ "$status" = running ] || fail "the program ended when its window was minimised"
     xdotool windowactivate --sync "$window"
     expect_pixels scaled "${points[@]}"
     press_escape
     press_escape
-    [ "$(wait_exit $pid 5)" = 0 ] || fail "Escape after coming back did not end the program"
+    exit_status $pid 5; [ "$status" = 0 ] || fail "Escape after coming back did not end the program"
     for bar in 80 1200; do
         [ "$("$x11" pixels $bar 360)" = 000000 ] || fail "no black bar at x $bar"
     done
@@ -208,7 +209,7 @@ PointerMapping)
     xdotool click 4; expect_line "0 0 0 1" "a wheel step away from the user"
     xdotool click 5 click 5; expect_line "0 0 0 -1" "two steps towards"
     press_escape
-    status=$(wait_exit $pid 5)
+    exit_status $pid 5
     [ "$status" = 0 ] || fail "Escape gave the probe status $status"
     ;;
 SoundOutput)
@@ -218,7 +219,7 @@ SoundOutput)
     sleep 2
     press_escape
     press_escape
-    status=$(wait_exit $pid 5)
+    exit_status $pid 5
     [ "$status" = 0 ] || fail "exit status $status"
     [ -s "$work/audio.raw" ] || fail "nothing was played"
     level=$(loudness "$work/audio.raw")
@@ -242,16 +243,16 @@ WindowIcon)
         fail "the window's icon ($(head -c 60 "$work/icon" | tr '\n' ' ')...) is not the painted 64-pixel icon"
     press_escape
     press_escape
-    [ "$(wait_exit $pid 5)" = 0 ] || fail "Escape did not end the program"
+    exit_status $pid 5; [ "$status" = 0 ] || fail "Escape did not end the program"
     ;;
 NoAudioDevice)
     start_display 800 600
     start_program env SDL_AUDIODRIVER=nosuchdriver "$vornalis"
     xdotool mousemove 400 300 click 1
     expect_pixels plain 5 5 795 595 10 300
-    [ "$(wait_exit $pid 0)" = running ] || fail "the program ended without an audio device"
+    exit_status $pid 0; [ "$status" = running ] || fail "the program ended without an audio device"
     press_escape
-    status=$(wait_exit $pid 5)
+    exit_status $pid 5
     [ "$status" = 0 ] || fail "exit status $status"
     ;;
 EvenScaling)
@@ -320,7 +321,7 @@ DisplayChange)
     eventually 3 sh -c '[ "$("$0" pixels 100 100)" != "$1" ]' "$x11" "$before" ||
         fail "a click on the Monthly Chart button did not move the page mark"
     press_escape
-    status=$(wait_exit $pid 5)
+    exit_status $pid 5
     [ "$status" = 0 ] || fail "Escape gave exit status $status after the display changed"
     ;;
 Walkthrough)
@@ -349,7 +350,7 @@ Walkthrough)
     eventually 10 marked 156 85 || fail "the controls never lit up after the splash"
     # silent FROM TO: the captured sound between two byte offsets is all zero.
     silent() { [ -z "$(tail -c +"$1" "$work/audio.raw" | head -c $(($2 - $1)) | tr -d '\000' | head -c 1)" ]; }
-    [ "$(wait_exit $pid 0)" = running ] || fail "the program ended during the splash"
+    exit_status $pid 0; [ "$status" = running ] || fail "the program ended during the splash"
     marked 156 66 || fail "no mark on page 1's button"
     buttons=(156 85 156 105 156 124 156 144 623 66 623 85 623 104 623 123 623 143 388 7 709 51)
     name=$(grid 80)
@@ -399,9 +400,9 @@ Walkthrough)
     done
     "$x11" close VORNALIS || fail "no window to send a close request to"
     sleep 0.5
-    [ "$(wait_exit $pid 0)" = running ] || fail "a close request ended the program"
+    exit_status $pid 0; [ "$status" = running ] || fail "a close request ended the program"
     xdotool mousemove 38 67 click 1
-    status=$(wait_exit $pid 3)
+    exit_status $pid 3
     [ "$status" = 0 ] || fail "the exit tab gave status $status"
     ;;
 Wine)
@@ -467,7 +468,7 @@ Wine)
     [ -n "$(wait_window 120)" ] || fail "no window appeared"
     echo "window after $((SECONDS - launched)) s"
     sleep 1
-    [ "$(wait_exit $pid 0)" = running ] || fail "the program ended during the splash"
+    exit_status $pid 0; [ "$status" = running ] || fail "the program ended during the splash"
     xdotool mousemove 400 300 click 1 mousemove 780 590
     eventually 8 interface_shown || fail "the interface did not show after the click"
     marked 156 66 || fail "no mark on page 1's button"
@@ -479,7 +480,7 @@ Wine)
     [ "$(grid 80)" != "$name" ] || fail "the status window did not change after the click on page 3's button"
     marked 156 105 || fail "no mark on page 3's button"
     press_escape
-    status=$(wait_exit $pid 10)
+    exit_status $pid 10
     [ "$status" = 0 ] || fail "Escape gave exit status $status, not 0"
     level=$(loudness "$work/audio.raw")
     echo "sound: RMS $level of 32767; the whole run took $((SECONDS - started)) s"
