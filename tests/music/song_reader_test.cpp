@@ -80,6 +80,16 @@ TEST(SongReader, FaultsNameTheirLine) {
     }
 }
 
+// A backslash continued onto an empty line once left a line of blanks alone, which crashed the reader.
+TEST(SongReader, ALineContinuedOntoNothingIsAnEmptyLine) {
+    std::vector<std::string> lines = SongWith(" \\");
+    lines.insert(lines.begin() + 5, "");
+    EXPECT_EQ(ErrorOf(lines).message, "no error");
+    lines[7] = "    seq 1 lead : C-4 E-4 G-4 \\";
+    lines.insert(lines.begin() + 8, "   ");
+    EXPECT_EQ(ErrorOf(lines).message, "no error");
+}
+
 TEST(SongReader, PatternFaultsNameTheirLine) {
     struct Case {
         const char* name;

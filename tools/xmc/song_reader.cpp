@@ -237,6 +237,8 @@ public:
                 text += ' ';
                 text += Trim(StripComment(lines_[++i]));
             }
+            // Continued onto an empty line, a line can be blanks alone.
+            text = Trim(text);
             if (text.empty()) continue;
             if (gridChannels_.empty()) {
                 ReadLine(text, line);
