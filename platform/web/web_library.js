@@ -42,9 +42,10 @@ mergeInto(LibraryManager.library, {
         context: null,
         stopped: false,
         // The worklet asks for frames a chunk at a time while less than its target is queued or on the way.
-        // The target is as short as the page's thread allows: what is queued still sounds after a stop.
+        // What is queued still sounds after a stop, so the target is short: 93 ms, which a busy page's thread
+        // can still keep filled.
         chunk: 512,
-        target: 2048,
+        target: 4096,
 
         start: function() {
             var context = WebAudio.context;
