@@ -16,13 +16,14 @@ namespace {
 // A whole-number scale is used where it fills the display's width or height to within this share.
 constexpr double WholeScaleFill = 0.95;
 
-// The weighted sum of n pixels, red and blue in one word and green in another; no sum reaches 65536 in its
-// lane, since the weights add up to 256.
-std::uint32_t Mix(const std::uint32_t* pixels, std::ptrdiff_t step, const std::uint16_t* weights, int n) {
+// The weighted sum of n pixels pixel(0) .. pixel(n - 1), red and blue in one word and green in another; no
+// sum reaches 65536 in its lane, since the weights add up to 256.
+template <typename Pixel>
+std::uint32_t Mix(Pixel pixel, const std::uint16_t* weights, int n) {
     std::uint32_t redBlue = 0x00800080u;
     std::uint32_t green = 0x00008000u;
     for (int k = 0; k < n; ++k) {
-        const std::uint32_t p = pixels[k * step];
+        const std::uint32_t p = pixel(k);
         redBlue += (p & 0x00FF00FFu) * weights[k];
         green += (p & 0x0000FF00u) * weights[k];
     }
@@ -216,7 +217,12 @@ void Scaler::Resize(int sourceWidth, int sourceHeight, int outputWidth, int outp
     outputHeight_ = outputHeight;
     columns_ = MakeAxis(sourceWidth, outputWidth);
     rows_ = MakeAxis(sourceHeight, outputHeight);
-    widened_.assign(static_cast<std::size_t>(sourceHeight) * static_cast<std::size_t>(outputWidth), 0);
+    keptRows_ = 1;
+    for (int y = 0; y < outputHeight; ++y)
+        keptRows_ = std::max(keptRows_,
+                             rows_.start[static_cast<std::size_t>(y) + 1] - rows_.start[static_cast<std::size_t>(y)]);
+    widened_.assign(static_cast<std::size_t>(keptRows_) * static_cast<std::size_t>(outputWidth), 0);
+    mixed_.resize(static_cast<std::size_t>(keptRows_));
     runStart_.clear();
     runCopies_.clear();
     runEdge_.clear();
@@ -246,7 +252,7 @@ void Scaler::Resize(int sourceWidth, int sourceHeight, int outputWidth, int outp
 
 void Scaler::WidenRow(const std::uint32_t* source, int r, const Span& span) {
     const auto at = [](int i) { return static_cast<std::size_t>(i); };
-    std::uint32_t* widened = &widened_[at(r) * at(outputWidth_)];
+    std::uint32_t* widened = WidenedRow(r);
     if (!runStart_.empty()) {
         // Enlarged, pixel by pixel of the source: its copies, then the one it shares with the next. Below
         // three times, two copies are written whatever the count: a second that is not one is written
@@ -271,8 +277,9 @@ void Scaler::WidenRow(const std::uint32_t* source, int r, const Span& span) {
     }
     for (int i = columns_.firstOut[at(span.first)]; i <= columns_.lastOut[at(span.last)]; ++i) {
         const int begin = columns_.start[at(i)];
+        const std::uint32_t* from = source + columns_.first[at(i)];
         widened[i] =
-            Mix(source + columns_.first[at(i)], 1, &columns_.weights[at(begin)], columns_.start[at(i) + 1] - begin);
+            Mix([from](int k) { return from[k]; }, &columns_.weights[at(begin)], columns_.start[at(i) + 1] - begin);
     }
 }
 
@@ -282,37 +289,47 @@ void Scaler::MixDown(int y, std::uint32_t* output, std::ptrdiff_t outputPitch) {
     if (out.first > out.last) return;
     const int begin = rows_.start[at(y)];
     const int n = rows_.start[at(y) + 1] - begin;
-    const std::uint32_t* from = &widened_[at(rows_.first[at(y)]) * at(outputWidth_)];
+    const int first = rows_.first[at(y)];
     std::uint32_t* to = output + y * outputPitch;
     if (n == 1) {
-        std::memcpy(to + out.first, from + out.first, at(out.last - out.first + 1) * sizeof *to);
+        std::memcpy(to + out.first, WidenedRow(first) + out.first, at(out.last - out.first + 1) * sizeof *to);
     } else if (n == 2) {
-        MixRows(from + out.first, from + outputWidth_ + out.first, to + out.first, out.last - out.first + 1,
-                rows_.weights[at(begin)]);
+        MixRows(WidenedRow(first) + out.first, WidenedRow(first + 1) + out.first, to + out.first,
+                out.last - out.first + 1, rows_.weights[at(begin)]);
     } else {
+        for (int k = 0; k < n; ++k) mixed_[at(k)] = WidenedRow(first + k);
         const std::uint16_t* weights = &rows_.weights[at(begin)];
-        for (int x = out.first; x <= out.last; ++x) to[x] = Mix(from + x, outputWidth_, weights, n);
+        const std::uint32_t* const* mixed = mixed_.data();
+        for (int x = out.first; x <= out.last; ++x) to[x] = Mix([mixed, x](int k) { return mixed[k][x]; }, weights, n);
     }
     AddToBands(bands_, y, out);
     out = NoSpan;
 }
 
-// Row by row of the source: each changed row widened, then at once every output row whose last source row
-// it is, while the widened rows it mixes are still in the cache.
+// First what each output row must work out again; then row by row of the source, the columns of it that those
+// output rows need widened, and at once every output row whose last source row it is, while the widened rows
+// it mixes are still in the cache.
 const std::vector<Band>& Scaler::Update(const std::uint32_t* picture, const Span* changed, std::uint32_t* output,
                                         std::ptrdiff_t outputPitch) {
     const auto at = [](int i) { return static_cast<std::size_t>(i); };
     bands_.clear();
-    int y = 0;
     for (int r = 0; r < sourceHeight_; ++r) {
         const Span& span = changed[r];
-        if (span.first <= span.last && rows_.firstOut[at(r)] <= rows_.lastOut[at(r)]) {
-            const Span out{columns_.firstOut[at(span.first)], columns_.lastOut[at(span.last)]};
-            if (out.first <= out.last) {
-                WidenRow(picture + static_cast<std::ptrdiff_t>(r) * sourceWidth_, r, span);
-                for (int reached = rows_.firstOut[at(r)]; reached <= rows_.lastOut[at(r)]; ++reached)
-                    Widen(outputSpans_[at(reached)], out);
-            }
+        if (span.first > span.last) continue;
+        const Span out{columns_.firstOut[at(span.first)], columns_.lastOut[at(span.last)]};
+        for (int reached = rows_.firstOut[at(r)]; reached <= rows_.lastOut[at(r)]; ++reached)
+            Widen(outputSpans_[at(reached)], out);
+    }
+    int y = 0;
+    for (int r = 0; r < sourceHeight_; ++r) {
+        Span needed = NoSpan;
+        for (int reached = rows_.firstOut[at(r)]; reached <= rows_.lastOut[at(r)]; ++reached)
+            Widen(needed, outputSpans_[at(reached)]);
+        if (needed.first <= needed.last) {
+            const int last = needed.last;
+            WidenRow(picture + static_cast<std::ptrdiff_t>(r) * sourceWidth_, r,
+                     {columns_.first[at(needed.first)],
+                      columns_.first[at(last)] + columns_.start[at(last) + 1] - columns_.start[at(last)] - 1});
         }
         for (; y < outputHeight_ && rows_.first[at(y)] + rows_.start[at(y) + 1] - rows_.start[at(y)] - 1 <= r; ++y)
             MixDown(y, output, outputPitch);

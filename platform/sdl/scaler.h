@@ -71,8 +71,8 @@ private:
     std::vector<Band> bands_;
 };
 
-// Scales a picture of sourceWidth x sourceHeight words onto an output of the fitted size, row by row, keeping
-// each scaled source row so that only what changed is worked out again.
+// Scales a picture of sourceWidth x sourceHeight words onto an output of the fitted size, row by row, working
+// out again only the output that changed.
 class Scaler {
 public:
     void Resize(int sourceWidth, int sourceHeight, int outputWidth, int outputHeight);
@@ -83,8 +83,11 @@ public:
                                     std::ptrdiff_t outputPitch);
 
 private:
-    // Source row r's changed columns into its widened row.
+    // Columns span of source row r into its widened row.
     void WidenRow(const std::uint32_t* source, int r, const Span& span);
+    std::uint32_t* WidenedRow(int r) {
+        return &widened_[static_cast<std::size_t>(r % keptRows_) * static_cast<std::size_t>(outputWidth_)];
+    }
     // Output row y from the widened rows it covers, where a changed row reaches it.
     void MixDown(int y, std::uint32_t* output, std::ptrdiff_t outputPitch);
 
@@ -100,8 +103,11 @@ private:
     std::vector<std::uint16_t> runCopies_;
     std::vector<std::uint16_t> runEdge_;
     bool twoCopiesAtMost_ = false;
-    std::vector<std::uint32_t> widened_;  // each source row scaled across, outputWidth words
-    std::vector<Span> outputSpans_;       // of each output row, the columns to work out again
+    // The last keptRows_ source rows scaled across, outputWidth words each: as many as one output row mixes.
+    int keptRows_ = 1;
+    std::vector<std::uint32_t> widened_;
+    std::vector<const std::uint32_t*> mixed_;  // the widened rows an output row mixes
+    std::vector<Span> outputSpans_;            // of each output row, the columns to work out again
     std::vector<Band> bands_;
 };
 

@@ -107,7 +107,8 @@ TEST(Scaling, UpdatingWhatChangedGivesTheWholePictureScaledAnew) {
     std::vector<std::uint32_t> picture(800 * 600);
     for (std::uint32_t& p : picture) p = random() & 0xFFFFFFu;
     const std::vector<sdl::Span> all(600, sdl::Span{0, 799});
-    for (const auto& [wide, high] : std::vector<std::pair<int, int>>{{1440, 1080}, {960, 720}, {640, 480}}) {
+    for (const auto& [wide, high] :
+         std::vector<std::pair<int, int>>{{1440, 1080}, {1920, 1440}, {960, 720}, {640, 480}, {320, 240}}) {
         sdl::Scaler kept;
         kept.Resize(800, 600, wide, high);
         std::vector<std::uint32_t> shown(static_cast<std::size_t>(wide) * static_cast<std::size_t>(high));
