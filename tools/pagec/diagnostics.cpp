@@ -40,6 +40,20 @@ std::string Trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+std::vector<SettingLine> SettingLines(const std::string& file, const std::vector<std::string>& lines,
+                                      Diagnostics& diagnostics) {
+    std::vector<SettingLine> settings;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int at = static_cast<int>(i) + 1;
+        std::string bytes;
+        if (!ConvertSourceLine(file, at, lines[i], bytes, diagnostics)) continue;
+        std::string line = Trim(bytes);
+        if (line.empty() || line[0] == '#') continue;
+        settings.push_back({at, std::move(line)});
+    }
+    return settings;
+}
+
 std::vector<std::string> SplitFields(const std::string& line) {
     std::vector<std::string> fields;
     std::size_t start = 0;

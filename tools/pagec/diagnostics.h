@@ -43,6 +43,14 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines);
 // not UTF-8 or a character that code page 437 lacks.
 bool ConvertSourceLine(const std::string& file, int line, const std::string& utf8, std::string& bytes,
                        Diagnostics& diagnostics);
+// A settings file's lines that carry something: each in code page 437 and trimmed, with its line number.
+// Blank lines and # comments are left out, and so is a line that does not convert, reported.
+struct SettingLine {
+    int at;
+    std::string line;
+};
+std::vector<SettingLine> SettingLines(const std::string& file, const std::vector<std::string>& lines,
+                                      Diagnostics& diagnostics);
 // Splits at '|' and trims the spaces around each field.
 std::vector<std::string> SplitFields(const std::string& line);
 std::string Trim(const std::string& text);

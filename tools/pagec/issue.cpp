@@ -16,12 +16,7 @@ std::string MonthText(int month) {
 
 IssueSettings ParseIssueFile(const std::string& file, const std::vector<std::string>& lines, Diagnostics& diagnostics) {
     IssueSettings issue;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int at = static_cast<int>(i) + 1;
-        std::string bytes;
-        if (!ConvertSourceLine(file, at, lines[i], bytes, diagnostics)) continue;
-        const std::string line = Trim(bytes);
-        if (line.empty() || line[0] == '#') continue;
+    for (const auto& [at, line] : SettingLines(file, lines, diagnostics)) {
         const std::size_t space = line.find(' ');
         const std::string keyword = line.substr(0, space);
         const std::string value = space == std::string::npos ? "" : Trim(line.substr(space + 1));

@@ -149,12 +149,7 @@ Rules ParseRules(const std::string& file, const std::vector<std::string>& lines,
     Rules rules;
     bool minimumSet = false;
     const std::string ruleText = " has at most " + std::to_string(MaxRuleTextCharacters) + " characters";
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int at = static_cast<int>(i) + 1;
-        std::string bytes;
-        if (!ConvertSourceLine(file, at, lines[i], bytes, diagnostics)) continue;
-        const std::string line = Trim(bytes);
-        if (line.empty() || line[0] == '#') continue;
+    for (const auto& [at, line] : SettingLines(file, lines, diagnostics)) {
         const auto [keyword, rest] = Word(line);
         const auto [first, text] = Word(rest);
         int number = 0;
@@ -210,12 +205,7 @@ Rules ParseRules(const std::string& file, const std::vector<std::string>& lines,
 Ledger ParseLedger(const std::string& file, const std::vector<std::string>& lines, const Rules& rules,
                    Diagnostics& diagnostics) {
     Ledger ledger;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int at = static_cast<int>(i) + 1;
-        std::string bytes;
-        if (!ConvertSourceLine(file, at, lines[i], bytes, diagnostics)) continue;
-        const std::string line = Trim(bytes);
-        if (line.empty() || line[0] == '#') continue;
+    for (const auto& [at, line] : SettingLines(file, lines, diagnostics)) {
         const std::vector<std::string> fields = SplitFields(line);
         Release release{};
         release.at = at;
