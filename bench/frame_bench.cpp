@@ -20,10 +20,10 @@
 #include "pages/content.h"
 #include "pages/page_view.h"
 #include "pages/scroll.h"
+#include "platform/common/module_render.h"
+#include "platform/common/scaler.h"
 #include "platform/framebuffer_window.h"
 #include "platform/headless/headless.h"
-#include "platform/sdl/module_render.h"
-#include "platform/sdl/scaler.h"
 #include "ui/pointer.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "app/driver.h"
+#include "common/cp437.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
 #include "pages/content.h"
 #include "pages/markup.h"
 #include "pages/page_view.h"
 #include "pages/scroll.h"
-#include "tools/pagec/cp437.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "editor/png/png_file.h"
+#include "common/png_file.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/driver.h"
-#include "editor/png/png_file.h"
+#include "common/png_file.h"
 #include "editor/preview/input_script.h"
 #include "gfx/screen.h"
 #include "pages/content.h"

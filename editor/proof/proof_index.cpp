@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "common/cp437.h"
 #include "editor/export/html.h"
 #include "pages/content_data.h"
-#include "tools/pagec/cp437.h"
 
 namespace {
 

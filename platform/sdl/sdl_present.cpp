@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/sdl/scaler.h"
+#include "platform/common/scaler.h"
 
 #if defined(__linux__)
 #include <filesystem>

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "platform/sdl/module_render.h"
+#include "platform/common/module_render.h"
 #include "platform/xm_player.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/common/scaler.h"
 #include "platform/framebuffer_window.h"
 #include "platform/key_state.h"
-#include "platform/sdl/scaler.h"
 #include "platform/system.h"
 #include "platform/web/web_page.h"
 

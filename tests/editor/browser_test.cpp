@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/driver.h"
-#include "diagnostics.h"
+#include "common/diagnostics.h"
 #include "editor/export/issue_export.h"
 #include "pages/content.h"
 #include "platform/headless/headless.h"

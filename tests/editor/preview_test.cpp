@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/png/png_file.h"
+#include "common/png_file.h"
 #include "pages/content_data.h"
 #include "support/program_state.h"
 

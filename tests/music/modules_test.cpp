@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "measure.h"
-#include "platform/sdl/module_render.h"
+#include "platform/common/module_render.h"
 #include "song_reader.h"
 #include "text.h"
 #include "xm_file.h"

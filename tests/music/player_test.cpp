@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/module_render.h"
+#include "platform/common/module_render.h"
 #include "platform/xm_player.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The scaling of the picture to the display: where it lies, and what each screen pixel takes of it.
-#include "platform/sdl/scaler.h"
+#include "platform/common/scaler.h"
 
 #include <gtest/gtest.h>
 

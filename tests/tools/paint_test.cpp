@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cp437.h"
+#include "common/cp437.h"
 #include "gfx/embedded_font.h"
 #include "gfx/font.h"
 #include "gfx/layout.h"

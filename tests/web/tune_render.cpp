@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/sdl/module_render.h"
+#include "platform/common/module_render.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

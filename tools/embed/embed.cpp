@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/write_if_changed.h"
+#include "common/write_if_changed.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "cp437.h"
+#include "common/cp437.h"
 
 namespace {
 

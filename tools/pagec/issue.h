@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics.h"
+#include "common/diagnostics.h"
 #include "ledger.h"
 
 struct IssueSettings {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <set>
 
-#include "cp437.h"
+#include "common/cp437.h"
 
 namespace {
 

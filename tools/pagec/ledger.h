@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics.h"
+#include "common/diagnostics.h"
 
 // Bounds that keep every sum in range and every printed table within its columns.
 constexpr int MaxKindPoints = 999;

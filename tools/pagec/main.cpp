@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "diagnostics.h"
+#include "common/diagnostics.h"
+#include "common/write_if_changed.h"
 #include "pages.h"
-#include "tools/write_if_changed.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <map>
 
-#include "cp437.h"
+#include "common/cp437.h"
 #include "pages/markup.h"
 #include "pages/scroll.h"
 

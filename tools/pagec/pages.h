@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics.h"
+#include "common/diagnostics.h"
 #include "gfx/font.h"
 #include "gfx/layout.h"
 #include "issue.h"

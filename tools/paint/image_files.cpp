@@ -1,9 +1,6 @@
 #include "image_files.h"
 
-#include <fstream>
-#include <iterator>
-
-#include "editor/png/png_file.h"
+#include "common/png_file.h"
 #include "gfx/screen.h"
 
 namespace {
@@ -108,15 +105,4 @@ std::vector<unsigned char> EncodeIco(const std::vector<RgbaImage>& images) {
     }
     for (const auto& entry : entries) out.insert(out.end(), entry.begin(), entry.end());
     return out;
-}
-
-bool WriteIfChanged(const std::string& path, const std::vector<unsigned char>& bytes) {
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (in && std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}) == bytes) return true;
-    }
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    return static_cast<bool>(file);
 }

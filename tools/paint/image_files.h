@@ -19,5 +19,3 @@ std::vector<unsigned char> EncodeBmp(const std::vector<std::uint32_t>& pixels, s
 // A Windows icon holding every image: 32-bit DIBs with their masks below 256 pixels, PNG at 256.
 std::vector<unsigned char> EncodeIco(const std::vector<RgbaImage>& images);
 std::vector<unsigned char> EncodePng(const RgbaImage& image);
-// False when the file cannot be written.
-bool WriteIfChanged(const std::string& path, const std::vector<unsigned char>& bytes);

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "cp437.h"
+#include "common/cp437.h"
 #include "pages.h"
 
 bool ReadFontStrip(const std::string& path, GlyphStrip& font, Diagnostics& diagnostics) {

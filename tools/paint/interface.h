@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "canvas.h"
-#include "diagnostics.h"
+#include "common/diagnostics.h"
 #include "inputs.h"
 
 // The plate above the status window that carries the small logo.

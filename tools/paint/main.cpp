@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics.h"
-#include "editor/png/png_file.h"
+#include "common/diagnostics.h"
+#include "common/png_file.h"
+#include "common/write_if_changed.h"
 #include "icon.h"
 #include "image_files.h"
 #include "inputs.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics.h"
+#include "common/diagnostics.h"
 
 // 0x00RRGGBB, x + 800 * y. issue is the month in code page 437, and issueFile where it was read, for errors.
 std::vector<std::uint32_t> PaintSplash(const std::string& issue, const std::string& issueFile,

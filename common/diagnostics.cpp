@@ -1,10 +1,10 @@
-#include "diagnostics.h"
+#include "common/diagnostics.h"
 
 #include <filesystem>
 #include <fstream>
 #include <utility>
 
-#include "cp437.h"
+#include "common/cp437.h"
 
 std::string FormatDiagnostic(const Diagnostic& d) {
     return d.file + (d.line > 0 ? ":" + std::to_string(d.line) : "") + ": " + (d.error ? "" : "warning: ") + d.message;

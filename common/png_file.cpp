@@ -1,4 +1,4 @@
-#include "editor/png/png_file.h"
+#include "common/png_file.h"
 
 #include <png.h>
 

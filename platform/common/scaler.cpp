@@ -1,4 +1,4 @@
-#include "platform/sdl/scaler.h"
+#include "platform/common/scaler.h"
 
 #include <algorithm>
 #include <cmath>
