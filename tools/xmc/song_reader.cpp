@@ -240,11 +240,7 @@ public:
             // Continued onto an empty line, a line can be blanks alone.
             text = Trim(text);
             if (text.empty()) continue;
-            if (gridChannels_.empty()) {
-                ReadLine(text, line);
-            } else {
-                ReadGridRow(text, line);
-            }
+            ReadLine(text, line);
         }
         if (pattern_ >= 0) {
             Fail(static_cast<int>(lines_.size()), "pattern '" + Current().name + "' is missing 'end'");
@@ -446,15 +442,6 @@ private:
             if (words.size() != 4) Fail(line, "fx needs: fx CHANNEL ROW EFFECT");
             Cell& cell = At(ParseInt(words[2], 0, 255, line, "row"), Channel(words[1], line), line);
             if (!TryParseEffect(words[3], cell.effect, cell.param)) Fail(line, "bad effect '" + words[3] + "'");
-            return;
-        }
-        if (keyword == "grid") {
-            if (words.size() < 2) Fail(line, "grid needs: grid CHANNELS [at=ROW]");
-            std::vector<int> channels = ChannelList(words[1], line);
-            Params params(words, 2, line);
-            gridRow_ = params.Integer("at", Cursor(channels[0]), 0, 255);
-            params.Finish("grid");
-            gridChannels_ = channels;
             return;
         }
         static const char* const NoteCommandTable[] = {"seq", "beat", "arp", "bass", "pad", "broken", "effects"};
@@ -872,39 +859,6 @@ private:
         return note;
     }
 
-    void ReadGridRow(const std::string& text, int line) {
-        if (text == "end") {
-            for (int channel : gridChannels_) Cursor(channel) = gridRow_;
-            gridChannels_.clear();
-            return;
-        }
-        const std::vector<std::string> cells = SplitOn(text, '|');
-        if (cells.size() != gridChannels_.size()) {
-            Fail(line, "expected " + std::to_string(gridChannels_.size()) + " cells separated by '|', got " +
-                           std::to_string(cells.size()));
-        }
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            const std::vector<std::string> fields = SplitWords(cells[i]);
-            if (fields.size() != 4) {
-                Fail(line, "wrong number of columns: a cell is NOTE INSTRUMENT VOLUME EFFECT, got " +
-                               std::to_string(fields.size()) + " columns");
-            }
-            Cell cell;
-            if (fields[0] == "===") {
-                cell.note = KeyOff;
-            } else if (fields[0] != "---" && fields[0] != "...") {
-                cell.note = ParseNote(fields[0], line) + 1;
-            }
-            if (fields[1] != "..") cell.instrument = InstrumentNumber(fields[1], line);
-            if (fields[2] != "..") cell.volume = ParseHex(fields[2], 0, 64, line, "volume");
-            if (fields[3] != "..." && !TryParseEffect(fields[3], cell.effect, cell.param)) {
-                Fail(line, "bad effect '" + fields[3] + "'");
-            }
-            At(gridRow_, gridChannels_[i], line) = cell;
-        }
-        ++gridRow_;
-    }
-
     void Validate() {
         const int last = static_cast<int>(lines_.size());
         if (song_.title.empty()) Fail(last, "song needs a title");
@@ -930,8 +884,6 @@ private:
     int restartLine_ = 0;
     std::map<std::string, Phrase> phrases_;
     std::map<char, DrumKey> keys_;
-    std::vector<int> gridChannels_;
-    int gridRow_ = 0;
 };
 
 }  // namespace
