@@ -5,7 +5,8 @@
 #include <iterator>
 
 #include "common/cp437.h"
-#include "pages.h"
+#include "issue_data.h"
+#include "names.h"
 
 bool ReadFontStrip(const std::string& path, GlyphStrip& font, Diagnostics& diagnostics) {
     std::ifstream in(path, std::ios::binary);
