@@ -13,15 +13,24 @@ bool CheckName(const std::string& file, int at, const std::string& what, const s
     return false;
 }
 
+// The lines that carry something, as every settings file of the issue is read, and whether all of them
+// converted: a line that did not could have been any slot's, so the slots left empty are named only then.
+std::vector<SettingLine> ReadSlotLines(const std::string& file, const std::vector<std::string>& lines,
+                                       Diagnostics& diagnostics, bool& everyLineRead) {
+    const std::size_t reported = diagnostics.entries.size();
+    std::vector<SettingLine> settings = SettingLines(file, lines, diagnostics);
+    everyLineRead = diagnostics.entries.size() == reported;
+    return settings;
+}
+
 }  // namespace
 
 std::vector<Tune> ParseTunes(const std::string& file, const std::vector<std::string>& lines, Diagnostics& diagnostics) {
     std::vector<Tune> tunes(4);
     std::vector<int> seen(4, 0);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int at = static_cast<int>(i) + 1;
-        if (IsBlank(lines[i]) || lines[i][0] == '#') continue;
-        const std::vector<std::string> fields = SplitFields(lines[i]);
+    bool everyLineRead = true;
+    for (const auto& [at, line] : ReadSlotLines(file, lines, diagnostics, everyLineRead)) {
+        const std::vector<std::string> fields = SplitFields(line);
         const int tune = fields.size() == 3 && !fields[1].empty() && !fields[2].empty() && fields[0].size() == 1
                              ? SlotNumber(fields[0], 4)
                              : 0;
@@ -36,15 +45,13 @@ std::vector<Tune> ParseTunes(const std::string& file, const std::vector<std::str
             continue;
         }
         seen[n] = at;
-        Tune converted;
-        if (ConvertSourceLine(file, at, fields[1], converted.title, diagnostics) &&
-            ConvertSourceLine(file, at, fields[2], converted.composer, diagnostics) &&
-            CheckName(file, at, "a title", converted.title, diagnostics) &&
-            CheckName(file, at, "a composer's name", converted.composer, diagnostics))
-            tunes[n] = converted;
+        const Tune named{fields[1], fields[2]};
+        if (CheckName(file, at, "a title", named.title, diagnostics) &&
+            CheckName(file, at, "a composer's name", named.composer, diagnostics))
+            tunes[n] = named;
     }
     for (std::size_t n = 0; n < 4; ++n)
-        if (seen[n] == 0) diagnostics.Error(file, 0, "tune " + std::to_string(n + 1) + " is missing");
+        if (seen[n] == 0 && everyLineRead) diagnostics.Error(file, 0, "tune " + std::to_string(n + 1) + " is missing");
     return tunes;
 }
 
@@ -52,10 +59,9 @@ std::vector<std::string> ParsePageNames(const std::string& file, const std::vect
                                         Diagnostics& diagnostics) {
     std::vector<std::string> names(13);
     std::vector<int> seen(13, 0);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int at = static_cast<int>(i) + 1;
-        if (IsBlank(lines[i]) || lines[i][0] == '#') continue;
-        const std::vector<std::string> fields = SplitFields(lines[i]);
+    bool everyLineRead = true;
+    for (const auto& [at, line] : ReadSlotLines(file, lines, diagnostics, everyLineRead)) {
+        const std::vector<std::string> fields = SplitFields(line);
         const int page = fields.size() == 2 && !fields[1].empty() ? SlotNumber(fields[0], 12) : 0;
         if (page == 0) {
             diagnostics.Error(file, at, "expected 'N | Page name' with N from 1 to 12");
@@ -69,13 +75,10 @@ std::vector<std::string> ParsePageNames(const std::string& file, const std::vect
             continue;
         }
         seen[slot] = at;
-        std::string name;
-        if (ConvertSourceLine(file, at, fields[1], name, diagnostics) &&
-            CheckName(file, at, "a page name", name, diagnostics))
-            names[slot] = name;
+        if (CheckName(file, at, "a page name", fields[1], diagnostics)) names[slot] = fields[1];
     }
     for (int page = 1; page <= 12; ++page)
-        if (seen[static_cast<std::size_t>(page)] == 0)
+        if (seen[static_cast<std::size_t>(page)] == 0 && everyLineRead)
             diagnostics.Error(file, 0, "page " + std::to_string(page) + " has no name");
     return names;
 }
