@@ -3,19 +3,21 @@
 // in one self-contained file with its colours and rules.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "app/driver.h"
+#include "common/file_message.h"
+#include "common/write_if_changed.h"
 #include "editor/export/issue_export.h"
 #include "platform/headless/headless.h"
 
 namespace {
 
 bool WriteFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out.flush());
+    std::string problem;
+    if (WriteIfChanged(path.string(), text, problem)) return true;
+    PrintFileError(path.string(), 0, problem);
+    return false;
 }
 
 }  // namespace
@@ -37,14 +39,14 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = argv[1];
     std::error_code error;
     std::filesystem::create_directories(dir, error);
+    if (error) {
+        PrintFileError(argument, 0, "cannot be made a folder to write into: " + error.message());
+        return 1;
+    }
     headless::Reset();
     StartUp();
     bool written = WriteFile(dir / "issue.html", IssueHtml());
-    for (int page = 1; page <= 12; ++page)
-        written = WriteFile(dir / (PageId(page) + ".txt"), PageText(page)) && written;
-    if (!written) {
-        std::fprintf(stderr, "vornalis-export: cannot write into %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    for (int page = 1; page <= 12 && written; ++page)
+        written = WriteFile(dir / (PageId(page) + ".txt"), PageText(page));
+    return written ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/diagnostics.h"
+#include "common/file_message.h"
 #include "common/write_if_changed.h"
 #include "issue.h"
 #include "issue_data.h"
@@ -62,7 +63,7 @@ Issue Compile(const std::filesystem::path& dir, const std::vector<std::string>* 
     Issue issue;
     IssueSources sources;
     sources.rules = ReadSource((dir / "rules.txt").string(), diagnostics);
-    sources.ledger = ReadSource((dir / "ledger.txt").string(), diagnostics);
+    sources.ledger = ReadSource((dir / "ledger.txt").string(), diagnostics, LedgerBound);
     sources.tunes = ReadSource((dir / "tunes.txt").string(), diagnostics);
     sources.issue = issueLines != nullptr ? *issueLines : ReadSource((dir / "issue.txt").string(), diagnostics);
     issue.data = ParseIssueData(dir, sources, Today(), diagnostics);
@@ -75,9 +76,11 @@ Issue Compile(const std::filesystem::path& dir, const std::vector<std::string>* 
     issue.pageFiles = FindPageFiles(dir / "pages", diagnostics);
     if (dataBroken) return issue;
     for (int id = 1; id <= 12; ++id) {
+        // A page without a source has been reported by FindPageFiles.
         const std::string& file = issue.pageFiles[static_cast<std::size_t>(id)];
-        issue.pages[static_cast<std::size_t>(id)] =
-            CompilePage(file, ReadSource(file, diagnostics), issue.data, diagnostics);
+        if (!file.empty())
+            issue.pages[static_cast<std::size_t>(id)] =
+                CompilePage(file, ReadSource(file, diagnostics, PageBound), issue.data, diagnostics);
     }
     return issue;
 }
@@ -105,6 +108,14 @@ std::string Tables(const Issue& issue) {
     out += "const char* const TuneTitleSourceTable[5] = " + ListOf(titles) + ";\n";
     out += "const char* const TuneComposerSourceTable[5] = " + ListOf(composers) + ";\n";
     return out;
+}
+
+// Writes an output, or says why it cannot be written.
+bool Write(const std::string& path, const std::string& bytes) {
+    std::string problem;
+    if (WriteIfChanged(path, bytes, problem)) return true;
+    PrintFileError(path, 0, problem);
+    return false;
 }
 
 void Print(const Diagnostics& diagnostics, std::FILE* to) {
@@ -142,10 +153,7 @@ int NewIssue(const std::filesystem::path& dir, const std::string& monthText) {
     }
     std::string text;
     for (const std::string& line : newLines) text += line + "\n";
-    if (!WriteIfChanged(issueFile, text)) {
-        std::fprintf(stderr, "pagec: cannot write %s\n", issueFile.c_str());
-        return 1;
-    }
+    if (!Write(issueFile, text)) return 1;
     std::printf("%s: the issue's month is %s; it was %s.\n", issueFile.c_str(), MonthName(month).c_str(),
                 MonthName(old.month).c_str());
     for (const Diagnostic& d : draft.entries)
@@ -205,18 +213,12 @@ int main(int argc, char** argv) {
     if (check) {
         std::string report;
         for (const Diagnostic& d : diagnostics.entries) report += FormatDiagnostic(d) + "\n";
-        if (!WriteIfChanged(args[1], report)) {
-            std::fprintf(stderr, "pagec: cannot write %s\n", args[1].c_str());
-            return 1;
-        }
+        if (!Write(args[1], report)) return 1;
         return diagnostics.HasErrors() ? 1 : 0;
     }
     Print(diagnostics, stderr);
     if (diagnostics.HasErrors()) return 1;
-    if (!WriteIfChanged(args[1], Tables(issue)) ||
-        !WriteIfChanged(args[2], MonthName(issue.data.ledger.issueMonth) + "\n")) {
-        std::fprintf(stderr, "pagec: cannot write %s or %s\n", args[1].c_str(), args[2].c_str());
-        return 1;
-    }
-    return 0;
+    const bool written =
+        Write(args[1], Tables(issue)) && Write(args[2], MonthName(issue.data.ledger.issueMonth) + "\n");
+    return written ? 0 : 1;
 }
