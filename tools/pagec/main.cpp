@@ -1,6 +1,7 @@
-// pagec [--draft] ISSUE_DIR OUT.cpp ISSUE_NAME.txt: compiles the issue's pages, ticker, tune names and ledger
-// into the tables the program builds in, and names the issue's month for the splash. Errors and warnings name
-// file:line; any error stops the build and writes nothing. Outputs are rewritten only when they change.
+// pagec [--draft] ISSUE_DIR OUT.cpp ISSUE_NAME.txt [DEPFILE]: compiles the issue's pages, ticker, tune names and
+// ledger into the tables the program builds in, and names the issue's month for the splash. Errors and warnings
+// name file:line; any error stops the build and writes nothing. Outputs are rewritten only when they change.
+// DEPFILE names, for the build, every file read and the pages folder, whose change may make another page's.
 // pagec --check [--draft] ISSUE_DIR DIAGNOSTICS.txt: the same checks, with the errors and warnings written to a
 // file, one a line.
 // pagec --new-issue ISSUE_DIR YYYY-MM: makes that month the issue's and lists what of the prose needs new words.
@@ -110,6 +111,25 @@ std::string Tables(const Issue& issue) {
     return out;
 }
 
+// A file name as a make rule has it: spaces and '#' escaped. Page sources hold nothing else it gives a meaning.
+std::string DepName(const std::string& path) {
+    std::string name;
+    for (const char c : path) {
+        if (c == ' ' || c == '#') name += '\\';
+        name += c;
+    }
+    return name;
+}
+
+std::string DepFile(const std::string& output, const std::filesystem::path& dir, const Issue& issue) {
+    std::string rule = DepName(output) + ":";
+    for (const char* file : {"rules.txt", "ledger.txt", "tunes.txt", "issue.txt", "page-names.txt", "ticker.txt"})
+        rule += " \\\n  " + DepName((dir / file).string());
+    rule += " \\\n  " + DepName((dir / "pages").string());
+    for (int id = 1; id <= 12; ++id) rule += " \\\n  " + DepName(issue.pageFiles[static_cast<std::size_t>(id)]);
+    return rule + "\n";
+}
+
 // Writes an output, or says why it cannot be written.
 bool Write(const std::string& path, const std::string& bytes) {
     std::string problem;
@@ -197,9 +217,10 @@ int main(int argc, char** argv) {
     if (check || newIssue) args.erase(args.begin());
     const bool draft = !newIssue && !args.empty() && args[0] == "--draft";
     if (draft) args.erase(args.begin());
-    if (args.size() != (check || newIssue ? 2u : 3u) || args[0].rfind("--", 0) == 0) {
+    const bool arity = check || newIssue ? args.size() == 2 : args.size() == 3 || args.size() == 4;
+    if (!arity || args[0].rfind("--", 0) == 0) {
         std::fprintf(stderr,
-                     "usage: pagec [--draft] ISSUE_DIR OUT.cpp ISSUE_NAME.txt\n"
+                     "usage: pagec [--draft] ISSUE_DIR OUT.cpp ISSUE_NAME.txt [DEPFILE]\n"
                      "       pagec --check [--draft] ISSUE_DIR DIAGNOSTICS.txt\n"
                      "       pagec --new-issue ISSUE_DIR YYYY-MM\n");
         return 2;
@@ -218,7 +239,8 @@ int main(int argc, char** argv) {
     }
     Print(diagnostics, stderr);
     if (diagnostics.HasErrors()) return 1;
-    const bool written =
-        Write(args[1], Tables(issue)) && Write(args[2], MonthName(issue.data.ledger.issueMonth) + "\n");
+    const bool written = Write(args[1], Tables(issue)) &&
+                         Write(args[2], MonthName(issue.data.ledger.issueMonth) + "\n") &&
+                         (args.size() == 3 || Write(args[3], DepFile(args[1], dir, issue)));
     return written ? 0 : 1;
 }
