@@ -1,4 +1,4 @@
-// The content table of all twelve pages with its per-line colours, and the loaded page.
+// The content table of all twelve pages with its per-line colours, the loaded page and where it is viewed.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,13 @@ extern std::uint8_t LineColourTable[ContentLines][PageColumns];
 extern const char* PageLines[ContentLines];
 // Index of the loaded page's "<END>" line.
 extern int PageLineCount;
+// Page lines stand 12 pixels apart.
+constexpr int LinePitch = 12;
+// Where the loaded page is viewed: loading puts it at the top, the scrolling moves it. TopLine is the index
+// in PageLines of the first line the page view visits, just above the text box.
+extern int TopLine;
+// Pixel offset of every page line, -12..12; a smooth step moves it by 3 and carries into TopLine.
+extern int SubLineOffset;
 // The twelve page names at 1..12, shown by the status window; slot 0 is empty.
 extern const char* PageNameTable[PageColumns];
 

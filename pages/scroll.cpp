@@ -10,11 +10,8 @@
 #include "gfx/layout.h"
 #include "gfx/screen.h"
 #include "pages/content.h"
-#include "pages/page_view.h"
 #include "platform/system.h"
 
-int TopLine = 1;
-int SubLineOffset = 1;
 int PageAnimState = 0;
 int PageAnimExtent = 0;
 int KeyMoveSteps = 0;
@@ -27,7 +24,7 @@ namespace {
 
 constexpr int StepPixels = 3;
 constexpr int SwitchStep = 8;
-constexpr int StepsPerLine = 12 / StepPixels;
+constexpr int StepsPerLine = LinePitch / StepPixels;
 constexpr int PageKeyLines = 30;
 constexpr int KeyMoveFrames = 8;
 // A held key acts again after half a second, then as often as a move takes, as a keyboard repeats.
@@ -42,16 +39,16 @@ int LastTopLine() { return PageLineCount - PageWindow; }
 
 void ScrollStepUp() {
     if (TopLine > 0) SubLineOffset += StepPixels;
-    if (SubLineOffset > 12) {
-        SubLineOffset -= 12;
+    if (SubLineOffset > LinePitch) {
+        SubLineOffset -= LinePitch;
         if (TopLine > 0) TopLine -= 1;
     }
 }
 
 void ScrollStepDown() {
     if (TopLine < LastTopLine()) SubLineOffset -= StepPixels;
-    if (SubLineOffset < -12) {
-        SubLineOffset += 12;
+    if (SubLineOffset < -LinePitch) {
+        SubLineOffset += LinePitch;
         if (TopLine < LastTopLine()) TopLine += 1;
     }
 }
@@ -149,8 +146,6 @@ void PageSwitchStep() {
 }
 
 void ResetScrollState() {
-    TopLine = 1;
-    SubLineOffset = 1;
     PageAnimState = 0;
     PageAnimExtent = 0;
     CurrentPage = 1;

@@ -1,10 +1,6 @@
-// The scroll position of the page view, keyboard scrolling, the scroll bar thumb and the page switch.
+// Moving the page view (smooth steps, the keys, the scroll bar thumb) and the page switch.
 #pragma once
 
-// Index in PageLines of the first line the page view visits, just above the text box.
-extern int TopLine;
-// Pixel offset of every page line, -12..12; a smooth step moves it by 3 and carries into TopLine.
-extern int SubLineOffset;
 // 0 idle, 1 closing over the old page, 2 opening over the new one.
 extern int PageAnimState;
 // How many pixel rows the black line pattern reaches in from each edge of the box.
