@@ -104,7 +104,7 @@ TEST_F(StartUp, BuildsTheContentAndLoadsPageOneBeforeTheSplash) {
     const std::string ticker(ScrollText, static_cast<std::size_t>(ScrollTextLength));
     EXPECT_EQ(ticker.substr(0, 101), std::string(101, ' '));
     EXPECT_EQ(ticker.substr(101, std::strlen(TickerPartTable[0])), TickerPartTable[0]);
-    for (int page = 1; page <= 12; ++page) {
+    for (int page = 1; page <= PageCount; ++page) {
         LoadPage(page);
         EXPECT_GT(PageLineCount, 1) << "page " << page;
         EXPECT_STREQ(PageLines[PageLineCount], "<END>") << "page " << page;

@@ -40,8 +40,9 @@ std::string BrokenInvariant() {
         if (outside(HotspotTable.glow[i], 0, 125)) return "glow of hotspot " + std::to_string(i);
     if (outside(SliderGlow, 0, 125)) return "SliderGlow " + std::to_string(SliderGlow);
     if (outside(TuneCooldown, 0, 15)) return "TuneCooldown " + std::to_string(TuneCooldown);
-    if (outside(CurrentPage, 1, 12) || outside(ShownPage, 1, 12)) return "page " + std::to_string(CurrentPage);
-    if (outside(CurrentTune, 1, 4) || outside(MuteState, 0, 1)) return "tune " + std::to_string(CurrentTune);
+    if (outside(CurrentPage, 1, PageCount) || outside(ShownPage, 1, PageCount))
+        return "page " + std::to_string(CurrentPage);
+    if (outside(CurrentTune, 1, TuneCount) || outside(MuteState, 0, 1)) return "tune " + std::to_string(CurrentTune);
     if (outside(PointerState, 0, 3) || outside(PageAnimState, 0, 2)) return "pointer or switch state";
     if (outside(TickerPos, 0, ScrollTextLength) || outside(TickerShift, 0, 7)) return "ticker position";
     return "";
@@ -53,7 +54,7 @@ void Aim(std::mt19937& random, int& x, int& y) {
     if (pick < 4) {
         int id = 0;
         do id = 1 + static_cast<int>(random() % HotspotCount);
-        while (id == 12);
+        while (id == ExitTab);
         x = HotspotTable.x[id] + static_cast<int>(random() % static_cast<unsigned>(HotspotTable.width[id] + 1));
         y = HotspotTable.y[id] + static_cast<int>(random() % static_cast<unsigned>(HotspotTable.height[id] + 1));
     } else if (pick < 6) {
