@@ -27,7 +27,7 @@ constexpr int SwitchStep = 8;
 constexpr int StepsPerLine = LinePitch / StepPixels;
 constexpr int PageKeyLines = 30;
 constexpr int KeyMoveFrames = 8;
-// A held key acts again after half a second, then as often as a move takes, as a keyboard repeats.
+// A held key acts again half a second after its press, then as often as a move takes, as a keyboard repeats.
 constexpr int KeyRepeatDelay = 30;
 constexpr int KeyRepeatEvery = KeyMoveFrames;
 
@@ -93,7 +93,9 @@ void KeyboardPageScroll() {
         const bool pressed = (state & 1u) != 0;
         int& held = PageKeyHeldTable[k];
         held = down ? held + 1 : 0;
-        const bool repeat = held > KeyRepeatDelay && (held - KeyRepeatDelay) % KeyRepeatEvery == 0;
+        // held is 1 in the frame of the press.
+        const int sincePress = held - 1;
+        const bool repeat = sincePress >= KeyRepeatDelay && (sincePress - KeyRepeatDelay) % KeyRepeatEvery == 0;
         if (still || !(pressed || repeat)) continue;
         KeyMoveSteps = KeyMove(PageKeyTable[k]);
         KeyMoveStride = (std::abs(KeyMoveSteps) + KeyMoveFrames - 1) / KeyMoveFrames;
