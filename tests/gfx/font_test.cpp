@@ -94,6 +94,25 @@ TEST_F(FontTest, TextAdvancesNinePixelsAndDrawsEachGlyph) {
     EXPECT_EQ(At(28, 31), Marker);
 }
 
+// Each code from 32 to 255 as text draws its cell of the strip: whole in the text colours, its ink in the tints.
+TEST_F(FontTest, TextDrawsTheGlyphOfEveryCode) {
+    for (int variant : {1, 6, 9, 10}) {
+        for (int code = 32; code <= 255; ++code) {
+            std::fill(std::begin(FrameBuffer), std::end(FrameBuffer), Marker);
+            const char text[] = {static_cast<char>(code), '\0'};
+            DrawText(100, 200, text, 0, 799, 0, 599, variant);
+            for (int r = 0; r < 12; ++r)
+                for (int k = 0; k < 9; ++k) {
+                    const std::uint8_t p = FontStrip[r * FontStripWidth + GlyphColumn(code) + k];
+                    const std::uint32_t expected = variant <= 8 || p != 0 ? ColourVariantTable[p][variant] : Marker;
+                    ASSERT_EQ(At(100 + k, 200 + r), expected)
+                        << "code " << code << " variant " << variant << " at " << k << "," << r;
+                }
+            ASSERT_EQ(Changed(109, 200, 130, 211), 0) << "code " << code;
+        }
+    }
+}
+
 TEST_F(FontTest, EmptyStringDrawsNothing) {
     DrawText(10, 20, "", 0, 799, 0, 599, 1);
     EXPECT_EQ(Changed(0, 0, 799, 599), 0);
