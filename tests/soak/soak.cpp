@@ -5,6 +5,7 @@
 #include <functional>
 #include <random>
 #include <string_view>
+#include <vector>
 
 #include "app/driver.h"
 #include "app/splash.h"
@@ -13,6 +14,7 @@
 #include "pages/scroll.h"
 #include "platform/framebuffer_window.h"
 #include "platform/headless/headless.h"
+#include "platform/key_names.h"
 #include "ticker/ticker.h"
 #include "ui/pointer.h"
 
@@ -66,6 +68,14 @@ void Aim(std::mt19937& random, int& x, int& y) {
     }
 }
 
+// Every key the program reads but Escape, which ends the run.
+std::vector<int> PlayedKeys() {
+    std::vector<int> keys;
+    for (const platform::KeyName& k : platform::KeyNameTable)
+        if (k.virtualKey != platform::VkEscape) keys.push_back(k.virtualKey);
+    return keys;
+}
+
 // A million frames' checksums would be 8 MB the memory check counts: beyond this, only the digest grows.
 constexpr std::size_t MaxKeptChecksums = 10000;
 
@@ -80,6 +90,7 @@ SoakResult RunSoak(int frames, unsigned seed, bool checksums) {
     std::mt19937 random(seed);
     long residentAtStart = 0;
     bool button = false;
+    const std::vector<int> keys = PlayedKeys();
     headless::Reset();
     headless::SetFrameLimit(frames + 10);
     headless::OnFrame([&](int frame, const std::uint32_t* pixels) {
@@ -109,8 +120,10 @@ SoakResult RunSoak(int frames, unsigned seed, bool checksums) {
         if (random() % 40 == 0) headless::ScriptWheel(next, static_cast<int>(random() % 11) - 5);
         // Once in a long run the counter is pushed to its top, so the next turns wrap it.
         if (frame % 50000 == 25000) platform::SetWheel(1, INT_MAX - 2);
-        if (random() % 30 == 0)
-            headless::ScriptKey(next, random() % 2 == 0 ? platform::VkUp : platform::VkDown, random() % 2 == 0);
+        if (random() % 30 == 0) {
+            const int key = keys[random() % keys.size()];
+            headless::ScriptKey(next, key, random() % 2 == 0);
+        }
     });
     RunProgram();
     result.frames = headless::PresentCount();
