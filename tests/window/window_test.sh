@@ -396,9 +396,23 @@ Walkthrough)
            "mousemove 400 300 mousedown 1 sleep 0.1 mousemove 400 420 sleep 0.6 mouseup 1"
            "mousemove 770 150 mousedown 1 sleep 0.1 mousemove 770 400 sleep 0.3 mouseup 1"
            "mousemove 770 560 mousedown 1 sleep 0.5 mouseup 1"
-           "mousemove 770 112 mousedown 1 sleep 0.5 mouseup 1")
+           "mousemove 770 112 mousedown 1 sleep 0.5 mouseup 1"
+           # Every key the program reads but Escape, as the window names them.
+           "key Next" "key Prior" "key space" "key Down" "key Up" "key End" "key Home")
+    # steady_text: the page text once the last step's move has ended, so that only the next one moves it.
+    steady_text() {
+        local last now
+        last=$(text)
+        for _ in $(seq 50); do
+            sleep 0.3
+            now=$(text)
+            [ "$now" = "$last" ] && break
+            last=$now
+        done
+        echo "$last"
+    }
     for step in "${steps[@]}"; do
-        before=$(text)
+        before=$(steady_text)
         xdotool mousemove 400 400 $step mousemove 780 590
         eventually 5 eval '[ "$(text)" != "$before" ]' || fail "page 3 did not move for: $step"
     done
