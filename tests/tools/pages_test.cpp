@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/layout.h"
 #include "names.h"
 #include "page_files.h"
 #include "ticker_text.h"
@@ -319,7 +320,7 @@ TEST(NamesAndTunes, GetTheErrorsOfPageTextAtTheirLines) {
     };
     for (const Case& c : names) {
         std::vector<std::string> lines = {"1 | One", "2 | Two", c.line};
-        for (int page = 4; page <= 12; ++page) lines.push_back(std::to_string(page) + " | P");
+        for (int page = 4; page <= PageCount; ++page) lines.push_back(std::to_string(page) + " | P");
         if (c.line[0] != '3' || c.line[1] != ' ') lines.push_back("3 | Three");
         Diagnostics d;
         ParsePageNames("page-names.txt", lines, d);
@@ -327,7 +328,7 @@ TEST(NamesAndTunes, GetTheErrorsOfPageTextAtTheirLines) {
     }
     Diagnostics d;
     std::vector<std::string> lines = {"1 | Monthly Aperçu."};
-    for (int page = 2; page <= 12; ++page) lines.push_back(std::to_string(page) + " | P");
+    for (int page = 2; page <= PageCount; ++page) lines.push_back(std::to_string(page) + " | P");
     EXPECT_EQ(ParsePageNames("page-names.txt", lines, d)[1], "Monthly Aper\x87u.");
     EXPECT_TRUE(d.entries.empty());
 

@@ -102,8 +102,11 @@ expect_pixels() {
 }
 
 marked() { [ "$("$x11" pixels "$1" "$2")" != "$("$x11" bmp "$background" "$1" "$2")" ]; }
+unmarked() { ! marked "$1" "$2"; }
 # grid Y: the status window's pixels along row Y, where the page's name shows.
 grid() { local xs=() x; for x in $(seq 266 3 508); do xs+=("$x" "$1"); done; "$x11" pixels "${xs[@]}" | tr '\n' ' '; }
+# renamed NAME: the status window no longer shows the page name whose grid was NAME.
+renamed() { [ "$(grid 80)" != "$1" ]; }
 # The page text's rectangle on the screen, and in a headless frame's PNG.
 text() { "$x11" region 24 169 729 387; }
 preview_text() { "$preview" --page "$1" "$work/page$1.png" && "$x11" png "$work/page$1.png" 24 169 729 387; }
@@ -351,13 +354,14 @@ Walkthrough)
     # silent FROM TO: the captured sound between two byte offsets is all zero.
     silent() { [ -z "$(tail -c +"$1" "$work/audio.raw" | head -c $(($2 - $1)) | tr -d '\000' | head -c 1)" ]; }
     exit_status $pid 0; [ "$status" = running ] || fail "the program ended during the splash"
-    marked 156 66 || fail "no mark on page 1's button"
+    eventually 10 marked 156 66 || fail "no mark on page 1's button"
     buttons=(156 85 156 105 156 124 156 144 623 66 623 85 623 104 623 123 623 143 388 7 709 51)
     name=$(grid 80)
     for ((i = 0; i < ${#buttons[@]}; i += 2)); do
         pick "${buttons[i]}" "${buttons[i + 1]}"
-        marked "${buttons[i]}" "${buttons[i + 1]}" || fail "no mark after the click at ${buttons[i]},${buttons[i + 1]}"
-        [ "$(grid 80)" != "$name" ] || fail "the status window did not name the page of ${buttons[i]},${buttons[i + 1]}"
+        eventually 10 marked "${buttons[i]}" "${buttons[i + 1]}" ||
+            fail "no mark after the click at ${buttons[i]},${buttons[i + 1]}"
+        eventually 10 renamed "$name" || fail "the status window did not name the page of ${buttons[i]},${buttons[i + 1]}"
         name=$(grid 80)
         if [ $i = 2 ]; then
             # Page 3, freshly opened, as the scripted platform draws it in the same state.
@@ -365,20 +369,20 @@ Walkthrough)
             eventually 10 eval '[ "$(text)" = "$page3" ]' || fail "page 3's text differs from the headless frame of the same state"
         fi
     done
-    marked 156 66 && fail "page 1's button is still marked"
+    eventually 10 unmarked 156 66 || fail "page 1's button is still marked"
     for tab in 374 399 424 349; do
         pick $tab 24
-        marked $tab 24 || fail "the tune tab at x $tab is not marked after its click"
+        eventually 10 marked $tab 24 || fail "the tune tab at x $tab is not marked after its click"
     done
     playing=$(stat -c %s "$work/audio.raw")
     pick 740 68
-    marked 740 68 || fail "the mute tab is not marked"
+    eventually 10 marked 740 68 || fail "the mute tab is not marked"
     muted=$(stat -c %s "$work/audio.raw")
     sleep 1
     silent "$muted" "$(stat -c %s "$work/audio.raw")" || fail "sound while muted"
     silent "$((playing - 100000))" "$playing" && fail "silence before muting"
     pick 740 68
-    marked 740 68 && fail "the mute tab is still marked after the second click"
+    eventually 10 unmarked 740 68 || fail "the mute tab is still marked after the second click"
     sleep 1
     unmuted=$(stat -c %s "$work/audio.raw")
     silent "$((unmuted - 50000))" "$unmuted" && fail "still silent after unmuting"
@@ -392,9 +396,23 @@ Walkthrough)
            "mousemove 400 300 mousedown 1 sleep 0.1 mousemove 400 420 sleep 0.6 mouseup 1"
            "mousemove 770 150 mousedown 1 sleep 0.1 mousemove 770 400 sleep 0.3 mouseup 1"
            "mousemove 770 560 mousedown 1 sleep 0.5 mouseup 1"
-           "mousemove 770 112 mousedown 1 sleep 0.5 mouseup 1")
+           "mousemove 770 112 mousedown 1 sleep 0.5 mouseup 1"
+           # Every key the program reads but Escape, as the window names them.
+           "key Next" "key Prior" "key space" "key Down" "key Up" "key End" "key Home")
+    # steady_text: the page text once the last step's move has ended, so that only the next one moves it.
+    steady_text() {
+        local last now
+        last=$(text)
+        for _ in $(seq 50); do
+            sleep 0.3
+            now=$(text)
+            [ "$now" = "$last" ] && break
+            last=$now
+        done
+        echo "$last"
+    }
     for step in "${steps[@]}"; do
-        before=$(text)
+        before=$(steady_text)
         xdotool mousemove 400 400 $step mousemove 780 590
         eventually 5 eval '[ "$(text)" != "$before" ]' || fail "page 3 did not move for: $step"
     done
@@ -471,14 +489,14 @@ Wine)
     exit_status $pid 0; [ "$status" = running ] || fail "the program ended during the splash"
     xdotool mousemove 400 300 click 1 mousemove 780 590
     eventually 8 interface_shown || fail "the interface did not show after the click"
-    marked 156 66 || fail "no mark on page 1's button"
+    eventually 8 marked 156 66 || fail "no mark on page 1's button"
     name=$(grid 80)
     xdotool mousemove 156 105 click 1 mousemove 780 590
     page3=$(preview_text 3)
     # Under Wine frames may come slower than the display refreshes: the switch takes what it takes.
     eventually 8 eval '[ "$(text)" = "$page3" ]' || fail "page 3's text never became the headless frame of the same state"
-    [ "$(grid 80)" != "$name" ] || fail "the status window did not change after the click on page 3's button"
-    marked 156 105 || fail "no mark on page 3's button"
+    eventually 8 renamed "$name" || fail "the status window did not change after the click on page 3's button"
+    eventually 8 marked 156 105 || fail "no mark on page 3's button"
     press_escape
     exit_status $pid 10
     [ "$status" = 0 ] || fail "Escape gave exit status $status, not 0"
