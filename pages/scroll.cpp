@@ -10,7 +10,6 @@
 #include "gfx/layout.h"
 #include "gfx/screen.h"
 #include "pages/content.h"
-#include "pages/page_view.h"
 #include "platform/system.h"
 
 int TopLine = 1;

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "common/cp437.h"
-#include "pages.h"
+#include "tools/pagec/pages.h"
 
 bool ReadFontStrip(const std::string& path, GlyphStrip& font, Diagnostics& diagnostics) {
     std::ifstream in(path, std::ios::binary);
