@@ -7,8 +7,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-# A tree with a file in each folder of the tables, each including what its folder may include: a file and
-# the headers it includes.
+# The clean tree: files in every folder of the tables, each including only what its folder may. Each line
+# is a file and what it includes.
 while read -r file includes; do
     mkdir -p "$work/clean/${file%/*}"
     {
@@ -63,7 +63,7 @@ fuzz/pagec.cpp                       "pages.h"
 EOF
 git -C "$work/clean" init -q
 git -C "$work/clean" add -A
-git -C "$work/clean" -c user.name=fixture -c user.email=fixture@localhost commit -qm fixture
+git -C "$work/clean" -c user.name=fixture -c user.email=fixture@localhost -c commit.gpgsign=false commit -qm fixture
 
 # check TREE NAME SCRIPT EXPECTED: SCRIPT (layers or seam; none for neither) fails on TREE and prints the line
 # EXPECTED, the other check passes.
@@ -93,12 +93,16 @@ rm -rf "$work/plain/.git"
 check "$work/clean" "the clean tree passes" none ""
 check "$work/plain" "the clean tree outside git passes" none ""
 mkdir "$work/empty"
+passed=
 for script in layers seam; do
-    "$here/${script}_test.sh" "$work/empty" >/dev/null 2>&1 && {
-        echo "FAIL: $script passed a tree without C++ files"
-        failures=$((failures + 1))
-    }
+    "$here/${script}_test.sh" "$work/empty" >/dev/null 2>&1 && passed+=" $script"
 done
+if [ -n "$passed" ]; then
+    echo "FAIL: a tree without C++ files passed:$passed"
+    failures=$((failures + 1))
+else
+    echo "ok: a tree without C++ files fails both"
+fi
 
 # Each case appends one line (printf %b) to a file of a copy of the clean tree, in git or outside it (plain),
 # and names the check that must fail and the line it must print, where @ stands for the file and the line.
