@@ -9,7 +9,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 cp -r "$issue" "$work/issue"
 pages="$work/issue/pages"
-three=$(ls "$pages" | grep '^03-') twelve=$(ls "$pages" | grep '^12-')
+three=$(find "$pages" -maxdepth 1 -name '03-*' -printf '%f\n') twelve=$(find "$pages" -maxdepth 1 -name '12-*' -printf '%f\n')
 sed -i '2i <red>' "$pages/$three"
 sed -i '2i <H14>' "$pages/$twelve"
 echo 'after the end' >>"$pages/$twelve"
