@@ -184,7 +184,7 @@ TEST_F(PageViewTest, RainbowDrawsTheSameWhateverWasDrawnBefore) {
 
 TEST_F(PageViewTest, NearlyRuleTagsAreText) {
     SubLineOffset = 0;
-    for (const char* line : {"<h1>", " <H1>", "<H1> ", "<H14>", "<H0>"}) {
+    for (const char* line : {"<h1>", " <H1>", "<H1> ", "<H0>", "<H00>"}) {
         std::fill(std::begin(FrameBuffer), std::end(FrameBuffer), Marker);
         Page({"", "", "", line});
         DrawPageView(1);

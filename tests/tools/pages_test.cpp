@@ -12,6 +12,7 @@
 #include "gfx/layout.h"
 #include "names.h"
 #include "page_files.h"
+#include "pages/markup.h"
 #include "ticker_text.h"
 
 namespace {
@@ -95,14 +96,15 @@ TEST(PageSource, ErrorsNameTheLineAndStopTheBuild) {
 TEST(PageSource, NearMissesWarnAndShowAsText) {
     struct Case {
         std::string line;
-        const char* message;
+        std::string message;
     };
+    const std::string LastRule = "rules are <H1> to <H" + std::to_string(RuleKindCount) + ">";
     const Case cases[] = {{"<red>", "wrong case"},
                           {" <RED>", "spaces around it"},
                           {"<GREEN> ", "spaces around it"},
                           {"<end>", "wrong case"},
-                          {"<H0>", "rules are <H1> to <H13>"},
-                          {"<H14>", "rules are <H1> to <H13>"},
+                          {"<H0>", LastRule},
+                          {"<H" + std::to_string(RuleKindCount + 1) + ">", LastRule},
                           {"<h5>", "wrong case"},
                           {Long80 + " ", "an 81st character, a space"}};
     for (const Case& c : cases) {
