@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/write_if_changed.h"
+#include "gfx/layout.h"
 #include "issue_data.h"
 #include "names.h"
 #include "pages.h"
@@ -140,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (const char* code : TickerCodeTable) known = known || text.compare(k, 3, code) == 0;
             Require(known);
         }
-    for (std::size_t id = 1; id <= 12; ++id)
+    for (std::size_t id = 1; id <= PageCount; ++id)
         Require(!names[id].empty() && static_cast<int>(names[id].size()) <= MaxNameCharacters && Printable(names[id]));
     for (const Tune& tune : issue.tunes)
         Require(static_cast<int>(tune.title.size()) <= MaxNameCharacters && Printable(tune.title + tune.composer));

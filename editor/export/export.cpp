@@ -9,6 +9,7 @@
 #include "common/file_message.h"
 #include "common/write_if_changed.h"
 #include "editor/export/issue_export.h"
+#include "gfx/layout.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
     headless::Reset();
     StartUp();
     bool written = WriteFile(dir / "issue.html", IssueHtml());
-    for (int page = 1; page <= 12 && written; ++page)
+    for (int page = 1; page <= PageCount && written; ++page)
         written = WriteFile(dir / (PageId(page) + ".txt"), PageText(page));
     return written ? 0 : 1;
 }

@@ -14,7 +14,7 @@
 struct IssueData {
     Rules rules;
     Ledger ledger;            // its issueMonth is the issue's month
-    std::vector<Tune> tunes;  // tunes 1..4 at 0..3
+    std::vector<Tune> tunes;  // tunes 1..TuneCount at 0..TuneCount - 1
 };
 
 // A source file's lines, read as every input is (common/input_file.h); an error naming it when it cannot be.

@@ -4,8 +4,8 @@
 
 #include "common/cp437.h"
 #include "common/input_file.h"
-#include "issue_data.h"
-#include "names.h"
+#include "tools/pagec/issue_data.h"
+#include "tools/pagec/names.h"
 
 bool ReadFontStrip(const std::string& path, GlyphStrip& font, Diagnostics& diagnostics) {
     std::string bytes;
