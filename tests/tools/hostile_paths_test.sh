@@ -111,7 +111,11 @@ make_path() {
         chmod 000 "$path"
         ;;
     oversized) truncate -s "$Oversized" "$path" ;;
-    line-ends) head -c "$(bound_of "$path")" /dev/zero | tr '\0' '\n' >"$path" ;;
+    line-ends)
+        local bytes
+        bytes=$(bound_of "$path")
+        head -c "$bytes" /dev/zero | tr '\0' '\n' >"$path"
+        ;;
     empty) : >"$path" ;;
     esac
 }

@@ -15,14 +15,14 @@ for entry in "$source"/*; do
     cp -r "$entry" "$work/src/"
 done
 pages=$work/src/assets/issue/pages
-page=$(ls "$pages" | grep '^03-')
+for page in "$pages"/03-*; do page=${page##*/}; done
 cmake -S "$work/src" -B "$work/build" -G Ninja -DCMAKE_SYSTEM_NAME=Linux -DVORNALIS_HOST_TOOLS="$tools" \
     -DVORNALIS_PROGRAM=OFF -DVORNALIS_TESTS=OFF -DVORNALIS_BENCH=OFF >"$work/configure.log" 2>&1 ||
     fail "the copy does not configure: $(tail -n 5 "$work/configure.log")"
 tables() { ninja -C "$work/build" generated/content_data.cpp >"$work/build.log" 2>&1; }
 tables || fail "the copy does not build: $(tail -n 5 "$work/build.log")"
 
-for name in '03-the "overview".txt' '03-back\slash.txt' '03-$dollar.txt' '03-semi;colon.txt'; do
+for name in '03-the "overview".txt' '03-back\slash.txt' "03-\$dollar.txt" '03-semi;colon.txt'; do
     mv "$pages/$page" "$pages/$name"
     tables && fail "$name built"
     grep -qF "$pages/$name: the build cannot take a file name with" "$work/build.log" ||
@@ -34,9 +34,11 @@ done
 # A name with a space is taken, and an edit to that page, and only an edit, rebuilds the tables.
 mv "$pages/$page" "$pages/03-the overview.txt"
 tables || fail "a name with a space: $(grep -v '^\[' "$work/build.log" | head -n 3)"
-tables && ! grep -q "Compiling the issue" "$work/build.log" || fail "the tables are built again with nothing changed"
+tables || fail "the second build: $(grep -v '^\[' "$work/build.log" | head -n 3)"
+if grep -q "Compiling the issue" "$work/build.log"; then fail "the tables are built again with nothing changed"; fi
 sed -i '2s/$/ Edited./' "$pages/03-the overview.txt"
-tables && grep -q "Compiling the issue" "$work/build.log" || fail "an edit to the page with a space in its name rebuilds nothing"
+tables || fail "the build after an edit: $(grep -v '^\[' "$work/build.log" | head -n 3)"
+grep -q "Compiling the issue" "$work/build.log" || fail "an edit to the page with a space in its name rebuilds nothing"
 # A stray module name in the music folder reaches no list of CMake's either.
 touch "$work/src/assets/music/tune\".xm"
 tables || fail "a stray tune\".xm: $(grep -v '^\[' "$work/build.log" | head -n 3)"

@@ -42,7 +42,7 @@ mv "$page" "$work/issue/pages/03-the overview.txt"
 [ "$(head -n 1 "$work/out.d")" = "$work/out.cpp: \\" ] || fail "the dependency file's rule: $(head -n 1 "$work/out.d")"
 expected=$(for f in rules ledger tunes issue page-names ticker; do echo "$work/issue/$f.txt"; done
     echo "$work/issue/pages"
-    ls "$work/issue/pages"/*.txt | sed 's/ /\\ /g')
+    for file in "$work/issue/pages"/*.txt; do echo "${file// /\\ }"; done)
 listed=$(tail -n +2 "$work/out.d" | sed 's/^  //; s/ \\$//')
 [ "$listed" = "$expected" ] || fail "the dependency file lists: $listed"
 echo "PASS: pagec warns and goes on, errs and stops, --check reports the same, and it names what it read"

@@ -54,8 +54,9 @@ for entry in "${tools[@]}"; do
     xmc) sed "${line}s/^bpm/b\x00m/" "$work/clean" >"$file" ;;
     esac
     run "$work/nul.out" && fail "$name: a NUL was taken"
-    grep -qF "$file:" "$work/err" && grep -qF -- "$message" "$work/err" ||
+    if ! grep -qF "$file:" "$work/err" || ! grep -qF -- "$message" "$work/err"; then
         fail "$name: the message about a NUL: $(od -c "$work/err" | head -n 5)"
+    fi
     [ "$(tr -d '\000-\011\013-\037\177' <"$work/err" | wc -c)" = "$(wc -c <"$work/err")" ] ||
         fail "$name: a control character reached the message"
     cp "$work/clean" "$file"

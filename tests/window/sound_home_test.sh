@@ -21,7 +21,7 @@ cleanup() {
 }
 trap cleanup EXIT
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
+pids+=("$!")
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 display=":$(head -n 1 "$work/display")"
@@ -32,7 +32,7 @@ for home in missing empty; do
     env -u XDG_RUNTIME_DIR -u PULSE_SERVER -u PULSE_RUNTIME_PATH -u PULSE_LOG -u SDL_AUDIODRIVER DISPLAY="$display" \
         HOME="$work/home-$home" TMPDIR="$work/$home-tmp" "$vornalis" >"$work/$home-out" 2>"$work/$home-err" &
     pid=$!
-    pids+=($pid)
+    pids+=("$pid")
     # The tune starts as start-up ends, once the window is up.
     DISPLAY="$display" timeout 30 xdotool search --sync --onlyvisible --name '^VORNALIS$' >/dev/null 2>&1 || fail "no window appeared"
     sleep 1

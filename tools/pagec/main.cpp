@@ -127,8 +127,7 @@ std::string DepFile(const std::string& output, const std::filesystem::path& dir,
     for (const char* file : {"rules.txt", "ledger.txt", "tunes.txt", "issue.txt", "page-names.txt", "ticker.txt"})
         rule += " \\\n  " + DepName((dir / file).string());
     rule += " \\\n  " + DepName((dir / "pages").string());
-    for (int id = 1; id <= PageCount; ++id)
-        rule += " \\\n  " + DepName(issue.pageFiles[static_cast<std::size_t>(id)]);
+    for (int id = 1; id <= PageCount; ++id) rule += " \\\n  " + DepName(issue.pageFiles[static_cast<std::size_t>(id)]);
     return rule + "\n";
 }
 
