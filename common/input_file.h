@@ -23,7 +23,7 @@ constexpr FileBound SongBound{"a song", 4 << 20, 200000};
 constexpr FileBound ModuleBound{"a module", 4 << 20, 0};
 constexpr FileBound ScriptBound{"a script", 4 << 20, 200000};
 // What one tool hands another: the font strip, the pictures and modules to embed, the compiler's report.
-constexpr FileBound GeneratedBound{"a generated file", 16 << 20, 1000000};
+constexpr FileBound GeneratedBound{"a generated file", 16 << 20, 200000};
 
 // A problem with a file, on a line of it (0: the whole file).
 struct InputProblem {
