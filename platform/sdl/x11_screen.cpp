@@ -18,7 +18,10 @@ int EndOnLostDisplay(Display* display) {
     char line[256];
     const int length = std::snprintf(line, sizeof line, "%s: the display %s closed\n", program_invocation_short_name,
                                      DisplayString(display));
-    if (length > 0) static_cast<void>(write(STDERR_FILENO, line, static_cast<std::size_t>(length)));
+    if (length > 0) {
+        const ssize_t written = write(STDERR_FILENO, line, static_cast<std::size_t>(length));
+        static_cast<void>(written);  // nothing is left to tell of a failure
+    }
     _exit(platform::DisplayLostStatus);
 }
 
