@@ -2,9 +2,10 @@
 # What `cmake --install` puts under a prefix, staged in DESTDIR: exactly the files a desktop program ships,
 # nothing outside the prefix, a desktop entry, metainfo and man page their validators pass, icons of the
 # sizes their folders name, and the build's version in every file that names one.
-# usage: install_test.sh BUILD_DIR VERSION
+# And make uninstall takes every file away again, with the program's own folders.
+# usage: install_test.sh BUILD_DIR VERSION SOURCE_DIR
 set -u
-build=$1 version=$2
+build=$1 version=$2 source=$3
 
 fail() { echo "FAIL: $*"; exit 1; }
 for tool in desktop-file-validate appstreamcli man; do
@@ -73,4 +74,8 @@ for size in 16 32 48 64 128 256; do
     [ "$got" = "${size}x$size" ] || fail "the ${size}x$size icon is $got"
 done
 grep -q '<html' "$root/share/vornalis/issue.html" || fail "issue.html is not the HTML edition"
-echo "PASS: installed under $prefix: ${#expected[@]} files"
+make -s -C "$source" uninstall BUILD="$(realpath "$build")" DESTDIR="$work/stage" >"$work/log" 2>&1 ||
+    fail "make uninstall failed: $(tail -n 5 "$work/log")"
+left=$(cd "$root" && find . -mindepth 1 \( ! -type d -o -name vornalis \))
+[ -z "$left" ] || fail "make uninstall left: $left"
+echo "PASS: installed under $prefix: ${#expected[@]} files, and uninstalled"
