@@ -35,9 +35,12 @@ run: build-program
 
 # Every test but the Debian package's in a bare Debian 12, which test-package runs. Where Emscripten is
 # installed, the web edition is built too, for its test in Chromium.
+# The tests skipped here are listed after the run, each with its reason.
 test: build
 	@! command -v emcc >/dev/null 2>&1 || $(MAKE) --no-print-directory web
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE package
+	@status=0; ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE package \
+		--output-junit $(abspath $(BUILD))/test-results.xml || status=$$?; \
+		tests/skipped.sh $(BUILD)/test-results.xml; exit $$status
 
 # The Debian packages built twice in a bare Debian 12 made with debootstrap (as root, from Debian's mirror;
 # cached in ~/.cache/vornalis) and compared, lintian, the .deb installed there, run, its autopkgtest, purged.
