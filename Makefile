@@ -42,9 +42,10 @@ test: build
 		--output-junit $(abspath $(BUILD))/test-results.xml || status=$$?; \
 		tests/skipped.sh $(BUILD)/test-results.xml; exit $$status
 
-# The Debian packages built twice in a bare Debian 12 made with debootstrap (as root, from Debian's mirror;
+# (tools/install-deps package first.) The Debian packages built twice in a bare Debian 12 made with debootstrap (as root, from Debian's mirror;
 # cached in ~/.cache/vornalis) and compared, lintian, the .deb installed there, run, its autopkgtest, purged.
 test-package: build
+	@APT_LOG=$(BUILD)/install-deps.log tools/install-deps package
 	ctest --test-dir $(BUILD) --output-on-failure -L package
 
 # A few minutes; BENCH_LONG=1 runs each figure seven times over half a second of work.
