@@ -116,12 +116,13 @@ for file in "vornalis_${version}_amd64.deb" "vornalis-dbgsym_${version}_amd64.de
     echo "the same in both builds: $file $(sha256sum <"$packages/$file" | cut -c1-16)"
 done
 
-lintian --pedantic --display-info --display-experimental --show-overrides --fail-on error,warning \
-    "$packages/vornalis_$version.dsc" "$packages/vornalis_${version}_amd64.changes" >"$work/lintian" 2>&1
-status=$?
-sed '/running with root privileges/d' "$work/lintian"
-[ $status = 0 ] || fail "lintian found errors or warnings"
-grep -q '^[EW]:' "$work/lintian" && fail "lintian found errors or warnings"
+# What lintian says, overridden tags with their reasons; then whether it finds an error or a warning (with
+# the overrides shown it counts them too).
+lintian --pedantic --display-info --display-experimental --show-overrides \
+    "$packages/vornalis_$version.dsc" "$packages/vornalis_${version}_amd64.changes" 2>&1 |
+    sed '/running with root privileges/d'
+lintian --pedantic --fail-on error,warning "$packages/vornalis_$version.dsc" \
+    "$packages/vornalis_${version}_amd64.changes" >"$work/lintian" 2>&1 || fail "lintian found errors or warnings"
 took "lintian --pedantic of the source and the binaries, no error or warning"
 
 root=$work/root
