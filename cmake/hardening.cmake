@@ -14,7 +14,11 @@ if(NOT VORNALIS_SANITIZE AND NOT VORNALIS_FUZZ AND NOT EMSCRIPTEN)
   if(HAVE_STACK_CLASH_PROTECTION)
     add_compile_options(-fstack-clash-protection)
   endif()
-  if(NOT WIN32)
+  if(WIN32)
+    # MinGW's protector and checked functions are in libssp, which the driver links (statically, for the
+    # one-file program) when told of them.
+    add_link_options(-fstack-protector-strong)
+  else()
     add_link_options(-Wl,-z,relro,-z,now)
   endif()
 endif()

@@ -54,7 +54,8 @@ security=${mirror%/debian}/debian-security
 bare() {
     mkdir "$1"
     tar -C "$1" -xf "$cache/minbase.tar"
-    printf 'deb %s bookworm bookworm-updates main\ndeb %s bookworm-security main\n' "$mirror" "$security" >"$1/etc/apt/sources.list"
+    printf 'deb %s bookworm main\ndeb %s bookworm-updates main\ndeb %s bookworm-security main\n' "$mirror" "$mirror" "$security" \
+        >"$1/etc/apt/sources.list"
     cp /etc/resolv.conf "$1/etc/resolv.conf"
     mkdir -p "$1/tmp/.X11-unix"
 }
