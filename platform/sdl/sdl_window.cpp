@@ -155,13 +155,21 @@ SDL_Window* CreateDesktopWindow(const char* title, int display, int width, int h
     SDL_Window* window =
         SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                          width * scale, height * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    // The frame is known only once the window manager has framed the window.
+    if (window == nullptr || scale == 1) return window;
+    // The frame is known only once the window manager has framed the window, if there is one to do it.
+    constexpr int FrameWaitSteps = 20;
+    constexpr Uint32 FrameWaitStepMs = 10;
     int top = 0;
     int left = 0;
     int bottom = 0;
     int right = 0;
-    if (window != nullptr && scale > 1 && SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
-        (width * scale + left + right > usable.w || height * scale + top + bottom > usable.h)) {
+    bool framed = false;
+    for (int step = 0; step < FrameWaitSteps && !framed; ++step) {
+        SDL_PumpEvents();
+        framed = SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0;
+        if (!framed) SDL_Delay(FrameWaitStepMs);
+    }
+    if (framed && (width * scale + left + right > usable.w || height * scale + top + bottom > usable.h)) {
         --scale;
         SDL_SetWindowSize(window, width * scale, height * scale);
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));

@@ -197,7 +197,8 @@ CommandLine)
 Windowed)
     # --window: a window of 800 x 600 times the largest whole number the desktop holds, the interface
     # in it, never refitted to the display, and Escape still ends it.
-    for case in "1700 1300 2" "1700 1300 2 wm" "1024 768 1" "2600 1900 3"; do
+    # 1610 x 1220 would hold 1600 x 1200, but not with the window manager's frame.
+    for case in "1700 1300 2" "1700 1300 2 wm" "1610 1220 1 wm" "1024 768 1" "2600 1900 3"; do
         read -r wide high scale wm <<<"$case"
         start_display "$wide" "$high" ${wm:+"$wm"}
         start_program "$vornalis" --window
