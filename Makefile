@@ -48,7 +48,7 @@ test-package: build
 	@APT_LOG=$(BUILD)/install-deps.log tools/install-deps package
 	ctest --test-dir $(BUILD) --output-on-failure -L package
 
-# A few minutes; BENCH_LONG=1 runs each figure seven times over half a second of work.
+# About half a minute; BENCH_LONG=1 runs each figure seven times over half a second of work.
 bench: build
 	$(BUILD)/bench/vornalis_bench $(if $(filter-out 0,$(BENCH_LONG)),--long)
 

@@ -271,7 +271,7 @@ private:
 }  // namespace
 
 // By default every figure is the median of three runs of a fixed number of iterations, which the cache
-// flush before each, not the work, makes take their time: `make bench` ends within a few minutes. --long
+// flush before each, not the work, makes take their time: `make bench` ends within a minute. --long
 // (make bench BENCH_LONG=1) gives each figure seven runs of half a second of work each.
 constexpr int QuickRepetitions = 3;
 constexpr int QuickFrameIterations = 60;
