@@ -5,12 +5,10 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "pages/content.h"
+#include "gfx/layout.h"
 #include "platform/framebuffer_window.h"
 
 namespace {
-
-constexpr int LastPage = PageColumns - 1;
 
 enum Option { HelpOption = 'h', VersionOption = 'V', WindowOption = 'w', PageOption = 'p' };
 
@@ -28,7 +26,7 @@ bool ReadPage(const char* text, int& page) {
     char* end = nullptr;
     errno = 0;
     const long value = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value < 1 || value > LastPage) return false;
+    if (errno != 0 || *end != '\0' || value < 1 || value > PageCount) return false;
     page = static_cast<int>(value);
     return true;
 }
@@ -59,7 +57,7 @@ CommandLine ReadCommandLine(int argc, char* argv[]) {
             case WindowOption: line.options.windowed = 1; break;
             case PageOption:
                 if (!ReadPage(optarg, line.options.firstPage))
-                    return Usage("--page takes a page from 1 to " + std::to_string(LastPage) + ", not '" + optarg +
+                    return Usage("--page takes a page from 1 to " + std::to_string(PageCount) + ", not '" + optarg +
                                  "'");
                 break;
             default: {
@@ -85,7 +83,7 @@ std::string HelpText(const char* program) {
            "  --window     open in an 800 x 600 window, enlarged by the largest whole number\n"
            "               the desktop has room for, instead of taking over the screen\n"
            "  --page N     open on page N, 1 to " +
-           number(LastPage) +
+           number(PageCount) +
            ", after the splash\n"
            "  --help       print this help and end\n"
            "  --version    print the version and end\n"
