@@ -22,7 +22,7 @@ struct ScriptEvent {
 };
 
 struct HeadlessState {
-    bool displayAvailable = true;
+    int openResult = 1;
     bool counterAvailable = true;
     platform::TimeOfDay timeAtStart{12, 0, 0};
     int frameLimit = 1000000;
@@ -80,7 +80,7 @@ void Reset() {
     platform::ResetKeyState();
 }
 
-void SetDisplayAvailable(bool available) { State.displayAvailable = available; }
+void SetOpenWindowResult(int result) { State.openResult = result; }
 void SetPerformanceCounterAvailable(bool available) { State.counterAvailable = available; }
 void SetTimeOfDay(platform::TimeOfDay time) { State.timeAtStart = time; }
 void SetFrameLimit(int frames) { State.frameLimit = frames; }
@@ -117,7 +117,11 @@ void ConfigureDisplay(int askFullScreen, int windowed) {
 
 int OpenWindow(const char* title, int width, int height) {
     headless::Log(std::string("OpenWindow ") + title + " " + std::to_string(width) + " " + std::to_string(height));
-    return State.displayAvailable ? 1 : 0;
+    return State.openResult;
+}
+
+const char* OpenFailure() {
+    return State.openResult == 0 ? "no display: the script has none" : "the window could not be opened: scripted";
 }
 
 int Present(const std::uint32_t* pixels) {
