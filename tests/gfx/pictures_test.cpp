@@ -10,6 +10,7 @@
 #include "gfx/layout.h"
 #include "pages/content_data.h"
 #include "support/button_label.h"
+#include "support/contrast.h"
 #include "support/program_state.h"
 
 namespace {
@@ -133,17 +134,6 @@ TEST_F(InterfacePicture, EveryPageButtonCarriesItsPagesName) {
 }  // namespace
 
 namespace {
-
-// Relative luminance of a 0x00RRGGBB pixel, as the web's accessibility guidelines define it.
-double Luminance(std::uint32_t p) {
-    const auto linear = [](std::uint32_t channel) {
-        const double c = channel / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(p >> 16 & 0xFF) + 0.7152 * linear(p >> 8 & 0xFF) + 0.0722 * linear(p & 0xFF);
-}
-
-double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
 double Median(std::vector<double> values) {
     std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());

@@ -9,16 +9,9 @@
 #include <vector>
 
 #include "gfx/font.h"
+#include "support/contrast.h"
 
 namespace button_label {
-
-inline double Luminance(std::uint32_t p) {
-    const auto linear = [](std::uint32_t channel) {
-        const double c = channel / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(p >> 16 & 0xFF) + 0.7152 * linear(p >> 8 & 0xFF) + 0.0722 * linear(p & 0xFF);
-}
 
 // How text set at an advance compares with the label: the pixels that differ once the two are aligned.
 struct Reading {

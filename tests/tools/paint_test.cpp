@@ -14,6 +14,7 @@
 #include "image_files.h"
 #include "interface.h"
 #include "support/button_label.h"
+#include "support/contrast.h"
 
 namespace {
 
@@ -97,18 +98,16 @@ TEST(BuiltInBackground, TitlePlateLogoIsLegible) {
     const Box inside = Grow(TitlePlate, -1);
     std::vector<double> all;
     for (int y = inside.y0; y <= inside.y1; ++y)
-        for (int x = inside.x0; x <= inside.x1; ++x)
-            all.push_back(button_label::Luminance(BackgroundImage[x + 800 * y]));
+        for (int x = inside.x0; x <= inside.x1; ++x) all.push_back(Luminance(BackgroundImage[x + 800 * y]));
     std::vector<double> sorted = all;
     std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
     const double face = sorted[sorted.size() / 2];
-    const auto contrast = [face](double l) { return (std::max(l, face) + 0.05) / (std::min(l, face) + 0.05); };
     int logo = 0;
     double least = 21.0;
     for (double l : all)
-        if (l > face && contrast(l) >= 2.0) {
+        if (l > face && Contrast(l, face) >= 2.0) {
             ++logo;
-            least = std::min(least, contrast(l));
+            least = std::min(least, Contrast(l, face));
         }
     EXPECT_GT(logo, 400) << "the plate carries no logo brighter than itself";
     EXPECT_GE(least, 4.5);
