@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "issue_data.h"
+#include "names.h"
 #include "pages.h"
 #include "pages/markup.h"
+#include "ticker_text.h"
 
 namespace {
 

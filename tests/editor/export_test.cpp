@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "common/diagnostics.h"
+#include "issue_data.h"
+#include "page_files.h"
 #include "pages.h"
 #include "pages/markup.h"
 

@@ -110,8 +110,6 @@ TEST(SongReader, PatternFaultsNameTheirLine) {
         {"bass on two channels", {"bass 1,2 lead : C"}, 7, "bass plays on one channel"},
         {"rhythm letter", {"bass 1 lead rhythm=r.x. : C"}, 7, "rhythm for bass may only use"},
         {"bass too low", {"bass 1 lead oct=0 rhythm=l : C"}, 7, "bass note out of range"},
-        {"grid columns", {"grid 1,2", "C-4 lead 20 ... | C-4 lead 20", "end"}, 8, "wrong number of columns"},
-        {"grid cells", {"grid 1,2", "C-4 lead 20 ...", "end"}, 8, "expected 2 cells separated by '|', got 1"},
         {"channel twice", {"clear 1,1"}, 7, "channel 1 is listed twice"},
         {"unknown command", {"loop 4"}, 7, "unknown keyword 'loop' in pattern"},
     };

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "names.h"
+#include "page_files.h"
+#include "ticker_text.h"
+
 namespace {
 
 IssueData SmallIssue() {

@@ -14,7 +14,14 @@
 
 #include "common/diagnostics.h"
 #include "common/write_if_changed.h"
+#include "issue.h"
+#include "issue_data.h"
+#include "ledger.h"
+#include "month_text.h"
+#include "names.h"
+#include "page_files.h"
 #include "pages.h"
+#include "ticker_text.h"
 
 namespace {
 

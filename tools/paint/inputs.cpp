@@ -5,7 +5,8 @@
 #include <iterator>
 
 #include "common/cp437.h"
-#include "pages.h"
+#include "issue_data.h"
+#include "names.h"
 
 bool ReadFontStrip(const std::string& path, GlyphStrip& font, Diagnostics& diagnostics) {
     std::ifstream in(path, std::ios::binary);
@@ -28,11 +29,9 @@ std::vector<PageName> ReadPageNames(const std::string& path, Diagnostics& diagno
     std::vector<PageName> pages;
     for (std::size_t page = 1; page < names.size(); ++page) pages.push_back({names[page], 0});
     // The line that named each page, for errors about how its name fits.
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::vector<std::string> fields = SplitFields(lines[i]);
-        const int page = lines[i].empty() || lines[i][0] == '#' ? 0 : std::atoi(fields[0].c_str());
-        if (page >= 1 && page <= static_cast<int>(pages.size()))
-            pages[static_cast<std::size_t>(page - 1)].line = static_cast<int>(i) + 1;
+    for (const auto& [at, line] : SettingLines(path, lines, diagnostics)) {
+        const int page = std::atoi(SplitFields(line)[0].c_str());
+        if (page >= 1 && page <= static_cast<int>(pages.size())) pages[static_cast<std::size_t>(page - 1)].line = at;
     }
     return pages;
 }

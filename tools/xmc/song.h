@@ -12,6 +12,15 @@ constexpr int MaxNote = 95;
 // The XM note byte of a key-off.
 constexpr int KeyOff = 97;
 
+// The FastTracker 2 effects the reader writes of itself, by their numbers. No effect is stored as an
+// arpeggio of 00, which does nothing.
+constexpr int ArpeggioEffect = 0x0;
+constexpr int TonePortamentoEffect = 0x3;
+constexpr int VibratoEffect = 0x4;
+constexpr int VibratoVolumeSlideEffect = 0x6;
+constexpr int SetPanningEffect = 0x8;
+constexpr int VolumeSlideEffect = 0xA;
+
 // What one build may take. A source that asks for more is an error with its line, before the work is done.
 struct Limits {
     // The largest module: headers, patterns and sample data.

@@ -93,7 +93,7 @@ XmPattern ReadPattern(ByteReader& in, int channels, int number) {
         // The volume column holds volumes 0x10..0x50 and its own small effects above; only the volume is read.
         cell.volume = fields[2] >= 0x10 && fields[2] <= 0x50 ? fields[2] - 0x10 : -1;
         pattern.volumeColumn[i] = fields[2];
-        cell.effect = fields[3] == 0 && fields[4] == 0 ? -1 : fields[3];
+        cell.effect = fields[3] == ArpeggioEffect && fields[4] == 0 ? -1 : fields[3];
         cell.param = fields[4];
     }
     if (in.At() != end) in.Fault(what + " holds more data than its rows and channels");

@@ -121,7 +121,7 @@ std::size_t InstrumentHeaderBytes(const Instrument& inst) {
 std::vector<std::uint8_t> PackPattern(const Pattern& pattern) {
     ByteWriter packed;
     for (const Cell& cell : pattern.cells) {
-        const int effect = cell.effect < 0 ? 0 : cell.effect;
+        const int effect = cell.effect < 0 ? ArpeggioEffect : cell.effect;
         const int param = cell.effect < 0 ? 0 : cell.param;
         int mask = 0x80;
         mask |= cell.note != 0 ? 0x01 : 0;

@@ -1,0 +1,36 @@
+#include "issue_data.h"
+
+std::vector<std::string> ReadSource(const std::string& path, Diagnostics& diagnostics) {
+    std::vector<std::string> lines;
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        diagnostics.Error(path, 0, "is a folder, not a file");
+    else if (!ReadLines(path, lines))
+        diagnostics.Error(path, 0, "cannot be read");
+    return lines;
+}
+
+IssueData ParseIssueData(const std::filesystem::path& dir, const IssueSources& sources, int today,
+                         Diagnostics& diagnostics) {
+    IssueData issue;
+    const std::string rulesFile = (dir / "rules.txt").string();
+    const std::string ledgerFile = (dir / "ledger.txt").string();
+    const std::string tunesFile = (dir / "tunes.txt").string();
+    const std::string issueFile = (dir / "issue.txt").string();
+    issue.rules = ParseRules(rulesFile, sources.rules, diagnostics);
+    issue.ledger = ParseLedger(ledgerFile, sources.ledger, issue.rules, diagnostics);
+    CheckLedgerHistory(ledgerFile, issue.ledger, diagnostics);
+    ApplyIssue(issueFile, ParseIssueFile(issueFile, sources.issue, diagnostics), ledgerFile, today, issue.ledger,
+               diagnostics);
+    issue.tunes = ParseTunes(tunesFile, sources.tunes, diagnostics);
+    return issue;
+}
+
+IssueData ReadIssueData(const std::filesystem::path& dir, Diagnostics& diagnostics, int today) {
+    IssueSources sources;
+    sources.rules = ReadSource((dir / "rules.txt").string(), diagnostics);
+    sources.ledger = ReadSource((dir / "ledger.txt").string(), diagnostics);
+    sources.tunes = ReadSource((dir / "tunes.txt").string(), diagnostics);
+    sources.issue = ReadSource((dir / "issue.txt").string(), diagnostics);
+    return ParseIssueData(dir, sources, today, diagnostics);
+}

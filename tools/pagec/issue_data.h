@@ -1,0 +1,29 @@
+// The issue's data files, rules, ledger, tunes and month, which the pages' tables are computed from.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/diagnostics.h"
+#include "issue.h"
+#include "ledger.h"
+#include "names.h"
+
+struct IssueData {
+    Rules rules;
+    Ledger ledger;            // its issueMonth is the issue's month
+    std::vector<Tune> tunes;  // tunes 1..4 at 0..3
+};
+
+// A source file's lines; an error when it cannot be read.
+std::vector<std::string> ReadSource(const std::string& path, Diagnostics& diagnostics);
+
+// The lines of the issue's data files, as ReadIssueData reads them from its folder.
+struct IssueSources {
+    std::vector<std::string> rules, ledger, tunes, issue;
+};
+// The rules, ledger, tunes and month of the issue; diagnostics name the files in dir. today is a DayNumber.
+IssueData ParseIssueData(const std::filesystem::path& dir, const IssueSources& sources, int today,
+                         Diagnostics& diagnostics);
+IssueData ReadIssueData(const std::filesystem::path& dir, Diagnostics& diagnostics, int today = Today());

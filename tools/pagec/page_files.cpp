@@ -1,0 +1,53 @@
+#include "page_files.h"
+
+#include <algorithm>
+
+#include "source_text.h"
+
+std::vector<std::string> FindPageFiles(const std::filesystem::path& pages, Diagnostics& diagnostics) {
+    std::vector<std::string> files(13);
+    std::vector<std::filesystem::path> entries;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(pages, error))
+        if (entry.is_regular_file(error)) entries.push_back(entry.path());
+    if (error) diagnostics.Error(pages.string(), 0, "cannot be read");
+    std::sort(entries.begin(), entries.end());
+    for (const std::filesystem::path& path : entries) {
+        const std::string name = path.filename().string();
+        const std::string suffix = ".txt";
+        if (name[0] == '.' || name.size() < suffix.size() ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const bool pageLike = name.size() > 3 + suffix.size() && IsDigit(name[0]) && IsDigit(name[1]) && name[2] == '-';
+        if (!pageLike) {
+            diagnostics.Warn(path.string(), 0, "is not named like a page, NN-subject.txt, and is ignored");
+            continue;
+        }
+        const int id = SlotNumber(name.substr(0, 2), 12);
+        if (id == 0) {
+            diagnostics.Error(path.string(), 0, "there is no page " + name.substr(0, 2) + "; pages are 01 to 12");
+            continue;
+        }
+        std::string& slot = files[static_cast<std::size_t>(id)];
+        if (!slot.empty())
+            diagnostics.Error(path.string(), 0,
+                              "a second source of page " + name.substr(0, 2) + " beside " + slot + "; keep one");
+        else
+            slot = path.string();
+    }
+    for (int id = 1; id <= 12; ++id)
+        if (files[static_cast<std::size_t>(id)].empty() && !error)
+            diagnostics.Error(pages.string(), 0,
+                              "no source for page " + std::to_string(id) + " (" + (id < 10 ? "0" : "") +
+                                  std::to_string(id) + "-subject.txt)");
+    return files;
+}
+
+std::string PageFile(const std::filesystem::path& pages, int id) {
+    Diagnostics diagnostics;
+    const std::vector<std::string> files = FindPageFiles(pages, diagnostics);
+    const std::string prefix = std::string(id < 10 ? "0" : "") + std::to_string(id) + "-";
+    for (const Diagnostic& d : diagnostics.entries)
+        if (d.error && std::filesystem::path(d.file).filename().string().rfind(prefix, 0) == 0) return "";
+    return files[static_cast<std::size_t>(id)];
+}
