@@ -118,7 +118,7 @@ void DrawThumbBox(int alpha, int red, int green, int blue) {
 }
 
 void DrawScrollThumb() {
-    if (PageLineCount > PageWindow) DrawThumbBox(70, 250, 100, 100);
+    if (PageLineCount > PageWindow) DrawThumbBox(ThumbAlpha, ThumbRgb[0], ThumbRgb[1], ThumbRgb[2]);
 }
 
 void StartPageSwitch(int page) {

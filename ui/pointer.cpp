@@ -138,7 +138,7 @@ void HandlePointer() {
     }
     if (HotspotTable.hovered[ArrowDown] != 0 && down) ScrollStepDown();
     if (HotspotTable.hovered[ArrowUp] != 0 && down) ScrollStepUp();
-    if (PageLineCount > PageWindow) DrawThumbBox(SliderGlow, 200, 100, 100);
+    if (PageLineCount > PageWindow) DrawThumbBox(SliderGlow, SliderGlowRgb[0], SliderGlowRgb[1], SliderGlowRgb[2]);
     DrawPointer(LatchedX, LatchedY);
     if (down) Clicks();
     TickTuneCooldown();
