@@ -12,7 +12,6 @@ namespace {
 
 constexpr Box TextArea{TextBoxX, TextBoxY, TextBoxX + TextBoxWidth, TextBoxY + TextBoxHeight};
 constexpr Box TickerArea{TickerLeft, TickerY, TickerRight, TickerY + GlyphHeight - 1};
-constexpr Box StatusArea{StatusLeft, StatusTop, StatusRight, StatusBottom};
 // The groove the thumb travels: its box at the top, down ThumbTravel rows.
 constexpr Box Track{ThumbX, ThumbY, ThumbX + ThumbWidth, ThumbY + ThumbTravel + ThumbHeight};
 constexpr int HorizonRow = 160;
