@@ -49,7 +49,7 @@ double SecondsTimer() {
 bool EscapePressed() { return static_cast<std::uint16_t>(platform::GetAsyncKeyState(platform::VkEscape)) == 0x8001; }
 
 void FillTuneTexts() {
-    for (int n = 1; n <= 4; ++n) {
+    for (int n = 1; n <= TuneCount; ++n) {
         TuneTable[n].title = TuneTitleSourceTable[n];
         TuneTable[n].composer = TuneComposerSourceTable[n];
     }

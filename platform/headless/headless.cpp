@@ -1,6 +1,7 @@
 #include "platform/headless/headless.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <utility>
 
@@ -39,6 +40,7 @@ struct HeadlessState {
     int wheelStep = 1;
     int cursorCounter = 0;
     std::vector<std::string> log;
+    std::array<bool, 256> keysQueried{};
     // The tune in play follows the virtual clock from the tick of its XmPlay; -1 while none plays.
     std::int64_t playedFrom = -1;
     std::int64_t framesMixed = 0;
@@ -116,6 +118,10 @@ void ScriptWheel(int frame, int steps) {
 void ScriptKey(int frame, int virtualKey, bool down) { AddEvent(frame, EventKind::Key, virtualKey, down ? 1 : 0); }
 
 int PresentCount() { return State.presents; }
+
+bool KeyQueried(int virtualKey) {
+    return virtualKey >= 0 && virtualKey < 256 && State.keysQueried[static_cast<std::size_t>(virtualKey)];
+}
 const std::vector<std::string>& CallLog() { return State.log; }
 void ClearCallLog() { State.log.clear(); }
 
@@ -169,7 +175,10 @@ void SetWheel(int step, int counter) {
     State.wheel = counter;
 }
 
-std::int16_t GetAsyncKeyState(int virtualKey) { return KeyStateQuery(virtualKey); }
+std::int16_t GetAsyncKeyState(int virtualKey) {
+    if (virtualKey >= 0 && virtualKey < 256) State.keysQueried[static_cast<std::size_t>(virtualKey)] = true;
+    return KeyStateQuery(virtualKey);
+}
 
 int ShowCursor(bool show) {
     State.cursorCounter += show ? 1 : -1;

@@ -42,6 +42,8 @@ void ScriptWheel(int frame, int steps);
 void ScriptKey(int frame, int virtualKey, bool down);
 
 int PresentCount();
+// Whether the program has asked for the key's state since the last Reset.
+bool KeyQueried(int virtualKey);
 // Every platform and player call other than Present and the queries, in order, as "Name arg arg"
 // ("XmPlay SIZE", "XmStop").
 const std::vector<std::string>& CallLog();

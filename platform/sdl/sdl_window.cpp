@@ -12,6 +12,7 @@
 #endif
 
 #include "platform/framebuffer_window.h"
+#include "platform/key_names.h"
 #include "platform/key_state.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/sdl/window_icon.h"
@@ -43,20 +44,14 @@ struct WindowState {
 
 WindowState Window;
 
-// Windows answers key state queries itself; elsewhere the key events feed them.
+// Windows answers key state queries itself; elsewhere the key events feed them. SDL names a key as the
+// table does, but for the case.
 #if !defined(_WIN32)
 int VirtualKey(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_ESCAPE: return platform::VkEscape;
-        case SDLK_UP: return platform::VkUp;
-        case SDLK_DOWN: return platform::VkDown;
-        case SDLK_SPACE: return platform::VkSpace;
-        case SDLK_PAGEUP: return platform::VkPageUp;
-        case SDLK_PAGEDOWN: return platform::VkPageDown;
-        case SDLK_HOME: return platform::VkHome;
-        case SDLK_END: return platform::VkEnd;
-        default: return -1;
-    }
+    const char* name = SDL_GetKeyName(key);
+    for (const platform::KeyName& known : platform::KeyNameTable)
+        if (SDL_strcasecmp(name, known.name) == 0) return known.virtualKey;
+    return -1;
 }
 #endif
 

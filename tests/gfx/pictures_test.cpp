@@ -122,12 +122,12 @@ TEST_F(InterfacePicture, SliderZoneIsADarkGroove) {
 TEST_F(InterfacePicture, EveryPageButtonCarriesItsPagesName) {
     DecodeBackground();
     InitFontTables();
-    for (int page = 1; page <= 10; ++page) {
+    for (int page = 1; page <= ListedPages; ++page) {
         std::string name = PageNameSourceTable[page];
         if (!name.empty() && name.back() == '.') name.pop_back();
-        const int* row = HotspotRowTable[page - 1];
+        const HotspotRow& row = HotspotRowTable[page - 1];
         const button_label::Reading reading =
-            button_label::ReadLabel(BackgroundImage, row[0], row[1], row[0] + row[2], row[1] + row[3], name);
+            button_label::ReadLabel(BackgroundImage, row.x, row.y, row.x + row.width, row.y + row.height, name);
         EXPECT_EQ(reading.wrong, 0) << "page " << page << " '" << name << "': at the nearest advance, "
                                     << reading.advance << ", " << reading.wrong << " pixels differ";
     }
@@ -200,11 +200,17 @@ struct LabelledControl {
     int hotspot;
     const int* mark;
 };
-const LabelledControl LabelledControlTable[] = {
-    {1, PageMarkRgb},    {2, PageMarkRgb},       {3, PageMarkRgb},   {4, PageMarkRgb},   {5, PageMarkRgb},
-    {6, PageMarkRgb},    {7, PageMarkRgb},       {8, PageMarkRgb},   {9, PageMarkRgb},   {10, PageMarkRgb},
-    {19, ButtonMarkRgb}, {20, ButtonMarkRgb},    {15, TuneMarkRgb},  {16, TuneMarkRgb},  {17, TuneMarkRgb},
-    {18, TuneMarkRgb},   {MuteTab, MuteMarkRgb}, {ExitTab, nullptr}, {ArrowUp, nullptr}, {ArrowDown, nullptr}};
+
+// Every control that carries a label or a sign, with the mark it wears when selected.
+std::vector<LabelledControl> LabelledControls() {
+    std::vector<LabelledControl> controls;
+    for (int page = 1; page <= PageCount; ++page)
+        controls.push_back({PageButton(page), page <= ListedPages ? PageMarkRgb : ButtonMarkRgb});
+    for (int tune = 1; tune <= TuneCount; ++tune) controls.push_back({FirstTuneTab + tune - 1, TuneMarkRgb});
+    controls.push_back({MuteTab, MuteMarkRgb});
+    for (int id : {ExitTab, ArrowUp, ArrowDown}) controls.push_back({id, nullptr});
+    return controls;
+}
 
 struct LabelState {
     const char* name;
@@ -224,9 +230,9 @@ const LabelState LabelStateTable[] = {{"plain", false, false, 7.0},
 // 3:1 between white and black, the label must reach what they leave.
 TEST_F(InterfacePicture, LabelsStandOutInEveryState) {
     DecodeBackground();
-    for (const LabelledControl& control : LabelledControlTable) {
-        const int* row = HotspotRowTable[control.hotspot - 1];
-        const LabelPixels pixels = FindLabel(BackgroundImage, row[0], row[1], row[0] + row[2], row[1] + row[3]);
+    for (const LabelledControl& control : LabelledControls()) {
+        const HotspotRow& row = HotspotRowTable[control.hotspot - 1];
+        const LabelPixels pixels = FindLabel(BackgroundImage, row.x, row.y, row.x + row.width, row.y + row.height);
         ASSERT_FALSE(pixels.label.empty()) << "hotspot " << control.hotspot << " has no label";
         ASSERT_FALSE(pixels.face.empty()) << "hotspot " << control.hotspot << " has no face around its label";
         std::string figures;
@@ -234,11 +240,12 @@ TEST_F(InterfacePicture, LabelsStandOutInEveryState) {
             if (state.marked && control.mark == nullptr) continue;
             std::vector<Box> boxes;
             if (state.marked) boxes.push_back({MarkAlpha, control.mark});
-            if (state.hovered) boxes.push_back({FullGlow, row + 4});
+            const int glow[3] = {row.red, row.green, row.blue};
+            if (state.hovered) boxes.push_back({FullGlow, glow});
             const double best = ContrastThrough(0xFFFFFF, 0x000000, boxes);
             std::copy(std::begin(BackgroundImage), std::end(BackgroundImage), std::begin(FrameBuffer));
             for (const Box& box : boxes)
-                DrawBlendedBox(row[0], row[1], row[2], row[3], box.alpha, box.rgb[0], box.rgb[1], box.rgb[2]);
+                DrawBlendedBox(row.x, row.y, row.width, row.height, box.alpha, box.rgb[0], box.rgb[1], box.rgb[2]);
             const double ratio = Contrast(MedianLuminance(pixels.label), MedianLuminance(pixels.face));
             EXPECT_GE(ratio, std::min(state.least, best) - 1e-9) << "hotspot " << control.hotspot << ", " << state.name;
             figures += std::string(" ") + state.name + " " + std::to_string(ratio).substr(0, 4) + " (at most " +
@@ -252,12 +259,12 @@ TEST_F(InterfacePicture, LabelsStandOutInEveryState) {
 TEST_F(InterfacePicture, PageNumbersStandOutFromTheirGutter) {
     DecodeBackground();
     std::copy(std::begin(BackgroundImage), std::end(BackgroundImage), std::begin(FrameBuffer));
-    for (int page = 1; page <= PageButtonCount; ++page) {
-        const int* row = HotspotRowTable[page - 1];
-        const int x0 = page <= PageButtonsPerColumn ? row[0] - PageNumberGap - PageNumberWidth
-                                                    : row[0] + row[2] + PageNumberGap + 1;
+    for (int page = 1; page <= ListedPages; ++page) {
+        const HotspotRow& row = HotspotRowTable[page - 1];
+        const int x0 = page <= ListedPagesPerColumn ? row.x - PageNumberGap - PageNumberWidth
+                                                    : row.x + row.width + PageNumberGap + 1;
         const LabelPixels pixels =
-            FindLabel(BackgroundImage, x0 - 3, row[1], x0 + PageNumberWidth + 2, row[1] + row[3]);
+            FindLabel(BackgroundImage, x0 - 3, row.y, x0 + PageNumberWidth + 2, row.y + row.height);
         ASSERT_FALSE(pixels.label.empty()) << "page " << page << " has no number";
         const double ratio = Contrast(MedianLuminance(pixels.label), MedianLuminance(pixels.face));
         EXPECT_GE(ratio, ControlContrast) << "page " << page;
@@ -272,7 +279,7 @@ TEST_F(InterfacePicture, ThumbStandsOutFromItsTrackAllTheBoxesAllow) {
     DecodeBackground();
     for (int glow : {0, FullGlow}) {
         std::vector<Box> boxes = {{ThumbAlpha, ThumbRgb}};
-        if (glow > 0) boxes.push_back({glow, SliderGlowRgb});
+        if (glow > 0) boxes.push_back({glow, SliderHighlightRgb});
         double best = 1.0;
         for (std::uint32_t track : {0x000000u, 0x0000FFu, 0x00FF00u, 0x00FFFFu, 0xFF0000u, 0xFFFFFFu}) {
             FrameBuffer[0] = track;
@@ -306,9 +313,9 @@ struct Bounds {
     }
 };
 
-Bounds LabelInk(const int* row) {
+Bounds LabelInk(const HotspotRow& row) {
     Bounds ink;
-    for (int at : FindLabel(BackgroundImage, row[0], row[1], row[0] + row[2], row[1] + row[3]).label)
+    for (int at : FindLabel(BackgroundImage, row.x, row.y, row.x + row.width, row.y + row.height).label)
         ink.Add(at % 800, at / 800);
     return ink;
 }
@@ -323,26 +330,26 @@ TEST_F(InterfacePicture, GridOfTheLayoutHoldsOnThePicture) {
     DecodeBackground();
     InitFontTables();
     // Labels: the same room above and below the capitals in every page button.
-    for (int page = 1; page <= PageButtonCount; ++page) {
-        const int* row = HotspotRowTable[page - 1];
+    for (int page = 1; page <= ListedPages; ++page) {
+        const HotspotRow& row = HotspotRowTable[page - 1];
         const Bounds ink = LabelInk(row);
-        const int above = ink.top - row[1], below = row[1] + row[3] - ink.bottom;
+        const int above = ink.top - row.y, below = row.y + row.height - ink.bottom;
         EXPECT_LE(std::abs(above - below), 1) << "page " << page << ": " << above << " above, " << below << " below";
-        EXPECT_EQ(above, LabelInk(HotspotRowTable[0]).top - HotspotRowTable[0][1]) << "page " << page;
+        EXPECT_EQ(above, LabelInk(HotspotRowTable[0]).top - HotspotRowTable[0].y) << "page " << page;
     }
     // Page numbers: a dark gutter beside each column, level with its buttons.
     for (int column = 0; column < 2; ++column) {
-        const int* first = HotspotRowTable[column * PageButtonsPerColumn];
-        const int* last = HotspotRowTable[(column + 1) * PageButtonsPerColumn - 1];
+        const HotspotRow& first = HotspotRowTable[column * ListedPagesPerColumn];
+        const HotspotRow& last = HotspotRowTable[(column + 1) * ListedPagesPerColumn - 1];
         const int x0 =
-            column == 0 ? first[0] - PageNumberGap - PageNumberWidth : first[0] + first[2] + PageNumberGap + 1;
-        for (int y : {first[1], last[1] + last[3]})
+            column == 0 ? first.x - PageNumberGap - PageNumberWidth : first.x + first.width + PageNumberGap + 1;
+        for (int y : {first.y, last.y + last.height})
             for (int x : {x0, x0 + PageNumberWidth - 1})
                 EXPECT_TRUE(Dark(BackgroundImage[x + 800 * y]))
                     << "column " << column << " gutter at " << x << "," << y;
         if (column == 1) {
-            const int* help = HotspotRowTable[HelpButton - 1];
-            EXPECT_EQ(x0 + PageNumberWidth - 1, help[0] + help[2]) << "the right column ends where the help key does";
+            const HotspotRow& help = HotspotRowTable[HelpButton - 1];
+            EXPECT_EQ(x0 + PageNumberWidth - 1, help.x + help.width) << "the right column ends where the help key does";
         }
     }
     // The status field: its text's ink box grown by the margin is blue, the pixel beyond it dark.
@@ -363,7 +370,7 @@ TEST_F(InterfacePicture, GridOfTheLayoutHoldsOnThePicture) {
 // Every page's text starts a character in, PageTextX + a cell from the box: the same left margin on every page.
 TEST_F(InterfacePicture, EveryPageKeepsTheLeftMargin) {
     LoadContentTable();
-    for (int page = 1; page <= 12; ++page)
+    for (int page = 1; page <= PageCount; ++page)
         for (int i = 1; i < PageSourceTable[page].count - 1; ++i) {
             const std::string line = PageSourceTable[page].lines[i];
             if (line.empty() || line[0] == '<') continue;

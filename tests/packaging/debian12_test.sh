@@ -60,6 +60,7 @@ mkdir -p "$root/tmp/.X11-unix"
 # in_root COMMAND...: runs it in the bare system, in its own mount and process namespaces, with the X
 # server's sockets and the kept packages mounted in; all of it goes when the command ends.
 in_root() {
+    # shellcheck disable=SC2016 # the script's variables are its own
     unshare --fork --pid --mount --propagation private --mount-proc="$root/proc" sh -c '
         root=$1 cache=$2
         shift 2
@@ -73,18 +74,20 @@ export DEBIAN_FRONTEND=noninteractive
 in_root apt-get update -qq >"$work/apt.log" 2>&1 || fail "apt-get update: $(tail -n 5 "$work/apt.log")"
 in_root apt-get install -y -qq --no-install-recommends "/tmp/$(basename "$deb")" >>"$work/apt.log" 2>&1 ||
     fail "apt-get install: $(tail -n 10 "$work/apt.log")"
+# shellcheck disable=SC2016 # a dpkg-query format
 echo "installed with $(in_root dpkg-query -W -f='${Package}\n' | wc -l) packages in all"
 
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 
 # The program from the package, by the name the desktop entry starts it with.
 in_root /usr/bin/env -i DISPLAY="$DISPLAY" PATH=/usr/local/bin:/usr/bin:/bin:/usr/games sh -c 'exec vornalis >/tmp/printed 2>&1' &
 pid=$!
-pids+=($pid)
+pids+=("$pid")
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^VORNALIS$' 2>/dev/null | head -n 1)
 [ -n "$window" ] || fail "the installed program showed no window"
 xdotool mousemove 400 300 click 1

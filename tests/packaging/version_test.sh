@@ -14,7 +14,7 @@ failures=0
 check() {
     local name=$1 month=$2 releases=$3 expected=$4 got
     printf '# an issue\nmonth %s\n' "$month" >"$work/issue.txt"
-    printf "$releases" >"$work/releases.txt"
+    printf '%b' "$releases" >"$work/releases.txt"
     got=$("$cmake" -DVORNALIS_ISSUE_FILE="$work/issue.txt" -DVORNALIS_RELEASES_FILE="$work/releases.txt" \
         -P "$here/print_version.cmake" 2>&1)
     local status=$?
@@ -24,8 +24,8 @@ check() {
             echo "FAIL: $name: expected an error naming '${expected#error: }', got (status $status): $got"
             failures=$((failures + 1))
         fi
-    elif [ $status != 0 ] || [ "$got" != "$(printf "$expected")" ]; then
-        echo "FAIL: $name: expected"; printf "$expected\n"; echo "got (status $status):"; echo "$got"
+    elif [ $status != 0 ] || [ "$got" != "$(printf '%b' "$expected")" ]; then
+        echo "FAIL: $name: expected"; printf '%b\n' "$expected"; echo "got (status $status):"; echo "$got"
         failures=$((failures + 1))
     fi
 }

@@ -22,7 +22,6 @@ namespace {
 
 // The page that gives every group of the month its section and its logo.
 constexpr int GroupPage = 5;
-constexpr int Pages = 12;
 
 std::vector<std::string> PageText(int page) {
     const PageSource& source = PageSourceTable[page];
@@ -36,7 +35,7 @@ struct PlacedLogo {
 
 std::vector<PlacedLogo> IssueLogos() {
     std::vector<PlacedLogo> all;
-    for (int page = 1; page <= Pages; ++page)
+    for (int page = 1; page <= PageCount; ++page)
         for (const logos::Logo& logo : logos::FindLogos(PageText(page))) all.push_back({page, logo});
     return all;
 }
@@ -112,7 +111,7 @@ TEST(IssueLogos, NoTwoLogosShareALetterDrawnCellForCell) {
 }
 
 TEST(IssueLogos, EveryPageOpensWithItsHeadlineOnItsThirdLine) {
-    for (int page = 1; page <= Pages; ++page) {
+    for (int page = 1; page <= PageCount; ++page) {
         const std::vector<logos::Logo> found = logos::FindLogos(PageText(page));
         ASSERT_FALSE(found.empty()) << "page " << page << " has no headline";
         EXPECT_EQ(found.front().first, 3) << "page " << page;
@@ -136,7 +135,7 @@ TEST_F(ProgramTest, AGroupWearsOneLogoWhereverItAppears) {
     groups.erase(groups.begin());
     const auto colour = [](const PlacedLogo& p) { return LineColourTable[p.logo.first][p.page]; };
     int worn = 0;
-    for (int page = 1; page <= Pages; ++page) {
+    for (int page = 1; page <= PageCount; ++page) {
         if (page == GroupPage) continue;
         const std::vector<logos::Logo> found = logos::FindLogos(PageText(page));
         for (std::size_t k = 1; k < found.size(); ++k) {

@@ -40,7 +40,7 @@ TEST_F(MeterProgram, MovesWithTheTuneAndLiesFlatWhileMuted) {
     headless::ScriptButton(2, true);
     headless::ScriptButton(3, false);
     for (int at : {MuteAt, UnmuteAt}) {
-        headless::ScriptMouseMove(at, HotspotRowTable[MuteTab - 1][0] + 5, HotspotRowTable[MuteTab - 1][1] + 5);
+        headless::ScriptMouseMove(at, HotspotRowTable[MuteTab - 1].x + 5, HotspotRowTable[MuteTab - 1].y + 5);
         headless::ScriptButton(at, true);
         headless::ScriptButton(at + 1, false);
         headless::ScriptMouseMove(at + 2, 780, 590);

@@ -1,8 +1,11 @@
 // Start-up order, exit statuses and the main loop's frame through the real entry point.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "pages/content_data.h"
+#include "platform/key_names.h"
 #include "support/frame_record.h"
 #include "support/program_state.h"
 
@@ -52,6 +55,21 @@ TEST_F(StartUp, ExitRequestedMidFrameFinishesThatFrame) {
     ASSERT_EQ(RunProgram(), 0);
     EXPECT_EQ(headless::PresentCount(), 30);
     EXPECT_EQ(headless::CallLog().back(), "Sleep 1");
+}
+
+// The platforms, the input scripts and the soak know the keys by this table: it must name each key the
+// program reads, and no other.
+TEST_F(StartUp, ReadsExactlyTheKeysTheKeyTableNames) {
+    headless::ScriptButton(2, true);
+    headless::ScriptButton(3, false);
+    ScriptEscapePress(400);
+    ASSERT_EQ(RunProgram(), 0);
+    ASSERT_EQ(DissolveStep, 100u) << "the run reached the interactive frames";
+    for (int key = 0; key < 256; ++key) {
+        const bool named = std::any_of(std::begin(platform::KeyNameTable), std::end(platform::KeyNameTable),
+                                       [key](const platform::KeyName& k) { return k.virtualKey == key; });
+        EXPECT_EQ(headless::KeyQueried(key), named) << "key " << key;
+    }
 }
 
 TEST_F(StartUp, EveryMainFrameStartsFromTheBackground) {
@@ -104,7 +122,7 @@ TEST_F(StartUp, BuildsTheContentAndLoadsPageOneBeforeTheSplash) {
     const std::string ticker(ScrollText, static_cast<std::size_t>(ScrollTextLength));
     EXPECT_EQ(ticker.substr(0, 101), std::string(101, ' '));
     EXPECT_EQ(ticker.substr(101, std::strlen(TickerPartTable[0])), TickerPartTable[0]);
-    for (int page = 1; page <= 12; ++page) {
+    for (int page = 1; page <= PageCount; ++page) {
         LoadPage(page);
         EXPECT_GT(PageLineCount, 1) << "page " << page;
         EXPECT_STREQ(PageLines[PageLineCount], "<END>") << "page " << page;

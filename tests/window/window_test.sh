@@ -32,7 +32,8 @@ start_display() {
     pids+=($!)
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
     [ -s "$work/display" ] || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n 1 "$work/display")"
+    DISPLAY=":$(head -n 1 "$work/display")"
+    export DISPLAY
     if [ "${3:-}" = wm ]; then
         openbox >/dev/null 2>&1 &
         pids+=($!)
@@ -51,7 +52,7 @@ wait_window() {
 start_program() {
     "$@" &
     pid=$!
-    pids+=($pid)
+    pids+=("$pid")
     window=$(wait_window)
     [ -n "$window" ] || fail "no window appeared"
 }
@@ -102,8 +103,11 @@ expect_pixels() {
 }
 
 marked() { [ "$("$x11" pixels "$1" "$2")" != "$("$x11" bmp "$background" "$1" "$2")" ]; }
+unmarked() { ! marked "$1" "$2"; }
 # grid Y: the status window's pixels along row Y, where the page's name shows.
 grid() { local xs=() x; for x in $(seq 266 3 508); do xs+=("$x" "$1"); done; "$x11" pixels "${xs[@]}" | tr '\n' ' '; }
+# renamed NAME: the status window no longer shows the page name whose grid was NAME.
+renamed() { [ "$(grid 80)" != "$1" ]; }
 # The page text's rectangle on the screen, and in a headless frame's PNG.
 text() { "$x11" region 24 169 729 387; }
 preview_text() { "$preview" --page "$1" "$work/page$1.png" && "$x11" png "$work/page$1.png" 24 169 729 387; }
@@ -122,7 +126,7 @@ eventually() {
 }
 
 # Panel points that nothing the program draws covers, at multiples of 5 so the scaled mapping is exact.
-points=(5 5 795 595 10 300 790 300 400 590 150 30 650 20 600 160 255 100 520 160)
+points=(5 5 795 595 10 300 790 300 400 590 150 40 650 20 600 160 255 100 520 160)
 interface_shown() { [ "$("$x11" pixels "${points[@]}")" = "$("$x11" bmp "$background" "${points[@]}")" ]; }
 
 
@@ -130,16 +134,17 @@ interface_shown() { [ "$("$x11" pixels "${points[@]}")" = "$("$x11" bmp "$backgr
 # is ignored, Escape ends it with status 0, and it printed nothing, though no sound card is there.
 run_interface() {
     local pid window
+    # shellcheck disable=SC2016 # the script's own arguments
     start_program sh -c 'exec "$0" >"$1" 2>&1' "$vornalis" "$work/printed"
     xdotool mousemove 400 300 click 1
     expect_pixels "$1" "${points[@]}"
-    exit_status $pid 0; [ "$status" = running ] || fail "the program ended after a click"
+    exit_status "$pid" 0; [ "$status" = running ] || fail "the program ended after a click"
     "$x11" close VORNALIS || fail "no window to send a close request to"
     sleep 1
-    exit_status $pid 0; [ "$status" = running ] || fail "a close request ended the program"
+    exit_status "$pid" 0; [ "$status" = running ] || fail "a close request ended the program"
     press_escape
     local status
-    exit_status $pid 5
+    exit_status "$pid" 5
     [ "$status" = 0 ] || fail "Escape gave exit status $status, not 0"
     [ -s "$work/printed" ] && fail "printed: $(head -c 400 "$work/printed")"
     return 0
@@ -177,12 +182,12 @@ ScaledScreen)
     expect_pixels scaled "${points[@]}"
     xdotool windowminimize --sync "$window"
     sleep 1
-    exit_status $pid 0; [ "$status" = running ] || fail "the program ended when its window was minimised"
+    exit_status "$pid" 0; [ "$status" = running ] || fail "the program ended when its window was minimised"
     xdotool windowactivate --sync "$window"
     expect_pixels scaled "${points[@]}"
     press_escape
     press_escape
-    exit_status $pid 5; [ "$status" = 0 ] || fail "Escape after coming back did not end the program"
+    exit_status "$pid" 5; [ "$status" = 0 ] || fail "Escape after coming back did not end the program"
     for bar in 80 1200; do
         [ "$("$x11" pixels $bar 360)" = 000000 ] || fail "no black bar at x $bar"
     done
@@ -191,7 +196,7 @@ PointerMapping)
     start_display 1280 720 wm
     "$probe" input >"$work/out" &
     pid=$!
-    pids+=($pid)
+    pids+=("$pid")
     [ -n "$(wait_window)" ] || fail "no window appeared"
     sleep 0.5
     expect_line() {
@@ -209,7 +214,7 @@ PointerMapping)
     xdotool click 4; expect_line "0 0 0 1" "a wheel step away from the user"
     xdotool click 5 click 5; expect_line "0 0 0 -1" "two steps towards"
     press_escape
-    exit_status $pid 5
+    exit_status "$pid" 5
     [ "$status" = 0 ] || fail "Escape gave the probe status $status"
     ;;
 SoundOutput)
@@ -219,7 +224,7 @@ SoundOutput)
     sleep 2
     press_escape
     press_escape
-    exit_status $pid 5
+    exit_status "$pid" 5
     [ "$status" = 0 ] || fail "exit status $status"
     [ -s "$work/audio.raw" ] || fail "nothing was played"
     level=$(loudness "$work/audio.raw")
@@ -243,16 +248,16 @@ WindowIcon)
         fail "the window's icon ($(head -c 60 "$work/icon" | tr '\n' ' ')...) is not the painted 64-pixel icon"
     press_escape
     press_escape
-    exit_status $pid 5; [ "$status" = 0 ] || fail "Escape did not end the program"
+    exit_status "$pid" 5; [ "$status" = 0 ] || fail "Escape did not end the program"
     ;;
 NoAudioDevice)
     start_display 800 600
     start_program env SDL_AUDIODRIVER=nosuchdriver "$vornalis"
     xdotool mousemove 400 300 click 1
     expect_pixels plain 5 5 795 595 10 300
-    exit_status $pid 0; [ "$status" = running ] || fail "the program ended without an audio device"
+    exit_status "$pid" 0; [ "$status" = running ] || fail "the program ended without an audio device"
     press_escape
-    exit_status $pid 5
+    exit_status "$pid" 5
     [ "$status" = 0 ] || fail "exit status $status"
     ;;
 EvenScaling)
@@ -264,7 +269,7 @@ EvenScaling)
     shows() {
         "$probe" pattern "$1" &
         local shown=$!
-        pids+=($shown)
+        pids+=("$shown")
         local passed=1 _
         for _ in $(seq 50); do
             "$x11" shot "$work/shot.png" && "$scale_check" "$2" "$work/shot.png" >"$work/check" && { passed=0; break; }
@@ -303,7 +308,8 @@ DisplayChange)
     for _ in $(seq 100); do [ -s "$work/nested" ] && break; sleep 0.05; done
     [ -s "$work/nested" ] || fail "Xephyr did not start"
     nested=$(timeout 10 xdotool search --sync --onlyvisible --class Xephyr | head -n 1)
-    export DISPLAY=":$(head -n 1 "$work/nested")"
+    DISPLAY=":$(head -n 1 "$work/nested")"
+    export DISPLAY
     start_program "$vornalis"
     sleep 0.5
     xdotool mousemove 640 360 click 1
@@ -311,6 +317,7 @@ DisplayChange)
     # window_size: the program's window as WIDTHxHEIGHT.
     window_size() { xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p'; }
     DISPLAY=$outer xdotool windowsize "$nested" 1024 768
+    # shellcheck disable=SC2016 # run by sh -c
     eventually 5 sh -c '[ "$(xdotool getwindowgeometry '"$window"' | sed -n "s/^ *Geometry: //p")" = 1024x768 ]' ||
         fail "the window stayed $(window_size) on a display of 1024x768"
     sleep 0.5
@@ -318,10 +325,11 @@ DisplayChange)
     # the picture, lies at 200,109; a click there must take the reader to page 2.
     before=$("$x11" pixels 100 100)
     xdotool mousemove 200 109 click 1 mousemove 1000 750
+    # shellcheck disable=SC2016 # the script's own arguments
     eventually 3 sh -c '[ "$("$0" pixels 100 100)" != "$1" ]' "$x11" "$before" ||
         fail "a click on the Monthly Chart button did not move the page mark"
     press_escape
-    exit_status $pid 5
+    exit_status "$pid" 5
     [ "$status" = 0 ] || fail "Escape gave exit status $status after the display changed"
     ;;
 Walkthrough)
@@ -350,40 +358,43 @@ Walkthrough)
     eventually 10 marked 156 85 || fail "the controls never lit up after the splash"
     # silent FROM TO: the captured sound between two byte offsets is all zero.
     silent() { [ -z "$(tail -c +"$1" "$work/audio.raw" | head -c $(($2 - $1)) | tr -d '\000' | head -c 1)" ]; }
-    exit_status $pid 0; [ "$status" = running ] || fail "the program ended during the splash"
-    marked 156 66 || fail "no mark on page 1's button"
+    exit_status "$pid" 0; [ "$status" = running ] || fail "the program ended during the splash"
+    eventually 10 marked 156 66 || fail "no mark on page 1's button"
     buttons=(156 85 156 105 156 124 156 144 623 66 623 85 623 104 623 123 623 143 388 7 709 51)
     name=$(grid 80)
     for ((i = 0; i < ${#buttons[@]}; i += 2)); do
         pick "${buttons[i]}" "${buttons[i + 1]}"
-        marked "${buttons[i]}" "${buttons[i + 1]}" || fail "no mark after the click at ${buttons[i]},${buttons[i + 1]}"
-        [ "$(grid 80)" != "$name" ] || fail "the status window did not name the page of ${buttons[i]},${buttons[i + 1]}"
+        eventually 10 marked "${buttons[i]}" "${buttons[i + 1]}" ||
+            fail "no mark after the click at ${buttons[i]},${buttons[i + 1]}"
+        eventually 10 renamed "$name" || fail "the status window did not name the page of ${buttons[i]},${buttons[i + 1]}"
         name=$(grid 80)
         if [ $i = 2 ]; then
             # Page 3, freshly opened, as the scripted platform draws it in the same state.
             page3=$(preview_text 3)
+            # shellcheck disable=SC2016 # eval expands it at each try
             eventually 10 eval '[ "$(text)" = "$page3" ]' || fail "page 3's text differs from the headless frame of the same state"
         fi
     done
-    marked 156 66 && fail "page 1's button is still marked"
+    eventually 10 unmarked 156 66 || fail "page 1's button is still marked"
     for tab in 374 399 424 349; do
         pick $tab 24
-        marked $tab 24 || fail "the tune tab at x $tab is not marked after its click"
+        eventually 10 marked $tab 24 || fail "the tune tab at x $tab is not marked after its click"
     done
     playing=$(stat -c %s "$work/audio.raw")
     pick 740 68
-    marked 740 68 || fail "the mute tab is not marked"
+    eventually 10 marked 740 68 || fail "the mute tab is not marked"
     muted=$(stat -c %s "$work/audio.raw")
     sleep 1
     silent "$muted" "$(stat -c %s "$work/audio.raw")" || fail "sound while muted"
     silent "$((playing - 100000))" "$playing" && fail "silence before muting"
     pick 740 68
-    marked 740 68 && fail "the mute tab is still marked after the second click"
+    eventually 10 unmarked 740 68 || fail "the mute tab is still marked after the second click"
     sleep 1
     unmuted=$(stat -c %s "$work/audio.raw")
     silent "$((unmuted - 50000))" "$unmuted" && fail "still silent after unmuting"
     # Page 3 has no moving rainbow, so its text changes only when it scrolls.
     pick 156 105
+    # shellcheck disable=SC2016 # eval expands it at each try
     eventually 10 eval '[ "$(text)" = "$page3" ]' || fail "page 3 did not open again"
     still=$(text)
     sleep 0.5
@@ -392,17 +403,33 @@ Walkthrough)
            "mousemove 400 300 mousedown 1 sleep 0.1 mousemove 400 420 sleep 0.6 mouseup 1"
            "mousemove 770 150 mousedown 1 sleep 0.1 mousemove 770 400 sleep 0.3 mouseup 1"
            "mousemove 770 560 mousedown 1 sleep 0.5 mouseup 1"
-           "mousemove 770 112 mousedown 1 sleep 0.5 mouseup 1")
+           "mousemove 770 112 mousedown 1 sleep 0.5 mouseup 1"
+           # Every key the program reads but Escape, as the window names them.
+           "key Next" "key Prior" "key space" "key Down" "key Up" "key End" "key Home")
+    # steady_text: the page text once the last step's move has ended, so that only the next one moves it.
+    steady_text() {
+        local last now
+        last=$(text)
+        for _ in $(seq 50); do
+            sleep 0.3
+            now=$(text)
+            [ "$now" = "$last" ] && break
+            last=$now
+        done
+        echo "$last"
+    }
     for step in "${steps[@]}"; do
-        before=$(text)
+        before=$(steady_text)
+        # shellcheck disable=SC2086 # a step is several xdotool words
         xdotool mousemove 400 400 $step mousemove 780 590
+        # shellcheck disable=SC2016 # eval expands it at each try
         eventually 5 eval '[ "$(text)" != "$before" ]' || fail "page 3 did not move for: $step"
     done
     "$x11" close VORNALIS || fail "no window to send a close request to"
     sleep 0.5
-    exit_status $pid 0; [ "$status" = running ] || fail "a close request ended the program"
+    exit_status "$pid" 0; [ "$status" = running ] || fail "a close request ended the program"
     xdotool mousemove 38 67 click 1
-    exit_status $pid 3
+    exit_status "$pid" 3
     [ "$status" = 0 ] || fail "the exit tab gave status $status"
     ;;
 Wine)
@@ -430,13 +457,13 @@ Wine)
         *) fail "vornalis.exe needs $dll, which a plain Windows does not have" ;;
         esac
     done
-    echo "imports:" $imports
+    echo "imports: ${imports//$'\n'/ }"
     # Wine does not scale a program that is not DPI-aware, so only its manifest can show that it is.
     strings -n 8 "$exe" | grep -q '<dpiAwareness[^>]*>PerMonitorV2' || fail "no manifest declaring per-monitor DPI awareness"
     # Its face in Explorer: the painted icon at every size, image for image, and file properties that name
     # it, its version (VORNALIS_VERSION) and its copyright.
     command -v wrestool >/dev/null 2>&1 || skip "icoutils is not installed"
-    [ -n "${VORNALIS_VERSION:-}" ] && [ -f "${VORNALIS_ICON:-}" ] || fail "no VORNALIS_VERSION and VORNALIS_ICON given"
+    { [ -n "${VORNALIS_VERSION:-}" ] && [ -f "${VORNALIS_ICON:-}" ]; } || fail "no VORNALIS_VERSION and VORNALIS_ICON given"
     u32() { od -An -tu4 -j "$2" -N 4 "$1" | tr -d ' '; }
     count=$(od -An -tu2 -j 4 -N 2 "$VORNALIS_ICON" | tr -d ' ')
     [ "$count" = 6 ] || fail "the painted icon holds $count images, not 6"
@@ -463,24 +490,26 @@ Wine)
     echo "icon: $count images; version $VORNALIS_VERSION"
     (cd "$work" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=audio.raw exec wine "$exe") >/dev/null 2>&1 &
     pid=$!
-    pids+=($pid)
+    pids+=("$pid")
     launched=$SECONDS
     [ -n "$(wait_window 120)" ] || fail "no window appeared"
     echo "window after $((SECONDS - launched)) s"
     sleep 1
-    exit_status $pid 0; [ "$status" = running ] || fail "the program ended during the splash"
+    exit_status "$pid" 0; [ "$status" = running ] || fail "the program ended during the splash"
     xdotool mousemove 400 300 click 1 mousemove 780 590
     eventually 8 interface_shown || fail "the interface did not show after the click"
-    marked 156 66 || fail "no mark on page 1's button"
+    eventually 8 marked 156 66 || fail "no mark on page 1's button"
     name=$(grid 80)
     xdotool mousemove 156 105 click 1 mousemove 780 590
+    # shellcheck disable=SC2034 # read by the eval below
     page3=$(preview_text 3)
     # Under Wine frames may come slower than the display refreshes: the switch takes what it takes.
+    # shellcheck disable=SC2016 # eval expands it at each try
     eventually 8 eval '[ "$(text)" = "$page3" ]' || fail "page 3's text never became the headless frame of the same state"
-    [ "$(grid 80)" != "$name" ] || fail "the status window did not change after the click on page 3's button"
-    marked 156 105 || fail "no mark on page 3's button"
+    eventually 8 renamed "$name" || fail "the status window did not change after the click on page 3's button"
+    eventually 8 marked 156 105 || fail "no mark on page 3's button"
     press_escape
-    exit_status $pid 10
+    exit_status "$pid" 10
     [ "$status" = 0 ] || fail "Escape gave exit status $status, not 0"
     level=$(loudness "$work/audio.raw")
     echo "sound: RMS $level of 32767; the whole run took $((SECONDS - started)) s"

@@ -15,18 +15,20 @@ constexpr Box TickerArea{TickerLeft, TickerY, TickerRight, TickerY + GlyphHeight
 // The groove the thumb travels: its box at the top, down ThumbTravel rows.
 constexpr Box Track{ThumbX, ThumbY, ThumbX + ThumbWidth, ThumbY + ThumbTravel + ThumbHeight};
 constexpr int HorizonRow = 160;
-// The strips either side of the tune tabs: the meter's and the month's.
-constexpr Box MeterStrip = FromRect(MeterX, MeterY, MeterWidth, MeterHeight);
-constexpr Box MonthStrip{456, 16, 750, 32};
 
-Box Hotspot(int id) { return FromRect(HotspotRowTable[id - 1]); }
-
-// A page button for pages 1..12: hotspots 1..10, then the interview and help buttons.
-Box PageButton(int page) { return Hotspot(page <= PageButtonCount ? page : page - 11 + InterviewButton); }
+constexpr Box Hotspot(int id) { return FromRect(HotspotRowTable[id - 1]); }
+constexpr Box PageButtonBox(int page) { return Hotspot(PageButton(page)); }
 
 Rgb FromWord(unsigned rgb) {
     return {static_cast<double>(rgb >> 16), static_cast<double>(rgb >> 8 & 0xFF), static_cast<double>(rgb & 0xFF)};
 }
+
+// The strips either side of the tune tabs, the meter's and the month's, as far from the tabs on both sides
+// however many tunes there are; the program lights the meter's bars where layout.h has them.
+constexpr int StripGap = 21;
+constexpr Box MeterStrip = FromRect(MeterX, MeterY, MeterWidth, MeterHeight);
+static_assert(MeterStrip.x1 == Hotspot(FirstTuneTab).x0 - StripGap, "the meter keeps its distance from the tabs");
+constexpr Box MonthStrip{Hotspot(FirstTuneTab + TuneCount - 1).x1 + StripGap, 16, 750, 32};
 
 // Corner brackets, the frames' only ornament.
 void Brackets(Canvas& cv, Box b, Rgb c, int arm) {
@@ -132,12 +134,13 @@ void Meter(Canvas& cv, Box b) {
         }
 }
 
-// The issue's month on a display of its own, between chevrons that point to the tabs.
-bool MonthDisplay(Canvas& cv, Box b, const std::string& issue) {
+// The issue's month on a display of its own, between chevrons that point to the tabs; what stops it, or empty.
+std::string MonthDisplay(Canvas& cv, Box b, const std::string& issue) {
     Strip(cv, b);
-    if (FirstWithoutSmallCap(issue) != 0) return false;
+    if (FirstWithoutSmallCap(issue) != 0) return "the interface's capitals cannot show the issue name";
     const Label month = Place(SetSmallCaps(issue, 2), b);
     const Box ink = Footprint(month);
+    if (!Contains({b.x0 + 28, b.y0, b.x1 - 4, b.y1}, ink)) return "the issue name is too long for its display";
     Print(cv, month, Cyan);
     for (int i = 0; i < 3; ++i) {
         const int x = b.x0 + 8 + i * 6;
@@ -147,7 +150,7 @@ bool MonthDisplay(Canvas& cv, Box b, const std::string& issue) {
     }
     for (int x = ink.x1 + 8; x <= b.x1 - 4; x += 3) cv.Set(x, (b.y0 + b.y1) / 2, Teal);
     for (int x = b.x0 + 28; x <= ink.x0 - 8; x += 3) cv.Set(x, (b.y0 + b.y1) / 2, Teal);
-    return true;
+    return "";
 }
 
 // A control's face filling exactly its hotspot: a rim in the control's accent round a light key, which the
@@ -203,14 +206,14 @@ bool SmallLabel(Canvas& cv, const std::string& text, Box b, Rgb ink, int trackin
 // The page numbers in a dark gutter outside each column of buttons, level with their buttons.
 void PageNumbers(Canvas& cv) {
     for (int column = 0; column < 2; ++column) {
-        const Box first = PageButton(1 + column * PageButtonsPerColumn);
-        const Box last = PageButton((column + 1) * PageButtonsPerColumn);
+        const Box first = PageButtonBox(1 + column * ListedPagesPerColumn);
+        const Box last = PageButtonBox((column + 1) * ListedPagesPerColumn);
         const int x0 = column == 0 ? first.x0 - PageNumberGap - PageNumberWidth : first.x1 + PageNumberGap + 1;
         const Box gutter{x0, first.y0, x0 + PageNumberWidth - 1, last.y1};
         cv.Fill(gutter, Night0);
         cv.Frame(Grow(gutter, 1), Night2);
-        for (int page = 1 + column * PageButtonsPerColumn; page <= (column + 1) * PageButtonsPerColumn; ++page) {
-            const Box b = PageButton(page);
+        for (int page = 1 + column * ListedPagesPerColumn; page <= (column + 1) * ListedPagesPerColumn; ++page) {
+            const Box b = PageButtonBox(page);
             const std::string number = (page < 10 ? "0" : "") + std::to_string(page);
             SmallLabel(cv, number, {gutter.x0, b.y0, gutter.x1, b.y1}, Ice);
         }
@@ -270,13 +273,13 @@ bool Labels(Canvas& cv, const GlyphStrip& font, const std::vector<PageName>& nam
             Diagnostics& diagnostics) {
     bool fits = true;
     for (int page = 1; page <= static_cast<int>(names.size()); ++page) {
-        const Box b = PageButton(page);
+        const Box b = PageButtonBox(page);
         std::string text = names[static_cast<std::size_t>(page - 1)].text;
         while (text.size() > 1 && (text.back() == '.' || text.back() == ' ')) text.pop_back();
         // The small keys are too low for more than two rows of rim above and below their capitals.
-        const Box face = page <= PageButtonCount ? Grow(b, -3) : Box{b.x0 + 3, b.y0 + 2, b.x1 - 3, b.y1 - 2};
+        const Box face = page <= ListedPages ? Grow(b, -3) : Box{b.x0 + 3, b.y0 + 2, b.x1 - 3, b.y1 - 2};
         std::vector<Label> tries;
-        if (page <= PageButtonCount) {
+        if (page <= ListedPages) {
             for (int advance : {8, 7}) tries.push_back(Place(SetText(font, text, advance), b, b.y0 + 3));
         } else {
             const std::size_t space = text.rfind(' ');
@@ -315,8 +318,8 @@ std::vector<std::uint32_t> PaintInterface(const GlyphStrip& font, const std::vec
     Edges(cv);
     Horizon(cv);
     Meter(cv, MeterStrip);
-    if (!MonthDisplay(cv, MonthStrip, issue)) {
-        diagnostics.Error(issueFile, 1, "the interface's capitals cannot show the issue name");
+    if (const std::string stop = MonthDisplay(cv, MonthStrip, issue); !stop.empty()) {
+        diagnostics.Error(issueFile, 1, stop);
         return {};
     }
     Plate(cv);
@@ -328,10 +331,10 @@ std::vector<std::uint32_t> PaintInterface(const GlyphStrip& font, const std::vec
 
     // Controls last, so that nothing reaches into them.
     for (int id = 1; id <= HotspotCount; ++id) Shadow(cv, Hotspot(id));
-    for (int page = 1; page <= 12; ++page) Key(cv, PageButton(page), Cyan, Teal);
+    for (int page = 1; page <= PageCount; ++page) Key(cv, PageButtonBox(page), Cyan, Teal);
     // The interview key, a row below the screen's edge, hangs there from a rail over the tune tabs.
-    cv.HLine(Hotspot(FirstTuneTab).x0, Hotspot(FirstTuneTab + 3).x1, Hotspot(InterviewButton).y0 - 1, Teal);
-    for (int tune = 0; tune < 4; ++tune) {
+    cv.HLine(Hotspot(FirstTuneTab).x0, Hotspot(FirstTuneTab + TuneCount - 1).x1, Hotspot(InterviewButton).y0 - 1, Teal);
+    for (int tune = 0; tune < TuneCount; ++tune) {
         const Box b = Hotspot(FirstTuneTab + tune);
         Key(cv, b, Gold, Orange);
         Print(cv, Place(SetText(font, std::string(1, static_cast<char>('1' + tune)), GlyphWidth), b, b.y0 + 3), KeyInk);
