@@ -32,7 +32,7 @@ constexpr char CrossTable[SpeakerHeight][SignWidth + 1] = {"..........", "..xx..
                                                            "...xx.xx..", "..xx...xx.", ".........."};
 constexpr std::uint32_t InnerWaveRgb = 0x1260A0;
 constexpr std::uint32_t OuterWaveRgb = 0xC2228E;
-constexpr std::uint32_t CrossRgb = 0xD01830;
+constexpr std::uint32_t CrossRgb = 0x8C0018;
 
 // The status window's width in characters, and the box line's code.
 constexpr int StatusColumns = (StatusRight - StatusLeft + 1) / GlyphWidth;

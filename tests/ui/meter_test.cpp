@@ -2,13 +2,17 @@
 #include "ui/meter.h"
 
 #include <algorithm>
+#include <iostream>
 #include <iterator>
 #include <vector>
 
+#include "gfx/blend.h"
 #include "gfx/screen.h"
 #include "music/embedded_tunes.h"
 #include "music/tunes.h"
+#include "support/contrast.h"
 #include "support/program_state.h"
+#include "ui/status.h"
 
 namespace {
 
@@ -144,6 +148,57 @@ TEST_F(Meter, SpeakerShowsItsWavesWhileTheSoundIsOnAndACrossWhileOff) {
     EXPECT_TRUE(std::none_of(off.begin(), off.end(), [&](std::uint32_t c) {
         return std::find(on.begin(), on.end(), c) != on.end();
     })) << "the cross is drawn in a colour of its own";
+}
+
+// The sign over the mute tab, drawn over its mark while the sound is off and under its glow when hovered,
+// against the tab's face beside it: 3:1 or more, or where the glow over the mark leaves less than that between
+// white and black, all they leave.
+TEST_F(Meter, SpeakerSignStandsOutInEveryState) {
+    DecodeBackground();
+    const HotspotRow& tab = HotspotRowTable[MuteTab - 1];
+    const auto inSign = [](int x, int y) {
+        return x >= SpeakerX && x < SpeakerX + SpeakerWidth && y >= SpeakerY && y < SpeakerY + SpeakerHeight;
+    };
+    const auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    std::vector<int> face;
+    for (int y = tab.y + 2; y <= tab.y + tab.height - 2; ++y)
+        for (int x = tab.x + 2; x <= tab.x + tab.width - 2; ++x)
+            if (!inSign(x, y)) face.push_back(x + ScreenWidth * y);
+    ASSERT_FALSE(face.empty());
+    for (int muted = 0; muted <= 1; ++muted) {
+        MuteState = muted;
+        RestoreBackground();
+        DrawSpeakerSign();
+        std::vector<int> sign;
+        for (int y = SpeakerY; y < SpeakerY + SpeakerHeight; ++y)
+            for (int x = SpeakerX; x < SpeakerX + SpeakerWidth; ++x)
+                if (FrameBuffer[x + ScreenWidth * y] != BackgroundImage[x + ScreenWidth * y])
+                    sign.push_back(x + ScreenWidth * y);
+        ASSERT_FALSE(sign.empty());
+        for (int hovered = 0; hovered <= 1; ++hovered) {
+            // What the two boxes leave of white against black.
+            FrameBuffer[0] = 0xFFFFFF;
+            FrameBuffer[1] = 0;
+            if (muted == 1) DrawBlendedBox(0, 0, 1, 0, MarkAlpha, MuteMarkRgb[0], MuteMarkRgb[1], MuteMarkRgb[2]);
+            if (hovered == 1) DrawBlendedBox(0, 0, 1, 0, FullGlow, tab.red, tab.green, tab.blue);
+            const double best = Contrast(Luminance(FrameBuffer[0]), Luminance(FrameBuffer[1]));
+            RestoreBackground();
+            if (muted == 1) DrawSelectionMarks();
+            DrawSpeakerSign();
+            if (hovered == 1)
+                DrawBlendedBox(tab.x, tab.y, tab.width, tab.height, FullGlow, tab.red, tab.green, tab.blue);
+            std::vector<double> signs, faces;
+            for (int at : sign) signs.push_back(Luminance(FrameBuffer[at]));
+            for (int at : face) faces.push_back(Luminance(FrameBuffer[at]));
+            const double ratio = Contrast(median(signs), median(faces));
+            EXPECT_GE(ratio, std::min(3.0, best) - 1e-9) << (muted ? "cross" : "waves") << (hovered ? ", hovered" : "");
+            std::cout << (muted ? "cross" : "waves") << (hovered ? " hovered: " : ": ") << ratio << " (at most " << best
+                      << ")\n";
+        }
+    }
 }
 
 TEST_F(Meter, SilenceLineFillsTheStatusWindowsFreeLinesOnlyWhileMuted) {
