@@ -24,6 +24,7 @@
 #include "platform/common/scaler.h"
 #include "platform/framebuffer_window.h"
 #include "platform/headless/headless.h"
+#include "ui/meter.h"
 #include "ui/pointer.h"
 
 namespace {
@@ -156,6 +157,14 @@ void GlowingFrame(benchmark::State& state) {
         for (int i = 1; i <= HotspotCount; ++i) HotspotTable.glow[i] = 125;
         ProgramFrame();
     });
+}
+
+// The level meter alone, as a frame draws it while the tune plays on: the player's channels read, the bars
+// stepped and their segments drawn. Two seconds into the tune, where all its channels sound.
+void MeterLayer(benchmark::State& state) {
+    Interface(1);
+    for (int frame = 0; frame < 120; ++frame) ProgramFrame();
+    Paired(state, [] { DrawLevelMeter(); });
 }
 
 void SplashAtStrideOne(benchmark::State& state) {
@@ -313,6 +322,13 @@ int main(int argc, char** argv) {
                                                      ->ReportAggregatesOnly(true);
         if (quick) figure->Iterations(QuickFrameIterations);
     }
+    // A few microseconds of work would take the flushes before it a million times: a fixed count instead.
+    benchmark::RegisterBenchmark("level meter", MeterLayer)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(200)
+        ->Repetitions(repetitions)
+        ->ReportAggregatesOnly(true);
     benchmark::internal::Benchmark* audio = benchmark::RegisterBenchmark(AudioName, SecondOfAudio)
                                                 ->Unit(benchmark::kMillisecond)
                                                 ->Repetitions(repetitions)
