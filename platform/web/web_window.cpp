@@ -2,11 +2,10 @@
 // through Emscripten's HTML5 API, and the pace of the frames from the page's animation frames.
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "platform/common/scaler.h"
+#include "platform/common/fit.h"
 #include "platform/framebuffer_window.h"
 #include "platform/key_state.h"
 #include "platform/system.h"
@@ -37,7 +36,7 @@ struct WindowState {
     int wheel = 0;
     int cursorCounter = 0;
     // Where the picture lies, in device pixels of the page, and how many of those make a CSS pixel.
-    sdl::Fit shown{0, 0, 0, 0, 0};
+    platform::Fit shown{0, 0, 0, 0, 0};
     double pixelRatio = 1;
     bool showAll = true;
 };
@@ -56,23 +55,21 @@ void PlaceCanvas() {
     // Where the desktop program puts the picture on a display of the page's device pixels: at a whole
     // scale where one nearly fills it, else as large as fits.
     Window.shown =
-        sdl::FitPicture(Window.width, Window.height, static_cast<int>(std::lround(cssWide * Window.pixelRatio)),
-                        static_cast<int>(std::lround(cssHigh * Window.pixelRatio)));
+        platform::FitPicture(Window.width, Window.height, static_cast<int>(std::lround(cssWide * Window.pixelRatio)),
+                             static_cast<int>(std::lround(cssHigh * Window.pixelRatio)));
     const double css = 1 / Window.pixelRatio;
     WebPlaceCanvas(Window.shown.x * css, Window.shown.y * css, Window.shown.width * css, Window.shown.height * css);
 }
 
-// The pointer mapped into the picture from the centre of its device pixel, as the picture is scaled, so
-// the black bars clamp to the picture's edges.
+// From the device pixel under the pointer, as the desktop program maps it.
 void ReadPointer() {
     if (Window.shown.width <= 0 || Window.shown.height <= 0) return;
-    const auto toPicture = [](double client, long long start, long long extent, int size) {
-        const long long at = static_cast<long long>(std::floor(client * Window.pixelRatio));
-        if (at < start) return 0;
-        return static_cast<int>(std::min<long long>((2 * (at - start) + 1) * size / (2 * extent), size - 1));
-    };
-    Window.mouseX = toPicture(Window.clientX, Window.shown.x, Window.shown.width, Window.width);
-    Window.mouseY = toPicture(Window.clientY, Window.shown.y, Window.shown.height, Window.height);
+    const platform::PicturePoint at =
+        platform::PicturePointAt(Window.shown, Window.width, Window.height,
+                                 static_cast<long long>(std::floor(Window.clientX * Window.pixelRatio)),
+                                 static_cast<long long>(std::floor(Window.clientY * Window.pixelRatio)));
+    Window.mouseX = at.x;
+    Window.mouseY = at.y;
 }
 
 void PointerAt(double clientX, double clientY) {
