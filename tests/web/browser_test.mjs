@@ -20,8 +20,10 @@ const Ticker = [0, 560, Width, 40];
 const StatusPage = [266, 61, 246, 39];
 const StatusTune = [266, 101, 246, 39];
 // Panel points that nothing the program draws covers (the window tests' own).
-const Points = [[5, 5], [795, 595], [10, 300], [790, 300], [400, 590], [150, 30], [650, 20], [600, 160], [255, 100],
+const Points = [[5, 5], [795, 595], [10, 300], [790, 300], [400, 590], [150, 40], [650, 20], [600, 160], [255, 100],
     [520, 160]];
+// The level meter, which follows the sound as it is played: the page plays none before a gesture.
+const Meter = [24, 16, 295, 17];
 const Rest = [780, 590];
 const PageThreeButton = [156, 105];
 const TuneTwoTab = [374, 24];
@@ -345,7 +347,15 @@ step("at 1366 x 768 and 1920 x 1080 device pixels the screen is the desktop prog
             const desktop = onDesktop(frame, width * ratio, height * ratio);
             if (screen.width !== desktop.width || screen.height !== desktop.height)
                 fail(`at ${what} the screenshot is ${screen.width} x ${screen.height}`);
-            const differing = screen.pixels.filter((pixel, i) => pixel !== desktop.pixels[i]).length;
+            // The meter's place on the screen, a few device pixels wider for the scaling's rounding.
+            const scale = Math.min(screen.width / Width, screen.height / Height);
+            const [left, top] = [(screen.width - Width * scale) / 2, (screen.height - Height * scale) / 2];
+            const inMeter = (i) => {
+                const [x, y] = [i % screen.width, Math.floor(i / screen.width)];
+                return x >= left + Meter[0] * scale - 3 && x <= left + (Meter[0] + Meter[2]) * scale + 3 &&
+                    y >= top + Meter[1] * scale - 3 && y <= top + (Meter[1] + Meter[3]) * scale + 3;
+            };
+            const differing = screen.pixels.filter((pixel, i) => pixel !== desktop.pixels[i] && !inMeter(i)).length;
             console.log(`${what}: ${differing} of ${screen.pixels.length} pixels differ from the desktop program's`);
             if (differing > 0) {
                 writeFileSync(join(work, `screen-${width}x${height}-${ratio}.png`), shot);
