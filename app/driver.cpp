@@ -15,6 +15,7 @@
 #include "platform/framebuffer_window.h"
 #include "platform/system.h"
 #include "ticker/ticker.h"
+#include "ui/meter.h"
 #include "ui/pointer.h"
 #include "ui/status.h"
 
@@ -62,15 +63,16 @@ void InitContent() {
     ColourTagPass();
 }
 
-bool OpenDisplay() {
+int OpenDisplay(int windowed) {
     platform::SetCloseEndsProgram(0);
-    platform::ConfigureDisplay(0, 0);
-    if (platform::OpenWindow("VORNALIS", ScreenWidth, ScreenHeight) == 0) return false;
+    platform::ConfigureDisplay(0, windowed);
+    const int opened = platform::OpenWindow("VORNALIS", ScreenWidth, ScreenHeight);
+    if (opened != 1) return opened;
     platform::Sleep(5);
     platform::SetWheel(1, 0);
     LastWheelValue = static_cast<std::uint32_t>(platform::WheelCounter());
     platform::Sleep(5);
-    return true;
+    return 1;
 }
 
 void RunSplashLoop() {
@@ -99,6 +101,9 @@ void DrawMainFrame() {
     DrawSelectionMarks();
     UpdateTicker();
     DrawStatusWindow();
+    DrawLevelMeter();
+    DrawSpeakerSign();
+    DrawSilence();
     if (DissolveStep >= 100) HandlePointer();
     if (DissolveStep < 100) FadeOutStep();
 }
@@ -124,29 +129,34 @@ void ResetProgramState() {
     ResetPageViewState();
     ResetCursorState();
     ResetPointerState();
+    ResetMeterState();
     ResetMusicState();
 }
 
-bool StartUp() {
+int StartUp(const StartOptions& options) {
     ResetProgramState();
     FillTuneTexts();
     std::copy(std::begin(PageNameSourceTable), std::end(PageNameSourceTable), std::begin(PageNameTable));
     FillTuneModules();
     SetScrollText(TickerLeadIn);
     InitContent();
-    if (!OpenDisplay()) return false;
+    const int opened = OpenDisplay(options.windowed);
+    if (opened != 1) return opened;
     InitFontTables();
     DecodeBackground();
+    CurrentPage = ShownPage = options.firstPage;
     LoadPage(CurrentPage);
     DecodeSplash();
     platform::ShowCursor(false);
     PlayTune(CurrentTune);
     SplashStartTime = SecondsTimer();
-    return true;
+    return 1;
 }
 
-int RunProgram() {
-    if (!StartUp()) return -1;
+int RunProgram(const StartOptions& options) {
+    const int opened = StartUp(options);
+    if (opened == 0) return ExitNoDisplay;
+    if (opened != 1) return ExitCannotRun;
     RunSplashLoop();
     RunMainLoop();
     return 0;

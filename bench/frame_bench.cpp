@@ -20,10 +20,11 @@
 #include "pages/content.h"
 #include "pages/page_view.h"
 #include "pages/scroll.h"
+#include "platform/common/displayed_picture.h"
 #include "platform/common/module_render.h"
-#include "platform/common/scaler.h"
 #include "platform/framebuffer_window.h"
 #include "platform/headless/headless.h"
+#include "ui/meter.h"
 #include "ui/pointer.h"
 
 namespace {
@@ -158,6 +159,14 @@ void GlowingFrame(benchmark::State& state) {
     });
 }
 
+// The level meter alone, as a frame draws it while the tune plays on: the player's channels read, the bars
+// stepped and their segments drawn. Two seconds into the tune, where all its channels sound.
+void MeterLayer(benchmark::State& state) {
+    Interface(1);
+    for (int frame = 0; frame < 120; ++frame) ProgramFrame();
+    Paired(state, [] { DrawLevelMeter(); });
+}
+
 void SplashAtStrideOne(benchmark::State& state) {
     Interface(1);
     DissolveStep = 1;
@@ -194,26 +203,21 @@ std::vector<std::vector<std::uint32_t>> FramePair(bool scrolling) {
     return frames;
 }
 
-// The SDL platform's presenting of those frames on a display of that size: each row compared with the
-// picture shown, then the changed rows copied, or scaled, into memory as large as the window's surface.
+// The SDL platform's presenting of those frames on a display of that size, as the web page presents them
+// too: each row compared with the picture shown, then the changed rows copied, or scaled, into memory as
+// large as the window's surface.
 void Presenting(benchmark::State& state, bool scrolling, int displayWidth, int displayHeight) {
     const std::vector<std::vector<std::uint32_t>> frames = FramePair(scrolling);
-    const sdl::Fit fit = sdl::FitPicture(ScreenWidth, ScreenHeight, displayWidth, displayHeight);
-    sdl::ShownPicture shown;
-    shown.Open(ScreenWidth, ScreenHeight);
-    sdl::Scaler scaler;
-    scaler.Resize(ScreenWidth, ScreenHeight, fit.width, fit.height);
+    platform::DisplayedPicture displayed;
+    displayed.Open(ScreenWidth, ScreenHeight);
+    displayed.Place(displayWidth, displayHeight);
+    const platform::Fit& fit = displayed.Placed();
     std::vector<std::uint32_t> surface(static_cast<std::size_t>(displayWidth) *
                                        static_cast<std::size_t>(displayHeight));
     std::uint32_t* origin = surface.data() + static_cast<std::ptrdiff_t>(fit.y) * displayWidth + fit.x;
     std::size_t next = 0;
     Paired(state, [&] {
-        shown.TakeChanges(frames[next].data(), false);
-        if (fit.wholeScale == 1) {
-            shown.CopyChanged(origin, displayWidth);
-        } else {
-            benchmark::DoNotOptimize(scaler.Update(shown.Pixels(), shown.Changed(), origin, displayWidth));
-        }
+        benchmark::DoNotOptimize(displayed.Show(frames[next].data(), false, origin, displayWidth));
         next = 1 - next;
     });
 }
@@ -270,7 +274,26 @@ private:
 
 }  // namespace
 
+// By default every figure is the median of three runs of a fixed number of iterations, which the cache
+// flush before each, not the work, makes take their time: `make bench` ends within a minute. --long
+// (make bench BENCH_LONG=1) gives each figure seven runs of half a second of work each.
+constexpr int QuickRepetitions = 3;
+constexpr int QuickFrameIterations = 60;
+constexpr int QuickAudioIterations = 20;
+constexpr int LongRepetitions = 7;
+
 int main(int argc, char** argv) {
+    bool quick = true;
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::strcmp(argv[i], "--long") == 0) {
+            quick = false;
+        } else {
+            arguments.push_back(argv[i]);
+        }
+    }
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
     std::fill(std::begin(CopyFrom), std::end(CopyFrom), 0x00102030u);
     const std::pair<const char*, void (*)(benchmark::State&)> figures[] = {
         {"worst frame", WorstFrame},
@@ -285,17 +308,28 @@ int main(int argc, char** argv) {
         {"presenting at rest, 2560x1440", [](benchmark::State& s) { Presenting(s, false, 2560, 1440); }},
         {"presenting a scroll, 800x600", [](benchmark::State& s) { Presenting(s, true, 800, 600); }},
         {"presenting a scroll, 2560x1440", [](benchmark::State& s) { Presenting(s, true, 2560, 1440); }}};
-    for (const auto& [name, function] : figures)
-        benchmark::RegisterBenchmark(name, function)
-            ->UseManualTime()
-            ->Unit(benchmark::kMicrosecond)
-            ->Repetitions(7)
-            ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark(AudioName, SecondOfAudio)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(7)
+    const int repetitions = quick ? QuickRepetitions : LongRepetitions;
+    for (const auto& [name, function] : figures) {
+        benchmark::internal::Benchmark* figure = benchmark::RegisterBenchmark(name, function)
+                                                     ->UseManualTime()
+                                                     ->Unit(benchmark::kMicrosecond)
+                                                     ->Repetitions(repetitions)
+                                                     ->ReportAggregatesOnly(true);
+        if (quick) figure->Iterations(QuickFrameIterations);
+    }
+    // A few microseconds of work would take the flushes before it a million times: a fixed count instead.
+    benchmark::RegisterBenchmark("level meter", MeterLayer)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(200)
+        ->Repetitions(repetitions)
         ->ReportAggregatesOnly(true);
-    benchmark::Initialize(&argc, argv);
+    benchmark::internal::Benchmark* audio = benchmark::RegisterBenchmark(AudioName, SecondOfAudio)
+                                                ->Unit(benchmark::kMillisecond)
+                                                ->Repetitions(repetitions)
+                                                ->ReportAggregatesOnly(true);
+    if (quick) audio->Iterations(QuickAudioIterations);
+    benchmark::Initialize(&count, arguments.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSummary();

@@ -28,7 +28,8 @@ struct FrameLimitExceeded : std::runtime_error {
 
 // A fresh platform: no script, clock at 0, the display can be opened, a counter exists, 12:00:00.
 void Reset();
-void SetDisplayAvailable(bool available);
+// What OpenWindow returns: 1 (open), 0 (no display) or -1 (a display, but no window).
+void SetOpenWindowResult(int result);
 void SetPerformanceCounterAvailable(bool available);
 // The local time of day at clock 0; it advances with the virtual clock.
 void SetTimeOfDay(platform::TimeOfDay time);

@@ -3,14 +3,20 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #if defined(__linux__)
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
+#include "platform/common/fit.h"
 #include "platform/framebuffer_window.h"
 #include "platform/key_names.h"
 #include "platform/key_state.h"
@@ -38,6 +44,8 @@ struct WindowState {
     int wheelStep = 1;
     int cursorCounter = 0;
     int presents = 0;
+    bool windowed = false;
+    char failure[256] = "";
     Clock::duration refreshPeriod = std::chrono::microseconds(16667);
     Clock::time_point lastPresent{};
 };
@@ -84,8 +92,88 @@ const char* VideoDrivers() {
 #endif
 }
 
-// Mouse positions mapped into the picture, so the black bars clamp to its edges. The letterbox is worked
-// out in integers: a float scale puts some pixel edges a hair below the exact boundary.
+// OpenWindow's failures, with the phrase OpenFailure gives.
+int Failed(const char* what, const char* detail) {
+    std::snprintf(Window.failure, sizeof Window.failure, "%s: %s", what, detail);
+    return -1;
+}
+int NoDisplay() {
+#if defined(_WIN32)
+    std::snprintf(Window.failure, sizeof Window.failure, "no display found");
+#else
+    const char* display = std::getenv("DISPLAY");
+    if (display != nullptr && *display != '\0') {
+        std::snprintf(Window.failure, sizeof Window.failure,
+                      "no display found at DISPLAY=%s: VORNALIS needs an X11 or Wayland desktop", display);
+    } else {
+        std::snprintf(Window.failure, sizeof Window.failure,
+                      "no display found (DISPLAY is not set): VORNALIS needs an X11 or Wayland desktop");
+    }
+#endif
+    return 0;
+}
+
+// SDL finds no video device both where there is no display and where the process could not reach one for
+// want of file descriptors or memory; those are told apart here. Reaching a display holds a few files open
+// at once (the connection, the authority file, a library being loaded), which the probe takes too.
+int InitFailed() {
+    constexpr const char* What = "the window could not be opened";
+#if defined(__linux__)
+    constexpr int FilesToReachADisplay = 4;
+    int probes[FilesToReachADisplay];
+    int opened = 0;
+    int error = 0;
+    for (; opened < FilesToReachADisplay; ++opened) {
+        probes[opened] = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (probes[opened] < 0) {
+            error = errno;
+            break;
+        }
+    }
+    for (int i = 0; i < opened; ++i) close(probes[i]);
+    if (error == EMFILE || error == ENFILE) return Failed(What, std::strerror(error));
+#endif
+    constexpr std::size_t Headroom = std::size_t{8} << 20;
+    void* memory = std::malloc(Headroom);
+    if (memory == nullptr) return Failed(What, std::strerror(ENOMEM));
+    std::free(memory);
+    if (std::strcmp(SDL_GetError(), "Out of memory") == 0) return Failed(What, std::strerror(ENOMEM));
+    return NoDisplay();
+}
+
+// The window --window asks for: the picture times the largest whole number that the desktop's free area
+// holds with the window's frame, centred on the display; the reader may resize it.
+SDL_Window* CreateDesktopWindow(const char* title, int display, int width, int height) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 && SDL_GetDisplayBounds(display, &usable) != 0)
+        return nullptr;
+    int scale = std::max(1, std::min(usable.w / width, usable.h / height));
+    SDL_Window* window =
+        SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                         width * scale, height * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr || scale == 1) return window;
+    // The frame is known only once the window manager has framed the window, if there is one to do it.
+    constexpr int FrameWaitSteps = 20;
+    constexpr Uint32 FrameWaitStepMs = 10;
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    bool framed = false;
+    for (int step = 0; step < FrameWaitSteps && !framed; ++step) {
+        SDL_PumpEvents();
+        framed = SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0;
+        if (!framed) SDL_Delay(FrameWaitStepMs);
+    }
+    if (framed && (width * scale + left + right > usable.w || height * scale + top + bottom > usable.h)) {
+        --scale;
+        SDL_SetWindowSize(window, width * scale, height * scale);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    }
+    return window;
+}
+
+// Mouse positions mapped into the picture, as the web page maps them.
 void ReadPointer() {
     int windowX = 0;
     int windowY = 0;
@@ -97,16 +185,13 @@ void ReadPointer() {
     SDL_GetWindowSize(Window.window, &pointsWide, &pointsHigh);
     SDL_GetWindowSizeInPixels(Window.window, &pixelsWide, &pixelsHigh);
     if (pointsWide <= 0 || pointsHigh <= 0 || pixelsWide <= 0 || pixelsHigh <= 0) return;
-    const long long pixelX = static_cast<long long>(windowX) * pixelsWide / pointsWide;
-    const long long pixelY = static_cast<long long>(windowY) * pixelsHigh / pointsHigh;
-    const SDL_Rect shown = sdl::ShownRect(pixelsWide, pixelsHigh);
-    // From the centre of the screen pixel, as the picture is scaled.
-    const auto toPicture = [](long long at, long long start, long long extent, int size) {
-        if (at < start) return 0;
-        return static_cast<int>(std::min<long long>((2 * (at - start) + 1) * size / (2 * extent), size - 1));
-    };
-    Window.mouseX = toPicture(pixelX, shown.x, shown.w, Window.width);
-    Window.mouseY = toPicture(pixelY, shown.y, shown.h, Window.height);
+    const platform::Fit shown = platform::FitPicture(Window.width, Window.height, pixelsWide, pixelsHigh);
+    if (shown.width <= 0 || shown.height <= 0) return;
+    const platform::PicturePoint at = platform::PicturePointAt(
+        shown, Window.width, Window.height, static_cast<long long>(windowX) * pixelsWide / pointsWide,
+        static_cast<long long>(windowY) * pixelsHigh / pointsHigh);
+    Window.mouseX = at.x;
+    Window.mouseY = at.y;
 }
 
 void HandleEvents() {
@@ -165,7 +250,7 @@ int DisplayUnderPointer() {
 void FollowDisplay() {
 #if defined(__linux__)
     constexpr int CheckEvery = 30;
-    if (++Window.presents % CheckEvery != 0) return;
+    if (Window.windowed || ++Window.presents % CheckEvery != 0) return;
     SDL_Rect display;
     if (!sdl::X11MonitorBounds(Window.window, display)) return;
     SDL_Rect window;
@@ -200,9 +285,9 @@ void SetCloseEndsProgram(int closeEnds) {
 }
 
 void ConfigureDisplay(int askFullScreen, int windowed) {
-    // Nothing is ever asked, and the window is always full screen.
+    // Nothing is ever asked.
     static_cast<void>(askFullScreen);
-    static_cast<void>(windowed);
+    Window.windowed = windowed != 0;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 }
@@ -213,25 +298,36 @@ int OpenWindow(const char* title, int width, int height) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, VideoDrivers());
     QuietenSoundLibrary();
     SDL_SetMainReady();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_GetNumVideoDisplays() < 1) return 0;
+    Window.failure[0] = '\0';
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return InitFailed();
+    if (SDL_GetNumVideoDisplays() < 1) return NoDisplay();
+    constexpr const char* What = "the window could not be opened";
     const int display = DisplayUnderPointer();
     SDL_DisplayMode mode;
     SDL_Rect bounds;
-    if (SDL_GetDesktopDisplayMode(display, &mode) != 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return 0;
+    if (SDL_GetDesktopDisplayMode(display, &mode) != 0 || SDL_GetDisplayBounds(display, &bounds) != 0)
+        return Failed(What, SDL_GetError());
     if (mode.refresh_rate > 0) Window.refreshPeriod = std::chrono::microseconds(1000000 / mode.refresh_rate);
     Window.width = width;
     Window.height = height;
-    // Made as large as the display from its corner: where no window manager puts it full screen, it still
-    // covers the display, as the picture drawn for it does. High-DPI: a scaled desktop must not blur it.
-    Window.window = SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h,
-                                     SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (Window.window == nullptr) return 0;
+    // Full screen, made as large as the display from its corner: where no window manager puts it full
+    // screen, it still covers the display, as the picture drawn for it does. High-DPI: a scaled desktop
+    // must not blur it.
+    Window.window = Window.windowed ? CreateDesktopWindow(title, display, width, height)
+                                    : SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h,
+                                                       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (Window.window == nullptr) return Failed(What, SDL_GetError());
     sdl::SetWindowIcon(Window.window);
-    if (!sdl::OpenPresenter(Window.window, width, height)) return 0;
+    if (!sdl::OpenPresenter(Window.window, width, height)) return Failed("no picture can be shown", SDL_GetError());
+#if defined(__linux__)
+    sdl::X11EndWhenTheDisplayCloses(Window.window);
+#endif
     SDL_ShowCursor(SDL_DISABLE);
     Window.lastPresent = Clock::now();
     return 1;
 }
+
+const char* OpenFailure() { return Window.failure; }
 
 int Present(const std::uint32_t* pixels) {
     FollowDisplay();

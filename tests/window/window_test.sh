@@ -126,7 +126,7 @@ eventually() {
 }
 
 # Panel points that nothing the program draws covers, at multiples of 5 so the scaled mapping is exact.
-points=(5 5 795 595 10 300 790 300 400 590 150 30 650 20 600 160 255 100 520 160)
+points=(5 5 795 595 10 300 790 300 400 590 150 40 650 20 600 160 255 100 520 160)
 interface_shown() { [ "$("$x11" pixels "${points[@]}")" = "$("$x11" bmp "$background" "${points[@]}")" ]; }
 
 
@@ -152,14 +152,132 @@ run_interface() {
 
 case "$case_name" in
 NoDisplay)
-    start=$(date +%s%N)
-    timeout 20 env -u DISPLAY -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-0 "$vornalis" >"$work/out" 2>&1
+    # One line on stderr says so, whether no display is named or the one named is not there.
+    for named in unset :59; do
+        start=$(date +%s%N)
+        if [ $named = unset ]; then
+            timeout 20 env -u DISPLAY -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-0 "$vornalis" >"$work/out" 2>"$work/err"
+            status=$?
+            want="vornalis: no display found (DISPLAY is not set): VORNALIS needs an X11 or Wayland desktop"
+        else
+            timeout 20 env -u WAYLAND_DISPLAY DISPLAY=$named "$vornalis" >"$work/out" 2>"$work/err"
+            status=$?
+            want="vornalis: no display found at DISPLAY=$named: VORNALIS needs an X11 or Wayland desktop"
+        fi
+        took=$((($(date +%s%N) - start) / 1000000))
+        [ $status = 124 ] && fail "still waiting for a display after 20 s"
+        [ $status = 255 ] || fail "exit status $status without a display, not -1"
+        [ -s "$work/out" ] && fail "printed on stdout: $(cat "$work/out")"
+        [ "$(cat "$work/err")" = "$want" ] || fail "said '$(cat "$work/err")', not '$want'"
+        echo "no display ($named): status -1 after $took ms"
+    done
+    ;;
+CommandLine)
+    # The help, the version and a usage error print without opening a display, and a wrong command line
+    # ends before one is looked for.
+    [ -n "${VORNALIS_VERSION:-}" ] || fail "no VORNALIS_VERSION given"
+    quiet() { timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY "$vornalis" "$@" >"$work/out" 2>"$work/err"; }
+    quiet --help
     status=$?
-    took=$((($(date +%s%N) - start) / 1000000))
-    [ $status = 124 ] && fail "still waiting for a display after 20 s"
-    [ $status = 255 ] || fail "exit status $status without a display, not -1"
-    [ -s "$work/out" ] && fail "printed: $(cat "$work/out")"
-    echo "no display: status -1 after $took ms"
+    [ $status = 0 ] || fail "--help ended with status $status"
+    [ -s "$work/err" ] && fail "--help wrote on stderr: $(cat "$work/err")"
+    [ "$(head -n 1 "$work/out")" = "Usage: vornalis [--window] [--page N]" ] || fail "--help printed: $(head -n 3 "$work/out")"
+    cp "$work/out" "$work/help"
+    quiet --version
+    status=$?
+    [ $status = 0 ] || fail "--version ended with status $status"
+    [ "$(head -n 1 "$work/out")" = "vornalis $VORNALIS_VERSION, the ${VORNALIS_ISSUE:-} issue" ] ||
+        fail "--version printed: $(head -n 1 "$work/out")"
+    for wrong in --fullscreen "--page 13" "--page" "--window=1" "extra"; do
+        # shellcheck disable=SC2086 # each case is its words
+        DISPLAY=:59 quiet $wrong
+        status=$?
+        [ $status = 2 ] || fail "'$wrong' ended with status $status, not 2"
+        [ -s "$work/out" ] && fail "'$wrong' printed on stdout: $(cat "$work/out")"
+        [ "$(tail -n +2 "$work/err")" = "$(cat "$work/help")" ] || fail "'$wrong' did not show the usage after its line"
+        head -n 1 "$work/err" | grep -q '^vornalis: ' || fail "'$wrong' said: $(head -n 1 "$work/err")"
+    done
+    echo "--help: $(wc -l <"$work/help") lines; --version: $(head -n 1 "$work/out")"
+    ;;
+Windowed)
+    # --window: a window of 800 x 600 times the largest whole number the desktop holds, the interface
+    # in it, never refitted to the display, and Escape still ends it.
+    # 1610 x 1220 would hold 1600 x 1200, but not with the window manager's frame.
+    for case in "1700 1300 2" "1700 1300 2 wm" "1610 1220 1 wm" "1024 768 1" "2600 1900 3"; do
+        read -r wide high scale wm <<<"$case"
+        start_display "$wide" "$high" ${wm:+"$wm"}
+        start_program "$vornalis" --window
+        size="$((800 * scale))x$((600 * scale))"
+        window_size() { xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p'; }
+        [ "$(window_size)" = "$size" ] || fail "the window is $(window_size) on $wide x $high, not $size"
+        xdotool mousemove $((wide / 2)) $((high / 2)) click 1
+        # The picture, scale times as large, from the window's corner.
+        read -r left top < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { print x, $NF }')
+        in_window() {
+            local x y
+            while [ $# -ge 2 ]; do
+                x=$1 y=$2
+                shift 2
+                [ "$("$x11" pixels $((left + x * scale)) $((top + y * scale)))" = "$("$x11" bmp "$background" "$x" "$y")" ] || return 1
+            done
+        }
+        eventually 20 in_window "${points[@]}" || fail "no interface in the window on $wide x $high"
+        sleep 1
+        [ "$(window_size)" = "$size" ] || fail "the window became $(window_size) on $wide x $high"
+        press_escape
+        exit_status $pid 5
+        [ "$status" = 0 ] || fail "Escape gave exit status $status in a window"
+        echo "$wide x $high${wm:+ with a window manager}: a window of $size"
+        for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+        wait 2>/dev/null
+        pids=()
+    done
+    ;;
+OpenOnPage)
+    # --page N: once the splash has gone the page is N's, its text as the scripted platform draws it.
+    start_display 800 600
+    start_program "$vornalis" --page 7
+    xdotool mousemove 780 590 click 1
+    page7=$(preview_text 7)
+    shows_page7() { [ "$(text)" = "$page7" ]; }
+    eventually 10 shows_page7 || fail "page 7's text is not what the program showed"
+    # Every control glows as the interface becomes live, and fades.
+    unmarked() { ! marked "$@"; }
+    eventually 10 unmarked 156 66 || fail "page 1's button is marked"
+    marked 623 85 || fail "no mark on page 7's button"
+    press_escape
+    exit_status $pid 5
+    [ "$status" = 0 ] || fail "Escape gave exit status $status"
+    ;;
+DisplayClosed)
+    # The X server goes away under the program: one line, and the status kept for it, at once.
+    start_display 800 600
+    # shellcheck disable=SC2016 # the inner shell expands them
+    start_program sh -c 'exec "$0" 2>"$1"' "$vornalis" "$work/err"
+    xdotool mousemove 400 300 click 1
+    expect_pixels plain "${points[@]}"
+    gone=$DISPLAY
+    kill "${pids[0]}"
+    exit_status $pid 10
+    [ "$status" = 3 ] || fail "the display's end gave status $status, not 3"
+    [ "$(cat "$work/err")" = "vornalis: the display $gone closed" ] || fail "said: $(head -c 400 "$work/err")"
+    ;;
+TooFewFiles)
+    # No descriptor left to reach the display with is not the display missing.
+    start_display 800 600
+    (
+        exec >"$work/out" 2>"$work/err"
+        for fd in /proc/"$BASHPID"/fd/*; do
+            fd=${fd##*/}
+            [ "$fd" -gt 2 ] && eval "exec $fd>&-"
+        done
+        ulimit -n 4
+        exec "$vornalis"
+    )
+    status=$?
+    [ $status = 1 ] || fail "status $status with one free descriptor, not 1: $(cat "$work/err")"
+    [ "$(cat "$work/err")" = "vornalis: the window could not be opened: Too many open files" ] ||
+        fail "said: $(cat "$work/err")"
     ;;
 PlainScreen)
     start_display 800 600
