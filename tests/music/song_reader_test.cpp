@@ -396,7 +396,7 @@ TEST(ModuleFile, ReadsBackWhatTheBuilderWrote) {
     EXPECT_EQ(peak, 127) << "samples are made to full scale";
 }
 
-TEST(ModuleFile, AModuleFromElsewhereIsCheckedBeforeItIsTaken) {
+TEST(ModuleFile, AModuleFromElsewhereIsCheckedWhereItLiesBeforeItIsTaken) {
     const std::vector<std::uint8_t> good = BuildModule(
         {"title T", "channels 2", "instrument s type=sine", "pattern p 4", "seq 1 s : C-4", "end", "order p"},
         Limits{});
@@ -410,14 +410,33 @@ TEST(ModuleFile, AModuleFromElsewhereIsCheckedBeforeItIsTaken) {
     version[58] = 0x03;
     std::vector<std::uint8_t> signature = good;
     signature[0] = 'e';
-    std::vector<std::uint8_t> orders = good;
-    orders[80] = 7;
+    // A header field set to a value no player takes.
+    auto with = [&](std::size_t at, int low, int high) {
+        std::vector<std::uint8_t> bytes = good;
+        bytes[at] = static_cast<std::uint8_t>(low);
+        bytes[at + 1] = static_cast<std::uint8_t>(high);
+        return bytes;
+    };
+    // The one sample's header lies just before its data, which ends the file.
+    const std::size_t sampleBytes = 2 * ReadXm(good).instruments.at(0).samples.at(0).data.size();
+    const std::size_t sampleHeader = good.size() - sampleBytes - 40;
+    std::vector<std::uint8_t> huge = with(sampleHeader, 0xFF, 0xFF);
+    huge[sampleHeader + 2] = huge[sampleHeader + 3] = 0xFF;
+    const std::string hugeAt = "at byte " + std::to_string(sampleHeader) + ": instrument 1's sample 1 claims " +
+                               "4294967295 bytes, more than the file holds";
     const Case cases[] = {
-        {"empty", {}, "the header runs past the end of the file"},
-        {"cut short", std::vector<std::uint8_t>(good.begin(), good.end() - 10), "sample data runs past the end"},
-        {"old version", version, "format version 1.3; save the module as XM 1.04"},
+        {"empty", {}, "at byte 0: the header runs past the end of the file"},
+        {"cut short", std::vector<std::uint8_t>(good.begin(), good.end() - 10),
+         "instrument 1's sample 1 claims 338 bytes, more than the file holds after its headers"},
+        {"old version", version, "at byte 58: format version 1.3; save the module as XM 1.04"},
         {"not a module", signature, "not an XM module"},
-        {"order beyond the patterns", orders, "the order list plays pattern 7 of 1"},
+        {"order beyond the patterns", with(80, 7, 0), "at byte 80: the order list plays pattern 7 of 1"},
+        {"no channels", with(68, 0, 0), "at byte 68: 0 channels"},
+        {"restart past a byte", with(66, 0, 1), "at byte 66: a restart position of 256"},
+        {"speed of 32", with(76, 32, 0), "at byte 76: a speed of 32 ticks a row; players take 1 to 31"},
+        {"tempo of 0", with(78, 0, 0), "at byte 78: a tempo of 0 BPM; players take 32 to 255"},
+        {"tempo of 256", with(78, 0, 1), "at byte 78: a tempo of 256 BPM"},
+        {"sample of four gigabytes", huge, hugeAt.c_str()},
     };
     for (const Case& c : cases) {
         try {
@@ -428,7 +447,7 @@ TEST(ModuleFile, AModuleFromElsewhereIsCheckedBeforeItIsTaken) {
         }
     }
     Limits small;
-    small.moduleBytes = 100;
+    small.trackerModuleBytes = 100;
     EXPECT_THROW(CheckModule(good, small), SongError);
 }
 

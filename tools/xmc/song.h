@@ -12,6 +12,12 @@ constexpr int MaxNote = 95;
 // The XM note byte of a key-off.
 constexpr int KeyOff = 97;
 
+// The speeds (ticks a row) and tempos a module may start at: players take no others.
+constexpr int MinSpeed = 1;
+constexpr int MaxSpeed = 31;
+constexpr int MinBpm = 32;
+constexpr int MaxBpm = 255;
+
 // The FastTracker 2 effects the reader writes of itself, by their numbers. No effect is stored as an
 // arpeggio of 00, which does nothing.
 constexpr int ArpeggioEffect = 0x0;
@@ -23,8 +29,10 @@ constexpr int VolumeSlideEffect = 0xA;
 
 // What one build may take. A source that asks for more is an error with its line, before the work is done.
 struct Limits {
-    // The largest module: headers, patterns and sample data.
+    // The largest module built from a song: headers, patterns and sample data.
     std::size_t moduleBytes = 1 << 20;
+    // The largest module made in a tracker, whose samples are recorded rather than made.
+    std::size_t trackerModuleBytes = 4 << 20;
     // Synthesis work over the whole song, in sample steps: every sample made, times the partials (voices,
     // harmonics, operators) that go into it.
     std::uint64_t synthesisSteps = std::uint64_t{1} << 27;

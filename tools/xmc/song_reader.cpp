@@ -64,9 +64,9 @@ private:
             if (!IsPlainText(rest)) Fail(line, "composer must be printable ASCII");
             song.composer = rest;
         } else if (keyword == "speed") {
-            song.speed = ParseInt(Single(words, line), 1, 31, line, "speed");
+            song.speed = ParseInt(Single(words, line), MinSpeed, MaxSpeed, line, "speed");
         } else if (keyword == "bpm") {
-            song.bpm = ParseInt(Single(words, line), 32, 255, line, "bpm");
+            song.bpm = ParseInt(Single(words, line), MinBpm, MaxBpm, line, "bpm");
         } else if (keyword == "channels") {
             if (!song.patterns.empty()) Fail(line, "channels must be set before the first pattern");
             song.channels = ParseInt(Single(words, line), 2, 32, line, "channels");
