@@ -257,6 +257,73 @@ TEST(SongReader, AChordWithoutRhythmSoundsOnceAndHolds) {
     EXPECT_EQ(moved, 1);
 }
 
+TEST(SongReader, AHeldPadVoiceGlidesToItsNextToneInsteadOfStrikingAgain) {
+    const Song song = Read({"pad 1,2,3 pad len=32 : Am C"});
+    for (int channel = 0; channel < 3; ++channel) {
+        const Cell& first = song.patterns[0].cells[static_cast<std::size_t>(channel)];
+        EXPECT_NE(first.instrument, 0) << "the first chord is struck";
+        const Cell& moved = song.patterns[0].cells[static_cast<std::size_t>(32 * song.channels + channel)];
+        if (moved.note == 0) continue;
+        EXPECT_EQ(moved.instrument, 0) << "a strike would start its envelope from silence";
+        EXPECT_EQ(moved.effect, TonePortamentoEffect);
+        EXPECT_EQ(moved.param, GlideParam);
+    }
+}
+
+// A song of patterns named by their letter: p holds a pad, q holds the same pad, r is empty, s holds a lead
+// to its end, t a kick.
+Song Sections(const std::string& order, const std::string& restart = "0", const std::string& drone = "no") {
+    return ReadSong({"title T", "channels 2", "instrument pad type=pad", "instrument lead type=saw drone=" + drone,
+                     "instrument kick type=kick", "pattern p 16", "pad 1 pad : C", "end", "pattern q 16",
+                     "pad 1 pad : G", "end", "pattern r 16", "end", "pattern s 16", "seq 2 lead : C-5:16", "end",
+                     "pattern t 16", "seq 2 kick : C-4:16", "end", "order " + order, "restart " + restart},
+                    Limits{});
+}
+
+const Cell& FirstCell(const Song& song, int pattern, int channel) {
+    return song.patterns[static_cast<std::size_t>(pattern)].cells[static_cast<std::size_t>(channel)];
+}
+
+TEST(SongReader, AHeldPadTiesIntoTheNextPatternOnlyWhereEveryPatternBeforeItLeavesItSounding) {
+    const struct {
+        const char* order;
+        const char* restart;
+        bool tied;
+    } cases[] = {
+        {"p q", "0", true},        // q always follows p, whose pad holds to its end
+        {"q p", "0", false},       // q opens the song: nothing sounds before it
+        {"p q r q", "0", false},   // once q follows r, which leaves nothing sounding
+        {"p q p q", "1", true},    // the loop back to q comes from q's own end
+        {"p q r", "1", false},     // the loop back to q comes from r
+    };
+    for (const auto& c : cases) {
+        const Song song = Sections(c.order, c.restart);
+        const Cell& first = FirstCell(song, 1, 0);
+        EXPECT_EQ(first.instrument == 0, c.tied) << c.order;
+        EXPECT_EQ(first.effect == TonePortamentoEffect, c.tied) << c.order;
+        EXPECT_NE(first.note, 0) << c.order;
+    }
+}
+
+TEST(SongReader, AHeldVoiceIsReleasedWhereItsSectionEndsUnlessItIsADrone) {
+    // s leaves the lead sounding into r: r's first row keys it off.
+    EXPECT_EQ(FirstCell(Sections("s r"), 2, 1).note, KeyOff);
+    // A drone rings on, and a drum ends by itself (a key-off would cut it dead).
+    EXPECT_EQ(FirstCell(Sections("s r", "0", "yes"), 2, 1).note, 0);
+    EXPECT_EQ(FirstCell(Sections("t r"), 2, 1).note, 0);
+    // Within a pattern, a line's last note ends with its length.
+    EXPECT_EQ(Strikes(Read({"seq 1 pad : C-4:8"}), 0)[8], KeyOff);
+}
+
+TEST(SongReader, APatternMayBeMarkedABreak) {
+    const Song song = ReadSong({"title T", "channels 2", "pattern a 4", "end", "pattern b 4 from=a kind=break", "end",
+                                "order a b"},
+                               Limits{});
+    EXPECT_FALSE(song.patterns[0].breakdown);
+    EXPECT_TRUE(song.patterns[1].breakdown);
+    EXPECT_EQ(ErrorOf({"title T", "channels 2", "pattern a 4 kind=drop", "end", "order a"}).line, 3);
+}
+
 TEST(SongReader, AWrittenRhythmStrikesWhereItSays) {
     const Song song = Read({"pad 1,2 pad len=16 rhythm=X...x... : C"});
     const std::vector<int> notes = Strikes(song, 0);
@@ -307,7 +374,7 @@ TEST(SongReader, ContinuedLinesAndCommentsReadAsOne) {
                                 "  D#4 # sharp", "pattern p 4", "seq 1 s : *a", "end", "order p"},
                                Limits{});
     EXPECT_EQ(song.title, "T");
-    EXPECT_EQ(Strikes(song, 0), (std::vector<int>{49, 52, 0, 0}));
+    EXPECT_EQ(Strikes(song, 0), (std::vector<int>{49, 52, KeyOff, 0})) << "the line's last note ends with its length";
 }
 
 // The highest harmonic with any weight in one cycle of a looped sample.

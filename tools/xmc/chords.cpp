@@ -225,13 +225,20 @@ void PlayChord(SongState& state, const ChordLine& chords, const ChordItem& item,
             }
             if (step != '.' && step != '-') {
                 sounding = true;
+                const bool held = chords.holds && mode.voiced && offset == 0;
                 // A held voice that keeps its tone into the next chord is tied, not struck again.
-                if (chords.holds && mode.voiced && previous.sounds && offset == 0 && voicing[v] == previous.voicing[v])
-                    continue;
-                cell.instrument = chords.instrument;
+                if (held && previous.sounds && voicing[v] == previous.voicing[v]) continue;
                 cell.volume =
                     std::isupper(static_cast<unsigned char>(step)) != 0 ? chords.volume : chords.volume * 3 / 4;
                 cell.note = mode.tone(tones, v, step, chords.line) + 1;
+                if (held && previous.sounds) {
+                    // One that moves glides to its new tone: struck again, its envelope would start from silence.
+                    cell.effect = TonePortamentoEffect;
+                    cell.param = GlideParam;
+                } else {
+                    cell.instrument = chords.instrument;
+                    cell.tie = held && row + offset == 0;
+                }
             }
             if (mode.arpeggio && sounding) {
                 cell.effect = ArpeggioEffect;

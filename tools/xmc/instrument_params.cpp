@@ -38,6 +38,8 @@ const ParamDef ParamTable[] = {
      "volume envelope points instead of adsr: up to 12, ticks from 0 rising, levels 0..64"},
     {Sounding, "sus", ParamKind::Integer, "", 0, 11, "", "point", "envelope sustain point (adsr sets its own)"},
     {Sounding, "envloop", ParamKind::List, "", 0, 11, "", "point,point", "envelope loop, first and last point"},
+    {Sounding, "drone", ParamKind::Choice, "no", 0, 0, "no|yes", "",
+     "a voice meant to hold: its notes are not released at a section's end and may sound longer than two bars"},
     {Sounding, "avib", ParamKind::List, "", 0, 255, "", "type,sweep,depth,rate",
      "auto-vibrato: type 0..3 (sine, square, ramp down, ramp up), sweep 0..255 ticks, depth 0..15, rate 0..63"},
 

@@ -26,6 +26,11 @@ constexpr int VibratoEffect = 0x4;
 constexpr int VibratoVolumeSlideEffect = 0x6;
 constexpr int SetPanningEffect = 0x8;
 constexpr int VolumeSlideEffect = 0xA;
+constexpr int SetVolumeEffect = 0xC;
+constexpr int ExtendedEffect = 0xE;  // its parameter's high digit names the effect: C is a note cut
+constexpr int KeyOffEffect = 0x14;
+// A tone portamento that reaches any note within a tick: a held voice changing its tone without a new strike.
+constexpr int GlideParam = 0xFF;
 
 // What one build may take. A source that asks for more is an error with its line, before the work is done.
 struct Limits {
@@ -46,12 +51,16 @@ struct Cell {
     int volume = -1;  // 0..64, or -1 for none
     int effect = -1;  // -1 for none
     int param = 0;
+    // A held pad voice's strike on a pattern's first row: tied over instead where every pattern before it in
+    // the order ends with the same instrument sounding on the channel.
+    bool tie = false;
 };
 
 struct Pattern {
     std::string name;
     int line = 0;
     int rows = 0;
+    bool breakdown = false;  // a break or breakdown, which the section after it outsounds
     std::vector<Cell> cells;  // row * channels + channel
 };
 
@@ -89,6 +98,10 @@ struct Instrument {
     int vibratoRate = 0;
 
     bool Has(const std::string& key) const { return params.count(key) != 0; }
+    // A voice meant to hold: its notes may sound past a section's end and for longer than two bars.
+    bool Drone() const { return Word("drone") == "yes"; }
+    // Its sample loops, so a note sounds until it is released (without, it ends by itself).
+    bool Holds() const;
     // The value written, or the parameter's default for this type.
     double Number(const std::string& key) const;
     std::vector<double> List(const std::string& key) const;

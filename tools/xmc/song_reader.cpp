@@ -10,6 +10,7 @@
 #include "drums.h"
 #include "instrument_reader.h"
 #include "params.h"
+#include "sections.h"
 #include "sequence.h"
 #include "song_state.h"
 #include "text.h"
@@ -105,7 +106,9 @@ private:
     void BeginPattern(const std::vector<std::string>& words, int line) {
         Song& song = state_.song;
         if (song.channels == 0) Fail(line, "set channels before the first pattern");
-        if (words.size() < 3 || words.size() > 4) Fail(line, "pattern needs: pattern NAME ROWS [from=OTHER]");
+        if (words.size() < 3 || words.size() > 5) {
+            Fail(line, "pattern needs: pattern NAME ROWS [from=OTHER] [kind=break]");
+        }
         if (patternIndex_.count(words[1]) != 0) Fail(line, "pattern '" + words[1] + "' defined twice");
         if (song.patterns.size() >= 256) Fail(line, "at most 256 patterns");
         Pattern pattern;
@@ -113,10 +116,13 @@ private:
         pattern.line = line;
         pattern.rows = ParseInt(words[2], 1, 256, line, "rows");
         pattern.cells.assign(static_cast<std::size_t>(pattern.rows * song.channels), Cell{});
-        if (words.size() == 4) {
-            Params params(words, 3, line);
-            const std::string source = params.Text("from", "");
-            params.Finish("pattern");
+        Params params(words, 3, line);
+        const std::string source = params.Text("from", "");
+        const std::string kind = params.Text("kind", "");
+        params.Finish("pattern");
+        if (!kind.empty() && kind != "break") Fail(line, "kind may only be break");
+        pattern.breakdown = kind == "break";
+        if (!source.empty()) {
             const auto found = patternIndex_.find(source);
             if (found == patternIndex_.end()) Fail(line, "undefined pattern '" + source + "'");
             const Pattern& other = song.patterns[static_cast<std::size_t>(found->second)];
@@ -209,6 +215,7 @@ private:
         if (song.restart >= static_cast<int>(song.order.size())) {
             Fail(restartLine_, "restart must point inside the order list");
         }
+        JoinSections(song);
     }
 
     const std::vector<std::string>& lines_;
