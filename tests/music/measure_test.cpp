@@ -92,4 +92,32 @@ TEST(Measure, ShareOfEnergyBelowAFrequency) {
     EXPECT_LT(ShareAbove(pair, 0.4), 1e-9);
 }
 
+TEST(Measure, ShortTermLoudnessAndItsRange) {
+    // 20 s at -20 LUFS, then 20 s at -30.
+    const Pcm steps = Join(Sine(997, 0.1, 20), Sine(997, 0.1 / std::sqrt(10.0), 20));
+    const std::vector<double> shortTerm = ShortTermLoudness(steps, Rate);
+    ASSERT_EQ(shortTerm.size(), 400u - 29u);
+    EXPECT_NEAR(shortTerm[0], -20.0, 0.02);
+    EXPECT_NEAR(shortTerm.back(), -30.0, 0.02);
+    EXPECT_NEAR(shortTerm[185], -20.0 + 10 * std::log10(0.55), 0.05) << "a window half over each";
+    // Half the values at each level: the 10th percentile on the low one, the 95th on the high one.
+    EXPECT_NEAR(LoudnessRange(shortTerm), 10.0, 0.05);
+    EXPECT_NEAR(LoudnessRange(ShortTermLoudness(Sine(997, 0.1, 10), Rate)), 0.0, 0.01);
+    // A part 30 LU down falls under the relative gate.
+    const Pcm gated = Join(Sine(997, 0.1, 20), Sine(997, 0.1 / std::sqrt(1000.0), 20));
+    EXPECT_LT(LoudnessRange(ShortTermLoudness(gated, Rate)), 8.0);
+}
+
+TEST(Measure, OctaveBandsAndCentroid) {
+    Pcm mix = Sine(31.5, 0.3, 4);
+    const Pcm high = Sine(16000, 0.3, 4);
+    for (std::size_t i = 0; i < mix.size(); ++i) mix[i] = static_cast<std::int16_t>(mix[i] + high[i]);
+    const Spectrum spectrum = StereoSpectrum(mix, Rate);
+    EXPECT_NEAR(OctaveDb(spectrum, 31.5), -3.01, 0.05);
+    EXPECT_NEAR(OctaveDb(spectrum, 16000), -3.01, 0.05);
+    EXPECT_LT(OctaveDb(spectrum, 1000), -90.0);
+    EXPECT_LT(BandDb(spectrum, 19500, 22050), -60.0);
+    EXPECT_NEAR(Centroid(spectrum), (31.5 + 16000) / 2, 20.0);
+}
+
 }  // namespace
