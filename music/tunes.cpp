@@ -18,12 +18,13 @@ void FillTuneModules() {
     for (int n = 1; n <= 4; ++n) {
         TuneTable[n].module = modules[n];
         TuneTable[n].size = static_cast<std::uint32_t>(sizes[n]);
+        TuneTable[n].gain = TuneGainTable[n];
     }
 }
 
 void PlayTune(int n) {
     XmStop();
-    if (n >= 1 && n <= 4) XmPlay(TuneTable[n].module, TuneTable[n].size);
+    if (n >= 1 && n <= 4) XmPlay(TuneTable[n].module, TuneTable[n].size, TuneTable[n].gain);
 }
 
 void StopMusic() { XmStop(); }

@@ -8,6 +8,7 @@ struct TuneEntry {
     const char* composer;
     const std::uint8_t* module;  // a complete XM file
     std::uint32_t size;
+    double gain;  // the factor its sound is scaled by, so that every tune plays equally loud
 };
 
 // Tunes 1..4; slot 0 is empty.
@@ -19,7 +20,7 @@ extern int MuteState;
 // Frames of pointer handling during which no mute or tune-tab click is taken, 0..15.
 extern int TuneCooldown;
 
-// Each tune's module bytes and their count.
+// Each tune's module bytes, their count and its gain.
 void FillTuneModules();
 // Stops the music, then plays tune n when n is 1..4.
 void PlayTune(int n);

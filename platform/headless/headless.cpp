@@ -186,7 +186,7 @@ TimeOfDay LocalTimeOfDay() {
 }  // namespace platform
 
 // The player only records what it is asked to play.
-void* XmPlay(const std::uint8_t* module, std::uint32_t size) {
+void* XmPlay(const std::uint8_t* module, std::uint32_t size, double /*gain*/) {
     headless::Log("XmPlay " + std::to_string(size));
     return const_cast<std::uint8_t*>(module);
 }

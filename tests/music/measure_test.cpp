@@ -1,6 +1,8 @@
 // The measurements the module checks rely on, against signals whose loudness, peak and spectrum are known.
 #include "measure.h"
 
+#include "tune_gains.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -118,6 +120,18 @@ TEST(Measure, OctaveBandsAndCentroid) {
     EXPECT_LT(OctaveDb(spectrum, 1000), -90.0);
     EXPECT_LT(BandDb(spectrum, 19500, 22050), -60.0);
     EXPECT_NEAR(Centroid(spectrum), (31.5 + 16000) / 2, 20.0);
+}
+
+TEST(TuneGains, AllPlayAtOneLoudnessTheTargetUnlessAPeakWouldPassTheCeiling) {
+    // Two quiet tunes with room to spare are raised to the target, a loud one lowered.
+    std::vector<double> gains = MatchGains({{-20.0, -8.0}, {-18.0, -6.0}, {-12.0, -2.0}});
+    EXPECT_NEAR(gains[0], 4.0, 1e-9);
+    EXPECT_NEAR(gains[1], 2.0, 1e-9);
+    EXPECT_NEAR(gains[2], -4.0, 1e-9);
+    // One whose peak leaves only 1 dB of headroom at -20 LUFS holds all of them at -19.
+    gains = MatchGains({{-20.0, -2.0}, {-16.0, -5.0}});
+    EXPECT_NEAR(gains[0], 1.0, 1e-9);
+    EXPECT_NEAR(gains[1], -3.0, 1e-9);
 }
 
 }  // namespace
