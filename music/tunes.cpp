@@ -7,6 +7,7 @@ TuneEntry TuneTable[5] = {};
 int CurrentTune = 1;
 int MuteState = 0;
 int TuneCooldown = 0;
+bool TuneUnheard = false;
 
 namespace {
 constexpr int ClickCooldown = 15;
@@ -24,7 +25,7 @@ void FillTuneModules() {
 
 void PlayTune(int n) {
     XmStop();
-    if (n >= 1 && n <= 4) XmPlay(TuneTable[n].module, TuneTable[n].size, TuneTable[n].gain);
+    TuneUnheard = n >= 1 && n <= 4 && XmPlay(TuneTable[n].module, TuneTable[n].size, TuneTable[n].gain) == nullptr;
 }
 
 void StopMusic() { XmStop(); }
@@ -59,4 +60,5 @@ void ResetMusicState() {
     CurrentTune = 1;
     MuteState = 0;
     TuneCooldown = 0;
+    TuneUnheard = false;
 }

@@ -19,6 +19,8 @@ extern int CurrentTune;
 extern int MuteState;
 // Frames of pointer handling during which no mute or tune-tab click is taken, 0..15.
 extern int TuneCooldown;
+// The player refused the tune last started (no sound output, a module it cannot play): nothing is heard.
+extern bool TuneUnheard;
 
 // Each tune's module bytes, their count and its gain.
 void FillTuneModules();

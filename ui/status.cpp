@@ -34,6 +34,8 @@ void DrawStatusWindow() {
     StatusLine(87, "MODULE PLAYING:", LabelTint);
     if (MuteState == 1) {
         StatusLine(101, "Sound is switched off.", ValueTint);
+    } else if (TuneUnheard) {
+        StatusLine(101, "This tune cannot be played.", ValueTint);
     } else {
         StatusLine(101, TuneTable[CurrentTune].title, ValueTint);
         StatusLine(114, "COMPOSED BY:", LabelTint);

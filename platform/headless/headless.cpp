@@ -22,6 +22,7 @@ struct ScriptEvent {
 
 struct HeadlessState {
     bool displayAvailable = true;
+    bool playerAvailable = true;
     bool counterAvailable = true;
     platform::TimeOfDay timeAtStart{12, 0, 0};
     int frameLimit = 1000000;
@@ -79,6 +80,8 @@ void Reset() {
 }
 
 void SetDisplayAvailable(bool available) { State.displayAvailable = available; }
+
+void SetPlayerAvailable(bool available) { State.playerAvailable = available; }
 void SetPerformanceCounterAvailable(bool available) { State.counterAvailable = available; }
 void SetTimeOfDay(platform::TimeOfDay time) { State.timeAtStart = time; }
 void SetFrameLimit(int frames) { State.frameLimit = frames; }
@@ -188,7 +191,7 @@ TimeOfDay LocalTimeOfDay() {
 // The player only records what it is asked to play.
 void* XmPlay(const std::uint8_t* module, std::uint32_t size, double /*gain*/) {
     headless::Log("XmPlay " + std::to_string(size));
-    return const_cast<std::uint8_t*>(module);
+    return headless::State.playerAvailable ? const_cast<std::uint8_t*>(module) : nullptr;
 }
 
 void XmStop() { headless::Log("XmStop"); }

@@ -29,6 +29,8 @@ struct FrameLimitExceeded : std::runtime_error {
 // A fresh platform: no script, clock at 0, the display can be opened, a counter exists, 12:00:00.
 void Reset();
 void SetDisplayAvailable(bool available);
+// Without a player, XmPlay plays nothing and returns null, as where no sound output opens.
+void SetPlayerAvailable(bool available);
 void SetPerformanceCounterAvailable(bool available);
 // The local time of day at clock 0; it advances with the virtual clock.
 void SetTimeOfDay(platform::TimeOfDay time);
