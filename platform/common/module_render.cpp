@@ -88,13 +88,15 @@ std::vector<ChannelState> ModuleRender::Channels() const {
     for (int c = 0; c < info.mod->chn; ++c) {
         const xmp_channel_info& ci = frame.channel_info[c];
         ChannelState state;
-        // libxmp counts notes from C-0 as 12 and leaves the channel's last one in place once it is silent.
-        state.note = ci.note >= 12 && ci.note < XMP_MAX_KEYS + 12 ? ci.note - 12 : -1;
+        // libxmp counts notes from C-0 as 12 (its events from 13) and leaves the channel's last note in
+        // place once it is silent; a glide keeps the note it started from, so the row's own note is taken.
+        state.newNote = frame.frame == 0 && ci.event.note > 0 && ci.event.note <= XMP_MAX_KEYS;
+        const int key = state.newNote ? ci.event.note - 1 : ci.note;
+        state.note = key >= 12 && key < XMP_MAX_KEYS + 12 ? key - 12 : -1;
         state.instrument = ci.instrument;
         state.sample = ci.sample;
         state.volume = ci.volume;
         state.position = static_cast<long>(ci.position);
-        state.newNote = frame.frame == 0 && ci.event.note > 0 && ci.event.note <= XMP_MAX_KEYS;
         channels.push_back(state);
     }
     return channels;
@@ -118,6 +120,7 @@ RenderPosition ModuleRender::Position() const {
     position.pattern = frame.pattern;
     position.row = frame.row;
     position.loops = frame.loop_count;
+    position.bpm = frame.bpm;
     position.milliseconds = frame.time;
     position.totalMilliseconds = frame.total_time;
     return position;
@@ -135,6 +138,9 @@ ModuleFacts ModuleRender::Facts() const {
     facts.channels = mod.chn;
     facts.patterns = mod.pat;
     for (int i = 0; i < mod.ins; ++i) {
+        std::string names = mod.xxi[i].name;
+        for (int s = 0; s < mod.xxi[i].nsm; ++s) names += std::string(" ") + mod.xxs[mod.xxi[i].sub[s].sid].name;
+        facts.instrumentNames.push_back(names);
         std::vector<DecodedSample> samples;
         for (int s = 0; s < mod.xxi[i].nsm; ++s) {
             const xmp_sample& sample = mod.xxs[mod.xxi[i].sub[s].sid];

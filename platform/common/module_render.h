@@ -21,6 +21,7 @@ struct RenderPosition {
     int pattern = 0;
     int row = 0;
     int loops = 0;  // passes through the order list completed
+    int bpm = 0;
     int milliseconds = 0;
     int totalMilliseconds = 0;  // one pass, as libxmp estimates it
 };
@@ -33,7 +34,7 @@ struct DecodedSample {
 
 // What one channel plays in the tick just rendered.
 struct ChannelState {
-    int note = -1;        // semitones from C-0, or -1 when none
+    int note = -1;        // semitones from C-0, or -1 when none; after a glide, the note glided to
     int instrument = -1;  // from 0
     int sample = -1;      // DecodedSample::id
     int volume = 0;       // 0..64, the envelope, fade and volumes applied
@@ -49,6 +50,7 @@ struct ModuleFacts {
     int channels = 0;
     int patterns = 0;
     std::vector<std::vector<DecodedSample>> samples;  // of each instrument
+    std::vector<std::string> instrumentNames;         // each with its samples' names after it
 };
 
 // One module at a time, from its first row, looping at its restart position.

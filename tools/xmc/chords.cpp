@@ -250,6 +250,18 @@ void PlayChord(SongState& state, const ChordLine& chords, const ChordItem& item,
     previous.sounds = !item.rest && sounding;
 }
 
+// The chord now sounding over an item's rows, in place of what was written there before; a rest sounds none.
+void RecordChord(std::vector<ChordSpan>& spans, const ChordItem& item, int row) {
+    const int end = row + item.length;
+    spans.erase(std::remove_if(spans.begin(), spans.end(),
+                               [&](const ChordSpan& span) { return span.row < end && span.row + span.rows > row; }),
+                spans.end());
+    if (item.rest) return;
+    ChordSpan span{row, item.length, item.name, {item.chord.bass % 12}};
+    for (int interval : item.chord.intervals) span.tones.push_back((item.chord.root + interval) % 12);
+    spans.push_back(span);
+}
+
 }  // namespace
 
 const ChordMode* FindChordMode(const std::string& keyword) {
@@ -279,8 +291,17 @@ void ReadChords(SongState& state, const ChordMode& mode, const std::vector<int>&
         Fail(line, "rhythm for " + keyword + " may only use '" + mode.allowed + "'");
     }
     Previous previous;
+    Pattern& pattern = state.Current();
+    const bool bed = holds && mode.voiced;
+    if (bed) {
+        for (int channel : channels)
+            if (std::find(pattern.bedChannels.begin(), pattern.bedChannels.end(), channel) == pattern.bedChannels.end())
+                pattern.bedChannels.push_back(channel);
+    }
     for (const ChordItem& item : ParseChordList(tokens, length, line)) {
         PlayChord(state, chords, item, row, previous);
+        RecordChord(pattern.chords, item, row);
+        if (bed && item.rest) pattern.bedRests.push_back(ChordSpan{row, item.length, "r", {}});
         row += item.length;
     }
     for (int channel : channels) state.Cursor(channel) = std::min(row, state.Current().rows);

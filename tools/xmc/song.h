@@ -56,12 +56,25 @@ struct Cell {
     bool tie = false;
 };
 
+// A chord a chord command sounds over some rows, as its name was written and as pitch classes.
+struct ChordSpan {
+    int row = 0;
+    int rows = 0;
+    std::string name;
+    std::vector<int> tones;  // 0..11 from C, the bass among them
+};
+
 struct Pattern {
     std::string name;
     int line = 0;
     int rows = 0;
     bool breakdown = false;  // a break or breakdown, which the section after it outsounds
     std::vector<Cell> cells;  // row * channels + channel
+    // What the pattern's harmony is, row by row: the chord command written last over a row names it.
+    std::vector<ChordSpan> chords;
+    // The channels a held pad plays on, and the rows where its chords rest.
+    std::vector<int> bedChannels;
+    std::vector<ChordSpan> bedRests;
 };
 
 struct Envelope {

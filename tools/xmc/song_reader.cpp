@@ -130,6 +130,9 @@ private:
                 Fail(line, "pattern '" + source + "' has " + std::to_string(other.rows) + " rows, not " + words[2]);
             }
             pattern.cells = other.cells;
+            pattern.chords = other.chords;
+            pattern.bedChannels = other.bedChannels;
+            pattern.bedRests = other.bedRests;
         }
         state_.cursor.assign(static_cast<std::size_t>(song.channels), 0);
         patternIndex_[pattern.name] = static_cast<int>(song.patterns.size());
