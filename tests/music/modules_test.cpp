@@ -412,8 +412,7 @@ TEST_P(BuiltInTune, DrumsAreSixteenBitAtFullBandwidth) {
         const std::string name = tune.module.instruments[i].name;
         const double rate = PlaybackRate(sample, 49);
         EXPECT_TRUE(sample.sixteenBit) << name;
-        EXPECT_GE(rate, 31900.0) << name;
-        EXPECT_LE(rate, 44200.0) << name;
+        EXPECT_NEAR(rate, 44100.0, 100.0) << name << ": every sample plays at the output's rate";
         const double high = ShareAbove(SignalOf(sample), 11000.0 / rate);
         if (type == "hat") {
             EXPECT_GT(high, 0.25) << name << ": share above 11 kHz";

@@ -85,6 +85,9 @@ const ParamDef ParamTable[] = {
 
     // Drums play as made at C-4; their rate is the sample rate.
     {Drums, "rate", ParamKind::Number, "44100", 4000, 96000, "", "Hz", "sample rate, heard at C-4"},
+    {Drums, "air", ParamKind::Number, "13000", 1000, 48000, "", "Hz",
+     "where the sound rolls off, 24 dB an octave: the hiss above it is none a listener wants (at half rate= or "
+     "over, none)"},
     {"kick", "len", ParamKind::Number, "0.5", 0.02, 4, "", "s", "sample length"},
     {"kick", "f0", ParamKind::Number, "200", 20, 2000, "", "Hz", "pitch at the strike"},
     {"kick", "f1", ParamKind::Number, "50", 20, 2000, "", "Hz", "pitch it falls to"},
