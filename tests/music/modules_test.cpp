@@ -415,7 +415,9 @@ TEST_P(BuiltInTune, DrumsAreSixteenBitAtFullBandwidth) {
         EXPECT_NEAR(rate, 44100.0, 100.0) << name << ": every sample plays at the output's rate";
         const double high = ShareAbove(SignalOf(sample), 11000.0 / rate);
         if (type == "hat") {
-            EXPECT_GT(high, 0.25) << name << ": share above 11 kHz";
+            // Bright, but without the hiss at the top of the band that no listener wants.
+            EXPECT_GT(high, 0.1) << name << ": share above 11 kHz";
+            EXPECT_LT(ShareAbove(SignalOf(sample), 19500.0 / rate), 0.01) << name << ": share above 19.5 kHz";
         }
         if (type == "snare") {
             EXPECT_GT(high, 0.02) << name << ": share above 11 kHz";
