@@ -26,7 +26,9 @@ const ParamDef ParamTable[] = {
     // The XM instrument around every sample.
     {Sounding, "vol", ParamKind::Hex, "40", 0, 64, "", "hex", "sample volume, as in a pattern's volume column (40 is full)"},
     {Sounding, "pan", ParamKind::Hex, "80", 0, 255, "", "hex", "sample panning, 00 left, 80 centre, FF right"},
-    {Sounding, "fade", ParamKind::Integer, "0", 0, 4095, "", "per tick", "volume fadeout after key-off (0 holds)"},
+    {Sounding, "fade", ParamKind::Integer, "0", 0, 4095, "", "per tick",
+     "volume fadeout after key-off (0 holds); an envelope without a sustain point takes 4095 unless given, so a "
+     "key-off still ends the note"},
     {Sounding, "bits", ParamKind::Choice, "16", 0, 0, "8|16", "bits", "sample resolution in the module"},
     {Sounding, "loop", ParamKind::Choice, "", 0, 0, "none|forward|pingpong", "",
      "sample loop; by default waves and pads loop forward, fm loops its tail, plucks and drums play once"},

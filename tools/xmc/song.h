@@ -29,6 +29,8 @@ constexpr int VolumeSlideEffect = 0xA;
 constexpr int SetVolumeEffect = 0xC;
 constexpr int ExtendedEffect = 0xE;  // its parameter's high digit names the effect: C is a note cut
 constexpr int KeyOffEffect = 0x14;
+// The fadeout an instrument whose envelope has no sustain point takes unless it sets one: gone in 16 ticks.
+constexpr int ReleaseFade = 4095;
 // A tone portamento that reaches any note within a tick: a held voice changing its tone without a new strike.
 constexpr int GlideParam = 0xFF;
 
