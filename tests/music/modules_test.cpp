@@ -503,10 +503,12 @@ const Instrument& InstrumentOf(const Tune& tune, int number) {
 // Seconds a beat lasts at a tempo (four rows at speed 6).
 double Beat(int bpm) { return 60.0 / bpm; }
 
-// The chord that sounds from a time on: its pattern's chord over the row, where the row's tick falls.
+// The harmony from a time on, where a chord command changes chord: every tone the chord commands sound
+// over that row.
 struct HeardChord {
     double start = 0.0;
-    const ChordSpan* span = nullptr;
+    std::string name;
+    std::vector<int> tones;
 };
 
 std::vector<HeardChord> ChordsHeard(const Tune& tune, const Hearing& heard) {
@@ -519,12 +521,21 @@ std::vector<HeardChord> ChordsHeard(const Tune& tune, const Hearing& heard) {
         row = tick.row;
         const Pattern& pattern =
             tune.song.patterns[static_cast<std::size_t>(tune.song.order[static_cast<std::size_t>(order)])];
+        HeardChord chord{static_cast<double>(tick.frame) / RenderRate, "", {}};
+        bool changes = false;
         for (const ChordSpan& span : pattern.chords) {
-            if (span.row != row) continue;
-            chords.push_back({static_cast<double>(tick.frame) / RenderRate, &span});
+            if (span.row > row || span.row + span.rows <= row) continue;
+            changes = changes || span.row == row;
+            chord.name += (chord.name.empty() ? "" : "/") + span.name;
+            chord.tones.insert(chord.tones.end(), span.tones.begin(), span.tones.end());
         }
+        if (changes) chords.push_back(chord);
     }
     return chords;
+}
+
+bool Pitched(const Instrument& inst) {
+    return inst.type != "kick" && inst.type != "snare" && inst.type != "hat" && inst.type != "noise";
 }
 
 TEST_P(BuiltInTune, NoNoteHangsOnOverTwoBarsOrIntoAChordItClashesWith) {
@@ -545,13 +556,13 @@ TEST_P(BuiltInTune, NoNoteHangsOnOverTwoBarsOrIntoAChordItClashesWith) {
         // A note held on over a change of chord, a semitone from one of its tones, for a beat or more.
         const int pitch = note.note % 12;
         for (const HeardChord& chord : chords) {
-            if (chord.start <= note.start + 0.01 || chord.start + Beat(note.bpm) > note.end) continue;
-            const std::vector<int>& tones = chord.span->tones;
+            if (!Pitched(inst) || chord.start <= note.start + 0.01 || chord.start + Beat(note.bpm) > note.end) continue;
+            const std::vector<int>& tones = chord.tones;
             auto has = [&](int tone) { return std::find(tones.begin(), tones.end(), (tone + 12) % 12) != tones.end(); };
             if (has(pitch) || (!has(pitch + 1) && !has(pitch - 1))) continue;
             if (++clashing <= 5) {
                 ADD_FAILURE() << "tune " << tune.number << ": " << NoteName(note.note) << " of '" << inst.name
-                              << "' from " << Clock(note.start) << " sounds on into " << chord.span->name << " at "
+                              << "' from " << Clock(note.start) << " sounds on into " << chord.name << " at "
                               << Clock(chord.start) << " until " << Clock(note.end);
             }
         }

@@ -250,14 +250,16 @@ void PlayChord(SongState& state, const ChordLine& chords, const ChordItem& item,
     previous.sounds = !item.rest && sounding;
 }
 
-// The chord now sounding over an item's rows, in place of what was written there before; a rest sounds none.
-void RecordChord(std::vector<ChordSpan>& spans, const ChordItem& item, int row) {
+// The chord a command now sounds over an item's rows, in place of what it wrote there before; a rest sounds none.
+void RecordChord(std::vector<ChordSpan>& spans, const ChordItem& item, int row, int channel) {
     const int end = row + item.length;
     spans.erase(std::remove_if(spans.begin(), spans.end(),
-                               [&](const ChordSpan& span) { return span.row < end && span.row + span.rows > row; }),
+                               [&](const ChordSpan& span) {
+                                   return span.channel == channel && span.row < end && span.row + span.rows > row;
+                               }),
                 spans.end());
     if (item.rest) return;
-    ChordSpan span{row, item.length, item.name, {item.chord.bass % 12}};
+    ChordSpan span{row, item.length, channel, item.name, {item.chord.bass % 12}};
     for (int interval : item.chord.intervals) span.tones.push_back((item.chord.root + interval) % 12);
     spans.push_back(span);
 }
@@ -300,8 +302,8 @@ void ReadChords(SongState& state, const ChordMode& mode, const std::vector<int>&
     }
     for (const ChordItem& item : ParseChordList(tokens, length, line)) {
         PlayChord(state, chords, item, row, previous);
-        RecordChord(pattern.chords, item, row);
-        if (bed && item.rest) pattern.bedRests.push_back(ChordSpan{row, item.length, "r", {}});
+        RecordChord(pattern.chords, item, row, channels[0]);
+        if (bed && item.rest) pattern.bedRests.push_back(ChordSpan{row, item.length, channels[0], "r", {}});
         row += item.length;
     }
     for (int channel : channels) state.Cursor(channel) = std::min(row, state.Current().rows);

@@ -62,6 +62,7 @@ struct Cell {
 struct ChordSpan {
     int row = 0;
     int rows = 0;
+    int channel = 0;  // the command's first
     std::string name;
     std::vector<int> tones;  // 0..11 from C, the bass among them
 };
@@ -72,7 +73,7 @@ struct Pattern {
     int rows = 0;
     bool breakdown = false;  // a break or breakdown, which the section after it outsounds
     std::vector<Cell> cells;  // row * channels + channel
-    // What the pattern's harmony is, row by row: the chord command written last over a row names it.
+    // The pattern's harmony: the chords every chord command sounds, each command's last over its rows.
     std::vector<ChordSpan> chords;
     // The channels a held pad plays on, and the rows where its chords rest.
     std::vector<int> bedChannels;
