@@ -128,10 +128,10 @@ TEST(TuneGains, AllPlayAtOneLoudnessTheTargetUnlessAPeakWouldPassTheCeiling) {
     EXPECT_NEAR(gains[0], 4.0, 1e-9);
     EXPECT_NEAR(gains[1], 2.0, 1e-9);
     EXPECT_NEAR(gains[2], -4.0, 1e-9);
-    // One whose peak leaves only 1 dB of headroom at -20 LUFS holds all of them at -19.
+    // One whose peak leaves only 1 dB of headroom at -20 LUFS holds all of them at -19, less the margin.
     gains = MatchGains({{-20.0, -2.0}, {-16.0, -5.0}});
-    EXPECT_NEAR(gains[0], 1.0, 1e-9);
-    EXPECT_NEAR(gains[1], -3.0, 1e-9);
+    EXPECT_NEAR(gains[0], 1.0 - PeakMarginDb, 1e-9);
+    EXPECT_NEAR(gains[1], -3.0 - PeakMarginDb, 1e-9);
 }
 
 }  // namespace

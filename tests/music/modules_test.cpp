@@ -212,7 +212,14 @@ TEST_P(BuiltInTune, SamplesDecodeAlikeInBothReaders) {
         ASSERT_EQ(facts.samples[i].size(), ours.size()) << "instrument " << i + 1;
         for (std::size_t s = 0; s < ours.size(); ++s) {
             EXPECT_EQ(facts.samples[i][s].sixteenBit, ours[s].sixteenBit) << "instrument " << i + 1;
-            EXPECT_EQ(facts.samples[i][s].points, ours[s].data) << "instrument " << i + 1;
+            // Past a loop's end nothing is heard, and libxmp keeps its own copy of the loop's start there.
+            const std::vector<int>& theirs = facts.samples[i][s].points;
+            const std::size_t heard =
+                ours[s].loopType != 0 ? ours[s].loopStart + ours[s].loopLength : ours[s].data.size();
+            ASSERT_EQ(theirs.size(), ours[s].data.size()) << "instrument " << i + 1;
+            EXPECT_TRUE(std::equal(ours[s].data.begin(), ours[s].data.begin() + static_cast<std::ptrdiff_t>(heard),
+                                   theirs.begin()))
+                << "instrument " << i + 1;
         }
     }
 }

@@ -5,8 +5,10 @@
 
 // The loudness every tune is brought to, unless a tune's peak would pass the ceiling on the way.
 constexpr double TargetLufs = -16.0;
-// The highest true peak a tune may reach at its gain.
+// The highest true peak a tune may reach at its gain, and the room left under it for the rounding of the
+// scaled sound to 16 bits.
 constexpr double PeakCeilingDb = -1.0;
+constexpr double PeakMarginDb = 0.1;
 
 struct TuneLevel {
     double lufs = 0.0;    // integrated loudness as the program renders it
