@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/layout.h"
 #include "hearing.h"
 #include "measure.h"
 #include "platform/common/module_render.h"
@@ -713,11 +714,11 @@ TEST_P(BuiltInTune, KicksAndHatsAccentWithThreeLevelsOrMore) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tunes, BuiltInTune, ::testing::Values(1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(Tunes, BuiltInTune, ::testing::Range(1, TuneCount + 1));
 
 TEST(BuiltInTunes, AtTheirGainsAllPlayWithinOneLuAndUnderTheCeiling) {
     std::vector<double> levels;
-    for (int n = 1; n <= 4; ++n) {
+    for (int n = 1; n <= TuneCount; ++n) {
         const Tune tune = LoadTune(n);
         const Pcm pcm = Listen(tune.bytes, tune.gain).pcm;
         levels.push_back(IntegratedLoudness(pcm, RenderRate));

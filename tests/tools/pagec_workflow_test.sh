@@ -34,7 +34,7 @@ touch input.bin
 "$embed" input.bin embedded.cpp Bytes || fail "embed failed again"
 [ "$(stamp embedded.cpp)" = "$oldStamp" ] || fail "embed rewrote a source that did not change"
 printf 'other bytes\n' >input.bin
-"$embed" input.bin embedded.cpp Bytes && [ "$(stamp embedded.cpp)" != "$oldStamp" ] || fail "embed kept a stale source"
+{ "$embed" input.bin embedded.cpp Bytes && [ "$(stamp embedded.cpp)" != "$oldStamp" ]; } || fail "embed kept a stale source"
 
 # A draft lets failed checks through; the normal build and --check stop on them.
 sed -i 's/^@monthly-chart$/@monthly-chart\n@check month Beta | position 1/' issue/pages/02-monthly-chart.txt

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "gfx/layout.h"
 #include "names.h"
 #include "page_files.h"
+#include "pages/markup.h"
 #include "ticker_text.h"
 
 namespace {
@@ -94,14 +96,15 @@ TEST(PageSource, ErrorsNameTheLineAndStopTheBuild) {
 TEST(PageSource, NearMissesWarnAndShowAsText) {
     struct Case {
         std::string line;
-        const char* message;
+        std::string message;
     };
+    const std::string LastRule = "rules are <H1> to <H" + std::to_string(RuleKindCount) + ">";
     const Case cases[] = {{"<red>", "wrong case"},
                           {" <RED>", "spaces around it"},
                           {"<GREEN> ", "spaces around it"},
                           {"<end>", "wrong case"},
-                          {"<H0>", "rules are <H1> to <H13>"},
-                          {"<H14>", "rules are <H1> to <H13>"},
+                          {"<H0>", LastRule},
+                          {"<H" + std::to_string(RuleKindCount + 1) + ">", LastRule},
                           {"<h5>", "wrong case"},
                           {Long80 + " ", "an 81st character, a space"}};
     for (const Case& c : cases) {
@@ -319,7 +322,7 @@ TEST(NamesAndTunes, GetTheErrorsOfPageTextAtTheirLines) {
     };
     for (const Case& c : names) {
         std::vector<std::string> lines = {"1 | One", "2 | Two", c.line};
-        for (int page = 4; page <= 12; ++page) lines.push_back(std::to_string(page) + " | P");
+        for (int page = 4; page <= PageCount; ++page) lines.push_back(std::to_string(page) + " | P");
         if (c.line[0] != '3' || c.line[1] != ' ') lines.push_back("3 | Three");
         Diagnostics d;
         ParsePageNames("page-names.txt", lines, d);
@@ -327,7 +330,7 @@ TEST(NamesAndTunes, GetTheErrorsOfPageTextAtTheirLines) {
     }
     Diagnostics d;
     std::vector<std::string> lines = {"1 | Monthly Aperçu."};
-    for (int page = 2; page <= 12; ++page) lines.push_back(std::to_string(page) + " | P");
+    for (int page = 2; page <= PageCount; ++page) lines.push_back(std::to_string(page) + " | P");
     EXPECT_EQ(ParsePageNames("page-names.txt", lines, d)[1], "Monthly Aper\x87u.");
     EXPECT_TRUE(d.entries.empty());
 

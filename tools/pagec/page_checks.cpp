@@ -52,7 +52,9 @@ void WarnNearMiss(const std::string& file, int at, const std::string& line, Diag
             file, at,
             "'" + Cp437ToUtf8(line) + "' has " + why + " and shows as text; tags are whole lines, in capitals");
     } else if (IsRuleTag(upper, number)) {
-        diagnostics.Warn(file, at, "'" + Cp437ToUtf8(trimmed) + "' shows as text; rules are <H1> to <H13>");
+        diagnostics.Warn(
+            file, at,
+            "'" + Cp437ToUtf8(trimmed) + "' shows as text; rules are <H1> to <H" + std::to_string(RuleKindCount) + ">");
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/cp437.h"
+#include "gfx/layout.h"
 
 bool ExpandMarker(const std::string& marker, const IssueData& issue, const Charts& charts,
                   std::vector<std::string>& out, std::string& problem, std::string& failedCheck) {
@@ -37,8 +38,8 @@ bool ExpandMarker(const std::string& marker, const IssueData& issue, const Chart
                           MonthName(ledger.issueMonth);
         out = GroupStatsLines(ledger, rules, argument);
     } else if (name == "@tune") {
-        if (argument.size() != 1 || argument[0] < '1' || argument[0] > '4') {
-            problem = "'@tune' takes a tune number from 1 to 4";
+        if (argument.size() != 1 || argument[0] < '1' || argument[0] - '0' > TuneCount) {
+            problem = "'@tune' takes a tune number from 1 to " + std::to_string(TuneCount);
             return false;
         }
         const Tune& tune = issue.tunes[static_cast<std::size_t>(argument[0] - '1')];
