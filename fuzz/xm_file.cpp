@@ -10,7 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> bytes(data, data + size);
     try {
         CheckModule(bytes, Limits{});
-    } catch (const SongError&) {
-    }
+    } catch (const SongError&) {}
     return 0;
 }

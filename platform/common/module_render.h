@@ -34,11 +34,11 @@ struct DecodedSample {
 
 // What one channel plays in the tick just rendered.
 struct ChannelState {
-    int note = -1;        // semitones from C-0, or -1 when none; after a glide, the note glided to
-    int instrument = -1;  // from 0
-    int sample = -1;      // DecodedSample::id
-    int volume = 0;       // 0..64, the envelope, fade and volumes applied
-    long position = 0;    // in the sample's points
+    int note = -1;         // semitones from C-0, or -1 when none; after a glide, the note glided to
+    int instrument = -1;   // from 0
+    int sample = -1;       // DecodedSample::id
+    int volume = 0;        // 0..64, the envelope, fade and volumes applied
+    long position = 0;     // in the sample's points
     bool newNote = false;  // the row just started gives the channel a note: struck, or glided to
 };
 

@@ -71,7 +71,8 @@ Hearing Listen(const std::vector<std::uint8_t>& module, double gain, const Heard
                 if (state.note >= 0) {
                     sounding.active = true;
                     sounding.peakDb = -200.0;
-                    sounding.note = HeardNote{static_cast<int>(c), state.instrument + 1, state.note, now, now, 0, at.bpm};
+                    sounding.note =
+                        HeardNote{static_cast<int>(c), state.instrument + 1, state.note, now, now, 0, at.bpm};
                 }
             }
             if (!sounding.active) continue;

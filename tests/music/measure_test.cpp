@@ -1,12 +1,12 @@
 // The measurements the module checks rely on, against signals whose loudness, peak and spectrum are known.
 #include "measure.h"
 
-#include "tune_gains.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+
+#include "tune_gains.h"
 
 namespace {
 

@@ -627,15 +627,18 @@ TEST_P(BuiltInTune, PadBedsHoldWithinASectionExceptAtAWrittenRest) {
     for (int order = 0; order < tune.module.orders; ++order) {
         if (patternAt(order).bedChannels.empty()) continue;
         const std::size_t first = static_cast<std::size_t>(starts[static_cast<std::size_t>(order)] * 20) + 1;
-        const std::size_t last = std::min(levels.size(), static_cast<std::size_t>(starts[static_cast<std::size_t>(order) + 1] * 20));
+        const std::size_t last =
+            std::min(levels.size(), static_cast<std::size_t>(starts[static_cast<std::size_t>(order) + 1] * 20));
         for (std::size_t i = first; i < last; ++i) {
             const double at = static_cast<double>(i) / 20;
             if (std::any_of(rests.begin(), rests.end(), [&](const auto& r) { return at >= r.first && at < r.second; }))
                 continue;
-            const double before = *std::max_element(levels.begin() + static_cast<std::ptrdiff_t>(i > first + Around ? i - Around : first),
-                                                     levels.begin() + static_cast<std::ptrdiff_t>(i + 1));
-            const double after = *std::max_element(levels.begin() + static_cast<std::ptrdiff_t>(i),
-                                                    levels.begin() + static_cast<std::ptrdiff_t>(std::min(last, i + Around)));
+            const double before =
+                *std::max_element(levels.begin() + static_cast<std::ptrdiff_t>(i > first + Around ? i - Around : first),
+                                  levels.begin() + static_cast<std::ptrdiff_t>(i + 1));
+            const double after =
+                *std::max_element(levels.begin() + static_cast<std::ptrdiff_t>(i),
+                                  levels.begin() + static_cast<std::ptrdiff_t>(std::min(last, i + Around)));
             if (std::min(before, after) < -60.0 || levels[i] > std::min(before, after) - BedDipDb) continue;
             if (++dips <= 5) {
                 ADD_FAILURE() << "tune " << tune.number << ": the pad bed falls to " << levels[i] << " dB at "

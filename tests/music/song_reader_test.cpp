@@ -273,10 +273,27 @@ TEST(SongReader, AHeldPadVoiceGlidesToItsNextToneInsteadOfStrikingAgain) {
 // A song of patterns named by their letter: p holds a pad, q holds the same pad, r is empty, s holds a lead
 // to its end, t a kick.
 Song Sections(const std::string& order, const std::string& restart = "0", const std::string& drone = "no") {
-    return ReadSong({"title T", "channels 2", "instrument pad type=pad", "instrument lead type=saw drone=" + drone,
-                     "instrument kick type=kick", "pattern p 16", "pad 1 pad : C", "end", "pattern q 16",
-                     "pad 1 pad : G", "end", "pattern r 16", "end", "pattern s 16", "seq 2 lead : C-5:16", "end",
-                     "pattern t 16", "seq 2 kick : C-4:16", "end", "order " + order, "restart " + restart},
+    return ReadSong({"title T",
+                     "channels 2",
+                     "instrument pad type=pad",
+                     "instrument lead type=saw drone=" + drone,
+                     "instrument kick type=kick",
+                     "pattern p 16",
+                     "pad 1 pad : C",
+                     "end",
+                     "pattern q 16",
+                     "pad 1 pad : G",
+                     "end",
+                     "pattern r 16",
+                     "end",
+                     "pattern s 16",
+                     "seq 2 lead : C-5:16",
+                     "end",
+                     "pattern t 16",
+                     "seq 2 kick : C-4:16",
+                     "end",
+                     "order " + order,
+                     "restart " + restart},
                     Limits{});
 }
 
@@ -290,11 +307,11 @@ TEST(SongReader, AHeldPadTiesIntoTheNextPatternOnlyWhereEveryPatternBeforeItLeav
         const char* restart;
         bool tied;
     } cases[] = {
-        {"p q", "0", true},        // q always follows p, whose pad holds to its end
-        {"q p", "0", false},       // q opens the song: nothing sounds before it
-        {"p q r q", "0", false},   // once q follows r, which leaves nothing sounding
-        {"p q p q", "1", true},    // the loop back to q comes from q's own end
-        {"p q r", "1", false},     // the loop back to q comes from r
+        {"p q", "0", true},       // q always follows p, whose pad holds to its end
+        {"q p", "0", false},      // q opens the song: nothing sounds before it
+        {"p q r q", "0", false},  // once q follows r, which leaves nothing sounding
+        {"p q p q", "1", true},   // the loop back to q comes from q's own end
+        {"p q r", "1", false},    // the loop back to q comes from r
     };
     for (const auto& c : cases) {
         const Song song = Sections(c.order, c.restart);
@@ -316,9 +333,8 @@ TEST(SongReader, AHeldVoiceIsReleasedWhereItsSectionEndsUnlessItIsADrone) {
 }
 
 TEST(SongReader, APatternMayBeMarkedABreak) {
-    const Song song = ReadSong({"title T", "channels 2", "pattern a 4", "end", "pattern b 4 from=a kind=break", "end",
-                                "order a b"},
-                               Limits{});
+    const Song song = ReadSong(
+        {"title T", "channels 2", "pattern a 4", "end", "pattern b 4 from=a kind=break", "end", "order a b"}, Limits{});
     EXPECT_FALSE(song.patterns[0].breakdown);
     EXPECT_TRUE(song.patterns[1].breakdown);
     EXPECT_EQ(ErrorOf({"title T", "channels 2", "pattern a 4 kind=drop", "end", "order a"}).line, 3);

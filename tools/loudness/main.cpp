@@ -14,8 +14,8 @@
 #include "common/diagnostics.h"
 #include "common/write_if_changed.h"
 #include "measure.h"
-#include "names.h"
 #include "platform/common/module_render.h"
+#include "tools/pagec/names.h"
 #include "tune_gains.h"
 
 namespace {
@@ -81,8 +81,9 @@ int main(int argc, char** argv) {
     }
     if (failed) return 1;
     const std::vector<double> gains = MatchGains(levels);
-    std::string table = "// Made by tools/loudness from the built modules.\n#include \"music/embedded_tunes.h\"\n\n"
-                        "const double TuneGainTable[] = {1.0";
+    std::string table =
+        "// Made by tools/loudness from the built modules.\n#include \"music/embedded_tunes.h\"\n\n"
+        "const double TuneGainTable[] = {1.0";
     std::string lines;
     for (std::size_t t = 0; t < gains.size(); ++t) {
         char line[160];

@@ -41,7 +41,8 @@ void JoinSections(Song& song) {
     // What every pattern leaves sounding, taken before any first row changes.
     std::vector<std::vector<int>> ends(song.patterns.size(), std::vector<int>(channels, 0));
     for (std::size_t p = 0; p < song.patterns.size(); ++p)
-        for (std::size_t c = 0; c < channels; ++c) ends[p][c] = SoundingAtEnd(song, song.patterns[p], static_cast<int>(c));
+        for (std::size_t c = 0; c < channels; ++c)
+            ends[p][c] = SoundingAtEnd(song, song.patterns[p], static_cast<int>(c));
     // The patterns each one follows, wherever it plays; -1 is the song's start, where nothing sounds.
     std::vector<std::vector<int>> before(song.patterns.size());
     for (std::size_t i = 0; i < orders; ++i) {

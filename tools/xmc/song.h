@@ -71,7 +71,7 @@ struct Pattern {
     std::string name;
     int line = 0;
     int rows = 0;
-    bool breakdown = false;  // a break or breakdown, which the section after it outsounds
+    bool breakdown = false;   // a break or breakdown, which the section after it outsounds
     std::vector<Cell> cells;  // row * channels + channel
     // The pattern's harmony: the chords every chord command sounds, each command's last over its rows.
     std::vector<ChordSpan> chords;

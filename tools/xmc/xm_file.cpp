@@ -238,8 +238,8 @@ XmModule ReadXm(const std::vector<std::uint8_t>& bytes) {
                  std::to_string(MinSpeed) + " to " + std::to_string(MaxSpeed));
     module.bpm = in.U16(head);
     if (module.bpm < MinBpm || module.bpm > MaxBpm)
-        in.Fault("a tempo of " + std::to_string(module.bpm) + " BPM; players take " + std::to_string(MinBpm) +
-                 " to " + std::to_string(MaxBpm));
+        in.Fault("a tempo of " + std::to_string(module.bpm) + " BPM; players take " + std::to_string(MinBpm) + " to " +
+                 std::to_string(MaxBpm));
     for (int i = 0; i < module.orders; ++i) {
         module.order.push_back(in.U8(head));
         if (module.order.back() >= patterns)
