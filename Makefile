@@ -69,7 +69,7 @@ TUNE ?= 1
 listen: configure
 	@case "$(TUNE)" in [1-4]) ;; *) echo "listen: TUNE is 1, 2, 3 or 4" >&2; exit 2;; esac
 	cmake --build $(BUILD) --target vornalis-listen tune$(TUNE)
-	$(BUILD)/platform/vornalis-listen $(BUILD)/generated/tune$(TUNE).xm
+	$(BUILD)/platform/vornalis-listen $(BUILD)/generated/tune$(TUNE).xm $$(sed -n $(TUNE)p $(BUILD)/generated/tune-gains.txt)
 
 font-sheet: build
 	cmake --build $(BUILD) --target font-sheet
