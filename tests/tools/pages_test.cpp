@@ -224,9 +224,9 @@ TEST(PageSource, MonthMarkersSayTheIssuesMonthBeforeLengthsAreCounted) {
     const Outcome misspelt = Compile({"", " {Issue month} and {ISSUE_MONTH} and {issue  month }", "<END>"});
     EXPECT_EQ(Lines(misspelt.diagnostics),
               (std::vector<std::string>{
-                  "2: '{Issue month}' is not a month marker; write {ISSUE MONTH}, {Issue Month} or {issue month}",
-                  "2: '{ISSUE_MONTH}' is not a month marker; write {ISSUE MONTH}, {Issue Month} or {issue month}",
-                  "2: '{issue  month }' is not a month marker; write {ISSUE MONTH}, {Issue Month} or {issue month}"}));
+                  "2: '{Issue month}' is not a marker; write {ISSUE MONTH}, {Issue Month} or {issue month}",
+                  "2: '{ISSUE_MONTH}' is not a marker; write {ISSUE MONTH}, {Issue Month} or {issue month}",
+                  "2: '{issue  month }' is not a marker; write {ISSUE MONTH}, {Issue Month} or {issue month}"}));
 }
 
 TEST(PageSource, WarnsOfAMonthTypedByHandBesideTheIssuesYear) {
@@ -379,7 +379,7 @@ TEST(TickerSource, ChecksTheTextAsTheProgramJoinsIt) {
         {{"{Y}start", "{W}line start", "line end {C}", "between {R}{W} blanks", "end{G}"}, {}},
         {{"a {Issue Month} b, {ISSUE MONTH}"}, {}},
         {{"a {Issue month} b"},
-         {"1: '{Issue month}' is not a month marker; write {ISSUE MONTH}, {Issue Month} or {issue month}"}},
+         {"1: '{Issue month}' is not a marker; write {ISSUE MONTH}, {Issue Month} or {issue month}"}},
         {{"the December 2026 ticker"},
          {"1: warning: 'December 2026' is the issue's month typed by hand; write {Issue Month}"}},
     };

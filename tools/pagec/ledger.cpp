@@ -125,7 +125,9 @@ bool SplitVersion(const std::string& title, std::string& name, std::vector<int>&
 
 }  // namespace
 
-std::string MonthName(int month) { return std::string(MonthNameTable[month % 12]) + " " + std::to_string(month / 12); }
+std::string MonthName(int month) { return MonthNameAlone(month) + " " + std::to_string(month / 12); }
+
+std::string MonthNameAlone(int month) { return MonthNameTable[month % 12]; }
 
 const ReleaseKind* Rules::Kind(const std::string& kind) const {
     for (const ReleaseKind& k : kinds)

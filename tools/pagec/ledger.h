@@ -94,6 +94,8 @@ std::vector<std::string> RejectRulesLines(const Rules& rules);
 std::vector<std::string> ListingRulesLines(const Rules& rules);
 // "December 2026".
 std::string MonthName(int month);
+// "December".
+std::string MonthNameAlone(int month);
 // The month of "YYYY-MM" from FirstYear on; false when it is not one.
 bool ParseMonth(const std::string& text, int& month);
 bool HasReleaseInIssueMonth(const Ledger& ledger, const std::string& group);

@@ -24,12 +24,6 @@ bool IsRuleTag(const std::string& text, int& number) {
 
 bool IsTag(const std::string& text) { return text == "<END>" || RuleOf(text.c_str()) != 0 || IsColourTag(text); }
 
-// Box-drawing characters of code page 437, between the shades and the blocks.
-bool IsBoxCharacter(char c) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    return u >= 0xB3 && u <= 0xDA;
-}
-
 // The corners that close a box on the right: ┐ ╗ ╖ ╕ at its top, ┘ ╝ ╜ ╛ at its bottom.
 bool IsTopRightCorner(char c) { return std::string("\xBF\xBB\xB7\xB8").find(c) != std::string::npos; }
 bool IsBottomRightCorner(char c) { return std::string("\xD9\xBC\xBD\xBE").find(c) != std::string::npos; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/cp437.h"
+#include "words.h"
 
 bool ExpandMarker(const std::string& marker, const IssueData& issue, const Charts& charts,
                   std::vector<std::string>& out, std::string& problem, std::string& failedCheck) {
@@ -79,7 +80,7 @@ void CheckFigures(const std::string& line, const Charts& charts, std::string& pr
                                    : field == "releases" ? std::to_string(row->releases)
                                                          : row->movement;
         if (actual != quoted && failedCheck.empty())
-            failedCheck = "the prose says " + Cp437ToUtf8(group) + "'s " + period + " " + field + " is " +
+            failedCheck = "the prose says " + Possessive(Cp437ToUtf8(group)) + " " + period + " " + field + " is " +
                           Cp437ToUtf8(quoted) + ", the chart says " + actual;
     }
 }

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "common/cp437.h"
-#include "month_text.h"
+#include "issue_markers.h"
 #include "page_checks.h"
 #include "page_markers.h"
 #include "source_text.h"
@@ -72,7 +72,7 @@ std::vector<PageLine> BuildPage(const std::string& file, const std::vector<std::
                     page.push_back({generated, at, line.substr(0, line.find(' '))});
         } else {
             WarnMonthByHand(file, at, line, issue.ledger.issueMonth, diagnostics);
-            ExpandMonth(file, at, line, issue.ledger.issueMonth, diagnostics);
+            ExpandIssueMarkers(file, at, line, {issue.ledger.issueMonth, issue.settings.number}, diagnostics);
             WarnNearMiss(file, at, line, diagnostics);
             page.push_back({line, at, ""});
         }
