@@ -131,6 +131,24 @@ TEST(PageSource, MarkersExpandToGeneratedLines) {
     EXPECT_EQ(outcome.page.back(), "<END>");
 }
 
+TEST(PageSource, TheLedgersTablesExpandAndAnUnknownGroupIsNamedWithTheNearOne) {
+    const Outcome outcome =
+        Compile({"", "@group-ledger Alpha", "@ledger-numbers", "@month-releases", "@month-numbers", "<END>"});
+    ASSERT_TRUE(outcome.diagnostics.entries.empty()) << Lines(outcome.diagnostics)[0];
+    ASSERT_EQ(outcome.page.size(), 2u + 9 + 11 + 1 + 4 + 1);
+    EXPECT_EQ(outcome.page[3], "  \xB3 In the ledger since .. December 2026" + std::string(29, ' ') + "\xB3");
+    EXPECT_EQ(outcome.page[12], "   \xB3 Releases in the ledger ........... 1" + std::string(25, ' ') + "\xB3");
+    EXPECT_EQ(outcome.page[22], "    1 Dec   Alpha                First                    demo");
+    EXPECT_EQ(outcome.page[24], "      \xB3 Demos ................... 1" + std::string(30, ' ') + "\xB3");
+    const Outcome misspelt = Compile({"", "@group-ledger Alpah", "@group-stats Alpah", "@group-ledger", "<END>"});
+    EXPECT_EQ(Lines(misspelt.diagnostics),
+              (std::vector<std::string>{
+                  "2: '@group-ledger': the ledger holds no release of 'Alpah'; did you mean 'Alpha'?",
+                  "3: check failed: group 'Alpah' has no release in the issue's month, December 2026; did you mean "
+                  "'Alpha'?",
+                  "4: '@group-ledger' takes a group's name"}));
+}
+
 TEST(PageSource, QuotedFiguresAreHeldAgainstTheCharts) {
     const Outcome right = Compile({"@check month Alpha | position 1 | points 20 | releases 1 | movement NEW", "<END>"});
     EXPECT_TRUE(right.diagnostics.entries.empty());
@@ -142,6 +160,7 @@ TEST(PageSource, QuotedFiguresAreHeldAgainstTheCharts) {
     const Case cases[] = {
         {"@check month Alpha | points 21", "the prose says Alpha's month points is 21, the chart says 20"},
         {"@check alltime Beta | position 1", "group 'Beta' is not in the alltime chart"},
+        {"@check alltime Alhpa | position 1", "group 'Alhpa' is not in the alltime chart; did you mean 'Alpha'?"},
         {"@check week Alpha | position 1", "expected '@check month|year|alltime"},
         {"@check year Alpha | rank 1", "unknown figure 'rank'"}};
     for (const Case& c : cases) {
@@ -151,6 +170,13 @@ TEST(PageSource, QuotedFiguresAreHeldAgainstTheCharts) {
         EXPECT_NE(wrong.diagnostics.entries[0].message.find(c.message), std::string::npos)
             << wrong.diagnostics.entries[0].message;
     }
+    IssueData dragons = SmallIssue();
+    Diagnostics d;
+    dragons.ledger = ParseLedger("ledger.txt", {"2026-12-01 | Chalk Dragons | demo | First"}, dragons.rules, d);
+    const Outcome possessive = Compile({"", "@check month Chalk Dragons | points 1", "<END>"}, dragons);
+    EXPECT_EQ(Lines(possessive.diagnostics),
+              std::vector<std::string>{
+                  "2: check failed: the prose says Chalk Dragons' month points is 1, the chart says 20"});
 }
 
 TEST(TickerSource, JoinsLinesWithOneSpaceAndRejectsUnknownCodes) {
