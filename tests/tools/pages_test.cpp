@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/cp437.h"
 #include "names.h"
 #include "page_files.h"
 #include "ticker_text.h"
@@ -96,14 +97,38 @@ TEST(PageSource, NearMissesWarnAndShowAsText) {
         std::string line;
         const char* message;
     };
-    const Case cases[] = {{"<red>", "wrong case"},
-                          {" <RED>", "spaces around it"},
-                          {"<GREEN> ", "spaces around it"},
-                          {"<end>", "wrong case"},
-                          {"<H0>", "rules are <H1> to <H13>"},
-                          {"<H14>", "rules are <H1> to <H13>"},
-                          {"<h5>", "wrong case"},
-                          {Long80 + " ", "an 81st character, a space"}};
+    const Case cases[] = {
+        {"<red>",
+         "'<red>' has letters in the wrong case and shows as text; tags are whole lines, written exactly: did "
+         "you mean <RED>?"},
+        {" <RED>", "' <RED>' has spaces around it and shows as text"},
+        {"<GREEN> ", "'<GREEN> ' has spaces around it and shows as text"},
+        {"<end>",
+         "has letters in the wrong case and shows as text; tags are whole lines, written exactly: did you "
+         "mean <END>?"},
+        {"<H0>", "'<H0>' shows as text; rules are <H1> to <H13>"},
+        {"<H14>", "'<H14>' shows as text; rules are <H1> to <H13>"},
+        {"<H1000>", "'<H1000>' shows as text; rules are <H1> to <H13>"},
+        {"<H99999999999>", "shows as text; rules are <H1> to <H13>"},
+        {"<h5>",
+         "has letters in the wrong case and shows as text; tags are whole lines, written exactly: did you mean "
+         "<H5>?"},
+        {"<H05>",
+         "has a number written otherwise and shows as text; tags are whole lines, written exactly: did you "
+         "mean <H5>?"},
+        {"<RED",
+         "'<RED' has no closing '>' and shows as text; tags are whole lines, written exactly: did you mean "
+         "<RED>?"},
+        {"RED>", "has no opening '<' and shows as text"},
+        {"</END>", "'</END>' has a '/' and shows as text; tags are whole lines, written exactly: did you mean <END>?"},
+        {"<<RED>>", "'<<RED>>' has its brackets doubled and shows as text"},
+        {"<RED>\xC2\xA0",
+         "has a no-break space and shows as text; tags are whole lines, written exactly: did you mean "
+         "<RED>?"},
+        {"\xC2\xA0<BLUE>", "has a no-break space and shows as text"},
+        {"<GR EY>", "has spaces inside it and shows as text"},
+        {" </cyan", "has spaces around it, a '/', no closing '>' and letters in the wrong case and shows as text"},
+        {Long80 + " ", "an 81st character, a space"}};
     for (const Case& c : cases) {
         const Outcome outcome = Compile({"", c.line, "<END>"});
         EXPECT_FALSE(outcome.diagnostics.HasErrors()) << c.line;
@@ -111,7 +136,11 @@ TEST(PageSource, NearMissesWarnAndShowAsText) {
         EXPECT_EQ(outcome.diagnostics.entries[0].line, 2);
         EXPECT_NE(outcome.diagnostics.entries[0].message.find(c.message), std::string::npos)
             << outcome.diagnostics.entries[0].message;
-        EXPECT_EQ(outcome.page[2], c.line) << "shown as text, unchanged";
+        EXPECT_EQ(Cp437ToUtf8(outcome.page[2]), c.line) << "shown as text, unchanged";
+    }
+    for (const char* text : {"<-- back to the start", "<3", "<Hi there>", "a <RED> inside text", "<H2O>", ">>>"}) {
+        const Outcome outcome = Compile({"", text, "<END>"});
+        EXPECT_TRUE(outcome.diagnostics.entries.empty()) << text << ": " << Lines(outcome.diagnostics)[0];
     }
 }
 
