@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "common/cp437.h"
+#include "issue_markers.h"
 #include "names.h"
 #include "page_files.h"
 #include "ticker_text.h"
@@ -282,6 +285,92 @@ TEST(PageSource, MonthMarkersSayTheIssuesMonthBeforeLengthsAreCounted) {
                   "2: '{Issue month}' is not a marker; write {ISSUE MONTH}, {Issue Month} or {issue month}",
                   "2: '{ISSUE_MONTH}' is not a marker; write {ISSUE MONTH}, {Issue Month} or {issue month}",
                   "2: '{issue  month }' is not a marker; write {ISSUE MONTH}, {Issue Month} or {issue month}"}));
+}
+
+// The small issue in a month, with a number.
+IssueData Numbered(int year, int month, int number) {
+    IssueData issue = IssueIn(year, month);
+    issue.settings.number = number;
+    return issue;
+}
+
+TEST(PageSource, TheIssuesMarkersSayItsFactsInTheCasingTheyAreWrittenIn) {
+    struct Case {
+        const char* marker;
+        const char* january;  // the January 2027 issue, number 2
+        const char* may;      // the May 2026 issue, number 121
+    };
+    const Case cases[] = {
+        {"{Issue Month}", "January 2027", "May 2026"},
+        {"{ISSUE MONTH NAME}", "JANUARY", "MAY"},
+        {"{issue month name}", "january", "may"},
+        {"{Previous Month}", "December 2026", "April 2026"},
+        {"{Previous Month Name}", "December", "April"},
+        {"{Issue Year}", "2027", "2026"},
+        {"{Issue Number}", "2", "121"},
+        {"{issue number in words}", "two", "one hundred and twenty-one"},
+        {"{Issue Number In Words}", "Two", "One hundred and twenty-one"},
+        {"{issue ordinal}", "second", "one hundred and twenty-first"},
+        {"{ISSUE ORDINAL}", "SECOND", "ONE HUNDRED AND TWENTY-FIRST"},
+        {"{Issue Ordinal}", "Second", "One hundred and twenty-first"},
+    };
+    for (const Case& c : cases) {
+        const Outcome january = Compile({"", std::string(" ") + c.marker + ".", "<END>"}, Numbered(2027, 1, 2));
+        EXPECT_TRUE(january.diagnostics.entries.empty()) << c.marker << ": " << Lines(january.diagnostics)[0];
+        EXPECT_EQ(january.page[2], std::string(" ") + c.january + ".");
+        const Outcome may = Compile({"", std::string(" ") + c.marker + ".", "<END>"}, Numbered(2026, 5, 121));
+        EXPECT_EQ(may.page[2], std::string(" ") + c.may + ".");
+    }
+    EXPECT_EQ(
+        Lines(Compile({"", " {Issue Ordinal} and {Issue Number}", "<END>"}, Numbered(2026, 12, 0)).diagnostics),
+        std::vector<std::string>{"2: the issue's number is not known: give it in issue.txt as a line 'number N'"});
+    EXPECT_EQ(Lines(Compile({"", " {Issue ordinal}", "<END>"}, Numbered(2026, 12, 1)).diagnostics),
+              std::vector<std::string>{
+                  "2: '{Issue ordinal}' is not a marker; write {ISSUE ORDINAL}, {Issue Ordinal} or {issue ordinal}"});
+    EXPECT_TRUE(Compile({"", " {Issue Monthly} {W} {not a marker}", "<END>"}).diagnostics.entries.empty())
+        << "braces around other words are text";
+}
+
+TEST(PageSource, AMarkerInABoxedLineKeepsTheBoxStraight) {
+    const std::vector<std::string> box = {"",
+                                          " \u250C\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500"
+                                          "\u2500\u2500\u2500\u2500\u2500\u2510",
+                                          " \u2502 {Issue Month}  \u2502",
+                                          " \u2502 fifteen chars  \u2502",
+                                          " \u2514\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500"
+                                          "\u2500\u2500\u2500\u2500\u2500\u2518",
+                                          "<END>"};
+    for (const int month : {5, 9, 12}) {
+        const Outcome outcome = Compile(box, IssueIn(2026, month));
+        EXPECT_TRUE(outcome.diagnostics.entries.empty()) << month << ": " << Lines(outcome.diagnostics)[0];
+        EXPECT_EQ(outcome.page[3].size(), 19u) << outcome.page[3];
+        EXPECT_EQ(outcome.page[3].back(), '\xB3');
+    }
+    EXPECT_EQ(Compile(box, IssueIn(2026, 5)).page[3], " \xB3 May 2026       \xB3");
+    EXPECT_EQ(Compile(box, IssueIn(2026, 9)).page[3], " \xB3 September 2026 \xB3");
+    const Outcome full =
+        Compile({"", " \u2502 {Issue Month} \u2502", " \u2502 fourteen chars \u2502", "<END>"}, IssueIn(2026, 9));
+    EXPECT_EQ(Lines(full.diagnostics),
+              std::vector<std::string>{
+                  "2: the markers' text leaves no space before the box's right edge in column 18; widen the box"});
+}
+
+// The README's table of markers is the table the issue compiler fills them in by, with the December 2026
+// issue's text.
+TEST(PageSource, TheReadmeNamesEveryMarkerWithWhatItSays) {
+    std::vector<std::string> readme;
+    ASSERT_TRUE(ReadLines(VORNALIS_SOURCE_DIR "/README.md", readme));
+    for (const IssueMarker& marker : IssueMarkerTable) {
+        std::string title = marker.words;
+        for (std::size_t i = 0; i < title.size(); ++i)
+            if (i == 0 || title[i - 1] == ' ') title[i] = static_cast<char>(std::toupper(title[i]));
+        const std::string text = marker.text({MonthIndex(2026, 12), 1});
+        const bool listed = std::any_of(readme.begin(), readme.end(), [&](const std::string& line) {
+            return line.rfind("| `{" + title + "}` |", 0) == 0 && line.size() > text.size() + 3 &&
+                   line.compare(line.size() - text.size() - 3, std::string::npos, " " + text + " |") == 0;
+        });
+        EXPECT_TRUE(listed) << "no README row '| `{" << title << "}` | ... | " << text << " |'";
+    }
 }
 
 TEST(PageSource, WarnsOfAMonthTypedByHandBesideTheIssuesYear) {
