@@ -9,6 +9,8 @@ WINDOWS_WINE ?= $(WINDOWS_BUILD)/wine
 WEB_BUILD ?= $(BUILD)-web
 WEB_DEPS ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/vornalis/web-deps
 WEB_PORT ?= 8000
+# The fuzz targets' build, with clang.
+FUZZ_BUILD ?= $(BUILD)-fuzz
 
 # DRAFT=1 builds the issue as a draft, its failed @check lines warnings (make proof DRAFT=1, make run DRAFT=1);
 # the next make without it builds the normal issue again, which stops on them.
@@ -25,36 +27,38 @@ test test-package bench soak windows-smoke: DEPS_GROUP = test
 test test-package bench soak windows-smoke: WITH_TESTS = ON
 
 .PHONY: run test test-package bench soak fuzz listen font-sheet preview proof new-issue deps configure build \
-	build-program install package windows windows-smoke web web-run clean distclean
+	build-program install uninstall package windows windows-smoke web web-run clean distclean
 
-# The program says nothing when it finds no display, so make does.
+# The program says for itself when it finds no display (status 255) or cannot run.
 run: build-program
-	@$(BUILD)/vornalis || { status=$$?; [ $$status != 255 ] || \
-		echo "make run: no display found$${DISPLAY:+ at DISPLAY=$$DISPLAY}: VORNALIS needs an X11 or Wayland desktop" >&2; \
-		exit $$status; }
+	@$(BUILD)/vornalis
 
 # Every test but the Debian package's in a bare Debian 12, which test-package runs. Where Emscripten is
 # installed, the web edition is built too, for its test in Chromium.
+# The tests skipped here are listed after the run, each with its reason.
 test: build
 	@! command -v emcc >/dev/null 2>&1 || $(MAKE) --no-print-directory web
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE package
+	@status=0; ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE package \
+		--output-junit $(abspath $(BUILD))/test-results.xml || status=$$?; \
+		tests/skipped.sh $(BUILD)/test-results.xml; exit $$status
 
-# The .deb installed into a bare Debian 12 made with debootstrap (as root, from Debian's mirror; cached in
-# ~/.cache/vornalis) and run there, and lintian.
+# (tools/install-deps package first.) The Debian packages built twice in a bare Debian 12 made with debootstrap (as root, from Debian's mirror;
+# cached in ~/.cache/vornalis) and compared, lintian, the .deb installed there, run, its autopkgtest, purged.
 test-package: build
+	@APT_LOG=$(BUILD)/install-deps.log tools/install-deps package
 	ctest --test-dir $(BUILD) --output-on-failure -L package
 
+# About half a minute; BENCH_LONG=1 runs each figure seven times over half a second of work.
 bench: build
-	$(BUILD)/bench/vornalis_bench
+	$(BUILD)/bench/vornalis_bench $(if $(filter-out 0,$(BENCH_LONG)),--long)
 
 soak: build
 	$(BUILD)/tests/vornalis_soak 1000000
 
 # Each reader of an editor's input under libFuzzer, FUZZ_SECONDS each.
-FUZZ_BUILD ?= $(BUILD)-fuzz
 FUZZ_SECONDS ?= 60
 fuzz:
-	tools/install-deps fuzz
+	@APT_LOG=$(BUILD)/install-deps.log tools/install-deps fuzz
 	@test -f $(FUZZ_BUILD)/build.ninja || CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja \
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNALIS_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) --target fuzz-targets
@@ -76,14 +80,15 @@ preview: build
 proof: build
 	cmake --build $(BUILD) --target proof
 
-# Makes MONTH (YYYY-MM) the issue's month in assets/issue/issue.txt and lists what needs new words.
+# Makes MONTH (YYYY-MM) the issue's month in assets/issue/issue.txt, moves its number on, and lists what needs
+# new words and the changelog entry to write on publishing.
 new-issue: configure
 	@test -n "$(MONTH)" || { echo "usage: make new-issue MONTH=YYYY-MM" >&2; exit 2; }
 	cmake --build $(BUILD) --target pagec
-	$(BUILD)/tools/pagec/pagec --new-issue assets/issue $(MONTH) packaging/releases.txt
+	$(BUILD)/tools/pagec/pagec --new-issue assets/issue $(MONTH) debian/changelog
 
 deps:
-	tools/install-deps $(DEPS_GROUP)
+	@APT_LOG=$(BUILD)/install-deps.log tools/install-deps $(DEPS_GROUP)
 
 configure: deps
 	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORNALIS_DRAFT=$(DRAFT_MODE) \
@@ -102,23 +107,34 @@ build: configure
 build-program: configure
 	@cmake --build $(BUILD) --target vornalis $(OR_ISSUE_SUMMARY)
 
-# The program, its desktop entry, icons, metainfo, man page and documentation under PREFIX, staged in DESTDIR.
+# The program, its desktop entry, icons, metainfo, man page, the issue as HTML and the documentation under
+# PREFIX, staged in DESTDIR.
 install: configure
 	cmake --build $(BUILD) --target vornalis icons package-files
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
 
-# In build/packages: vornalis_VERSION_amd64.deb, the source as vornalis-VERSION-source.tar.gz and, once
+# Removes what the last make install from this build tree put there (the same PREFIX and DESTDIR), and
+# the program's own folders once empty.
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "make uninstall: $(BUILD) has installed nothing" >&2; exit 1; }
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs -d '\n' rm -f --
+	@sed -n 's|^\(.*/vornalis\)/[^/]*$$|$(DESTDIR)\1|p' $(BUILD)/install_manifest.txt | sort -u | \
+		xargs -r -d '\n' rmdir --ignore-fail-on-non-empty --
+	rm $(BUILD)/install_manifest.txt
+
+# In build/packages, from the commit checked out (git archive): its source as vornalis-VERSION-source.tar.gz,
+# the Debian source package and, built by debian/, vornalis_VERSION_amd64.deb and its debug symbols; once
 # `make windows` has built the Windows program, vornalis-VERSION-windows-x64.zip.
 PACKAGES = $(abspath $(BUILD))/packages
 package: configure
-	cmake --build $(BUILD) --target vornalis icons package-files
-	cd $(BUILD) && cpack -B $(PACKAGES) && cpack -B $(PACKAGES) --config CPackSourceConfig.cmake
+	@APT_LOG=$(BUILD)/install-deps.log tools/install-deps package
+	packaging/debian-packages "$$(packaging/source-tarball . $(PACKAGES))" $(PACKAGES)
 	@if [ -f $(WINDOWS_BUILD)/CPackConfig.cmake ]; then \
 		cmake --build $(WINDOWS_BUILD) && cd $(WINDOWS_BUILD) && cpack -B $(PACKAGES); fi
 
 # vornalis.exe for 64-bit Windows, one static file; the build-time tools run from the native build.
 windows: configure
-	tools/install-deps windows
+	@APT_LOG=$(BUILD)/install-deps.log tools/install-deps windows
 	cmake --build $(BUILD) --target host-tools
 	tools/windows-deps $(WINDOWS_DEPS)
 	@test -f $(WINDOWS_BUILD)/build.ninja || cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -136,7 +152,7 @@ windows-smoke: windows
 # index.html, vornalis.js and vornalis.wasm in $(WEB_BUILD), built with Emscripten; the build-time tools and
 # the HTML export run from the native build. Emscripten's tools need Debian's node modules (NODE_PATH).
 web: configure
-	tools/install-deps web
+	@APT_LOG=$(BUILD)/install-deps.log tools/install-deps web
 	cmake --build $(BUILD) --target host-tools vornalis-export
 	tools/web-deps $(WEB_DEPS)
 	@test -f $(WEB_BUILD)/build.ninja || NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
@@ -150,7 +166,7 @@ web-run: web
 
 # Keeps the SDL2 and libxmp built for Windows, which take minutes; distclean removes them too.
 clean:
-	rm -rf $(BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD) $(FUZZ_BUILD)
 	@if [ -d $(WINDOWS_BUILD) ]; then find $(WINDOWS_BUILD) -mindepth 1 -maxdepth 1 ! -path $(WINDOWS_DEPS) -exec rm -rf {} +; fi
 
 distclean: clean

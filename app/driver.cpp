@@ -48,7 +48,7 @@ double SecondsTimer() {
 bool EscapePressed() { return static_cast<std::uint16_t>(platform::GetAsyncKeyState(platform::VkEscape)) == 0x8001; }
 
 void FillTuneTexts() {
-    for (int n = 1; n <= 4; ++n) {
+    for (int n = 1; n <= TuneCount; ++n) {
         TuneTable[n].title = TuneTitleSourceTable[n];
         TuneTable[n].composer = TuneComposerSourceTable[n];
     }
@@ -62,15 +62,16 @@ void InitContent() {
     ColourTagPass();
 }
 
-bool OpenDisplay() {
+int OpenDisplay(int windowed) {
     platform::SetCloseEndsProgram(0);
-    platform::ConfigureDisplay(0, 0);
-    if (platform::OpenWindow("VORNALIS", ScreenWidth, ScreenHeight) == 0) return false;
+    platform::ConfigureDisplay(0, windowed);
+    const int opened = platform::OpenWindow("VORNALIS", ScreenWidth, ScreenHeight);
+    if (opened != 1) return opened;
     platform::Sleep(5);
     platform::SetWheel(1, 0);
     LastWheelValue = static_cast<std::uint32_t>(platform::WheelCounter());
     platform::Sleep(5);
-    return true;
+    return 1;
 }
 
 void RunSplashLoop() {
@@ -127,26 +128,30 @@ void ResetProgramState() {
     ResetMusicState();
 }
 
-bool StartUp() {
+int StartUp(const StartOptions& options) {
     ResetProgramState();
     FillTuneTexts();
     std::copy(std::begin(PageNameSourceTable), std::end(PageNameSourceTable), std::begin(PageNameTable));
     FillTuneModules();
     SetScrollText(TickerLeadIn);
     InitContent();
-    if (!OpenDisplay()) return false;
+    const int opened = OpenDisplay(options.windowed);
+    if (opened != 1) return opened;
     InitFontTables();
     DecodeBackground();
+    CurrentPage = ShownPage = options.firstPage;
     LoadPage(CurrentPage);
     DecodeSplash();
     platform::ShowCursor(false);
     PlayTune(CurrentTune);
     SplashStartTime = SecondsTimer();
-    return true;
+    return 1;
 }
 
-int RunProgram() {
-    if (!StartUp()) return -1;
+int RunProgram(const StartOptions& options) {
+    const int opened = StartUp(options);
+    if (opened == 0) return ExitNoDisplay;
+    if (opened != 1) return ExitCannotRun;
     RunSplashLoop();
     RunMainLoop();
     return 0;

@@ -18,16 +18,28 @@ void FillTuneTexts();
 // The tables built in with the issue: the content table, the ticker text appended to ScrollText, the
 // cursor sprites, the hotspot rows, and the colour tags resolved.
 void InitContent();
-// Opens the full-screen display; false when it cannot be opened.
-bool OpenDisplay();
-// Everything before the splash loop, in its order; false when the display cannot be opened.
-bool StartUp();
+// What the command line may change of the start-up; the defaults are the program as it always starts.
+struct StartOptions {
+    int windowed = 0;   // 1: a window on the desktop instead of the full screen
+    int firstPage = 1;  // the page loaded where the start-up loads page 1
+};
+// The exit statuses besides 0: the display not opening as described, and a display that was found where
+// the program could not run (no window for want of memory, descriptors or a renderer; memory run out).
+constexpr int ExitNoDisplay = -1;
+constexpr int ExitCannotRun = 1;
+
+// Opens the display, full screen unless windowed: OpenWindow's 1 when open, 0 without a display, -1 when
+// the display was found but the window could not be opened.
+int OpenDisplay(int windowed);
+// Everything before the splash loop, in its order; OpenDisplay's result.
+int StartUp(const StartOptions& options = {});
 void RunSplashLoop();
 // One main-loop frame's drawing and updates, layer by layer, up to the Present.
 void DrawMainFrame();
 void RunMainLoop();
-// The whole program, start-up to exit; returns the process's exit status (0, or -1 without a display).
-int RunProgram();
+// The whole program, start-up to exit; returns the process's exit status (0, ExitNoDisplay or
+// ExitCannotRun).
+int RunProgram(const StartOptions& options = {});
 void ResetDriverState();
 // Every subsystem back to its initial state, the first step of the start-up.
 void ResetProgramState();

@@ -37,18 +37,19 @@ ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 measure() {
     Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
     local xvfb=$!
-    pids+=($xvfb)
+    pids+=("$xvfb")
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-    export DISPLAY=":$(head -n 1 "$work/display")"
+    DISPLAY=":$(head -n 1 "$work/display")"
+    export DISPLAY
     rm -f "$work/display"
     openbox >/dev/null 2>&1 &
     local wm=$!
-    pids+=($wm)
+    pids+=("$wm")
     for _ in $(seq 300); do xdotool get_num_desktops >/dev/null 2>&1 && break; sleep 0.1; done
     # shellcheck disable=SC2086 # a program's arguments come in one word
     SDL_AUDIODRIVER=dummy $1 &
     local pid=$!
-    pids+=($pid)
+    pids+=("$pid")
     timeout 30 xdotool search --sync --onlyvisible --name '^VORNALIS$' >/dev/null
     local w h
     w=${size%x*} h=${size#*x}
@@ -59,22 +60,25 @@ measure() {
         echo $(((w - 800 * scale / 1000) / 2 + $1 * scale / 1000)) $(((h - 600 * scale / 1000) / 2 + $2 * scale / 1000))
     }
     sleep 0.5
+    # shellcheck disable=SC2046 # at gives x and y, two words
     xdotool mousemove $(at 400 300) click 1
     sleep 3
     local driver=0
     case $state in
         scroll)
+            # shellcheck disable=SC2046
             xdotool mousemove $(at 156 144) click 1 mousemove $(at 400 300)
             sleep 2.5
             xdotool keydown Down
             ;;
         switch)
+            # shellcheck disable=SC2046
             (for _ in $(seq $((seconds + 5))); do
                 xdotool mousemove $(at 156 85) click 1 mousemove $(at 400 300); sleep 1.7
                 xdotool mousemove $(at 156 105) click 1 mousemove $(at 400 300); sleep 1.7
             done) &
             driver=$!
-            pids+=($driver)
+            pids+=("$driver")
             sleep 1
             ;;
     esac
@@ -90,7 +94,7 @@ measure() {
     awk -v t="$used" -v s="$seconds" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f\n", 100 * t / (s * hz) }'
 }
 
-for round in $(seq "$rounds"); do
+for _ in $(seq "$rounds"); do
     for i in "${!programs[@]}"; do
         measure "${programs[$i]}" >>"$work/figures-$i"
     done

@@ -270,7 +270,26 @@ private:
 
 }  // namespace
 
+// By default every figure is the median of three runs of a fixed number of iterations, which the cache
+// flush before each, not the work, makes take their time: `make bench` ends within a minute. --long
+// (make bench BENCH_LONG=1) gives each figure seven runs of half a second of work each.
+constexpr int QuickRepetitions = 3;
+constexpr int QuickFrameIterations = 60;
+constexpr int QuickAudioIterations = 20;
+constexpr int LongRepetitions = 7;
+
 int main(int argc, char** argv) {
+    bool quick = true;
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::strcmp(argv[i], "--long") == 0) {
+            quick = false;
+        } else {
+            arguments.push_back(argv[i]);
+        }
+    }
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
     std::fill(std::begin(CopyFrom), std::end(CopyFrom), 0x00102030u);
     const std::pair<const char*, void (*)(benchmark::State&)> figures[] = {
         {"worst frame", WorstFrame},
@@ -285,17 +304,21 @@ int main(int argc, char** argv) {
         {"presenting at rest, 2560x1440", [](benchmark::State& s) { Presenting(s, false, 2560, 1440); }},
         {"presenting a scroll, 800x600", [](benchmark::State& s) { Presenting(s, true, 800, 600); }},
         {"presenting a scroll, 2560x1440", [](benchmark::State& s) { Presenting(s, true, 2560, 1440); }}};
-    for (const auto& [name, function] : figures)
-        benchmark::RegisterBenchmark(name, function)
-            ->UseManualTime()
-            ->Unit(benchmark::kMicrosecond)
-            ->Repetitions(7)
-            ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark(AudioName, SecondOfAudio)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(7)
-        ->ReportAggregatesOnly(true);
-    benchmark::Initialize(&argc, argv);
+    const int repetitions = quick ? QuickRepetitions : LongRepetitions;
+    for (const auto& [name, function] : figures) {
+        benchmark::internal::Benchmark* figure = benchmark::RegisterBenchmark(name, function)
+                                                     ->UseManualTime()
+                                                     ->Unit(benchmark::kMicrosecond)
+                                                     ->Repetitions(repetitions)
+                                                     ->ReportAggregatesOnly(true);
+        if (quick) figure->Iterations(QuickFrameIterations);
+    }
+    benchmark::internal::Benchmark* audio = benchmark::RegisterBenchmark(AudioName, SecondOfAudio)
+                                                ->Unit(benchmark::kMillisecond)
+                                                ->Repetitions(repetitions)
+                                                ->ReportAggregatesOnly(true);
+    if (quick) audio->Iterations(QuickAudioIterations);
+    benchmark::Initialize(&count, arguments.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSummary();

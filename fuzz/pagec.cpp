@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/layout.h"
 #include "issue_data.h"
 #include "names.h"
 #include "pages.h"
@@ -108,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (const char* code : TickerCodeTable) known = known || text.compare(k, 3, code) == 0;
             Require(known);
         }
-    for (std::size_t id = 1; id <= 12; ++id)
+    for (std::size_t id = 1; id <= PageCount; ++id)
         Require(!names[id].empty() && static_cast<int>(names[id].size()) <= MaxNameCharacters && Printable(names[id]));
     for (const Tune& tune : issue.tunes)
         Require(static_cast<int>(tune.title.size()) <= MaxNameCharacters && Printable(tune.title + tune.composer));

@@ -31,7 +31,6 @@ std::uint8_t FontStrip[GlyphHeight * FontStripWidth];
 
 namespace {
 
-constexpr int GlyphCount = 224;
 constexpr int CellPixels = GlyphWidth * GlyphHeight;
 
 // Every cell in every text colour, tinted ahead: an opaque cell is then row copies. Derived from the strip
@@ -44,7 +43,8 @@ void TintCells() {
             for (int r = 0; r < GlyphHeight; ++r)
                 for (int k = 0; k < GlyphWidth; ++k)
                     TintedCellTable[variant][cell][r * GlyphWidth + k] =
-                        ColourVariantTable[FontStrip[r * FontStripWidth + cell * GlyphWidth + 1 + k]][variant];
+                        ColourVariantTable[FontStrip[r * FontStripWidth + GlyphColumn(FirstGlyphCode + cell) + k]]
+                                          [variant];
 }
 
 }  // namespace
@@ -70,8 +70,9 @@ void DrawGlyph(int x, int y, int glyphColumn, int clipLeft, int clipRight, int c
     const int firstColumn = std::max(0, clipLeft - x);
     const int lastColumn = std::min(GlyphWidth - 1, clipRight - x);
     if (firstColumn > lastColumn) return;
-    const int cell = (glyphColumn - 1) / GlyphWidth;
-    if (variant >= 1 && variant <= 8 && (glyphColumn - 1) % GlyphWidth == 0 && cell >= 0 && cell < GlyphCount) {
+    const int cell = (glyphColumn - GlyphColumn(FirstGlyphCode)) / GlyphWidth;
+    if (variant >= 1 && variant <= 8 && cell >= 0 && cell < GlyphCount &&
+        GlyphColumn(FirstGlyphCode + cell) == glyphColumn) {
         const std::uint32_t* tinted = TintedCellTable[variant][cell];
         const bool wholeRows = firstColumn == 0 && lastColumn == GlyphWidth - 1;
         for (int r = firstRow; r <= lastRow; ++r) {
@@ -101,8 +102,9 @@ void DrawGlyph(int x, int y, int glyphColumn, int clipLeft, int clipRight, int c
 
 void DrawText(int x, int y, const char* text, int clipLeft, int clipRight, int clipTop, int clipBottom, int variant) {
     for (const char* at = text; *at != '\0'; ++at) {
-        const int column = 9 * static_cast<unsigned char>(*at) - 287;
-        if (column >= 0 && column <= 2030) DrawGlyph(x, y, column, clipLeft, clipRight, clipTop, clipBottom, variant);
+        const int code = static_cast<unsigned char>(*at);
+        if (code >= FirstGlyphCode)
+            DrawGlyph(x, y, GlyphColumn(code), clipLeft, clipRight, clipTop, clipBottom, variant);
         x += GlyphWidth;
     }
 }

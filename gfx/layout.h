@@ -25,36 +25,93 @@ constexpr int ThumbY = 126;
 constexpr int ThumbWidth = 13;
 constexpr int ThumbHeight = 30;
 constexpr int ThumbTravel = TextBoxHeight + 8;
+// The thumb's base layer, and the colour of the slider highlight laid over it at the weight SliderGlow.
+constexpr int ThumbAlpha = 70;
+constexpr int ThumbRgb[3] = {250, 100, 100};
+constexpr int SliderHighlightRgb[3] = {200, 100, 100};
 // The slider zone, bounds exclusive: columns 766..777, rows 127..541.
 constexpr int SliderLeft = 765;
 constexpr int SliderRight = 778;
 constexpr int SliderTop = 126;
 constexpr int SliderBottom = TextBoxHeight + 156;
 
-constexpr int HotspotCount = 20;
-// Hotspot ids 1..10 are the page buttons of pages 1..10.
-constexpr int MuteTab = 11;
-constexpr int ExitTab = 12;
-constexpr int ArrowUp = 13;
-constexpr int ArrowDown = 14;
-// Tune n's tab is FirstTuneTab + n - 1.
-constexpr int FirstTuneTab = 15;
-constexpr int InterviewButton = 19;
-constexpr int HelpButton = 20;
+// The issue has twelve pages and four tunes. Pages 1..ListedPages have the buttons of the page list; the
+// pages after them buttons of their own.
+constexpr int PageCount = 12;
+constexpr int ListedPages = 10;
+constexpr int TuneCount = 4;
 
-// x, y, width, height, and the red, green, blue of the glow, of hotspots 1..20.
-constexpr int HotspotRowTable[HotspotCount][7] = {
-    {72, 58, 169, 17, 140, 140, 255},   {72, 77, 169, 17, 140, 140, 255},  {72, 97, 169, 17, 140, 140, 255},
-    {72, 116, 169, 17, 140, 140, 255},  {72, 136, 169, 17, 140, 140, 255}, {539, 58, 169, 17, 140, 140, 255},
-    {539, 77, 169, 17, 140, 140, 255},  {539, 96, 169, 17, 140, 140, 255}, {539, 115, 169, 17, 140, 140, 255},
-    {539, 135, 169, 17, 140, 140, 255}, {730, 61, 21, 14, 255, 100, 70},   {28, 60, 21, 14, 255, 100, 70},
-    {764, 107, 16, 15, 140, 140, 255},  {764, 554, 16, 15, 140, 140, 255}, {339, 17, 21, 15, 200, 200, 255},
-    {364, 17, 21, 15, 200, 200, 255},   {389, 17, 21, 15, 200, 200, 255},  {414, 17, 21, 15, 200, 200, 255},
-    {351, 1, 74, 12, 140, 140, 255},    {695, 45, 28, 11, 140, 140, 255}};
+// Hotspot ids: the page list's buttons (id = page), the four controls, a tab per tune, then the buttons of the
+// pages after the list.
+constexpr int MuteTab = ListedPages + 1;
+constexpr int ExitTab = MuteTab + 1;
+constexpr int ArrowUp = ExitTab + 1;
+constexpr int ArrowDown = ArrowUp + 1;
+// Tune n's tab is FirstTuneTab + n - 1.
+constexpr int FirstTuneTab = ArrowDown + 1;
+constexpr int InterviewButton = FirstTuneTab + TuneCount;
+constexpr int HelpButton = InterviewButton + 1;
+constexpr int HotspotCount = HelpButton;
+
+// The hotspot of page 1..PageCount's button.
+constexpr int PageButton(int page) { return page <= ListedPages ? page : InterviewButton + page - ListedPages - 1; }
+static_assert(PageButton(PageCount) == HotspotCount, "every page after the list has a button of its own");
+
+// A hotspot's rectangle and the colour of its glow.
+struct HotspotRow {
+    int x, y, width, height;
+    int red, green, blue;
+};
+
+constexpr int ButtonGlowRgb[3] = {140, 140, 255};
+constexpr int TabGlowRgb[3] = {255, 100, 70};
+constexpr int TuneTabGlowRgb[3] = {200, 200, 255};
+
+// The page list: the top left of each button, all of one size, five on the left and five on the right.
+constexpr int PageListTable[ListedPages][2] = {{72, 58},  {72, 77},  {72, 97},  {72, 116},  {72, 136},
+                                               {539, 58}, {539, 77}, {539, 96}, {539, 115}, {539, 135}};
+constexpr int PageListButtonWidth = 169;
+constexpr int PageListButtonHeight = 17;
+// The tune tabs stand in a row, TuneTabPitch apart from FirstTuneTabX.
+constexpr int FirstTuneTabX = 339;
+constexpr int TuneTabPitch = 25;
+constexpr int TuneTabY = 17;
+constexpr int TuneTabWidth = 21;
+constexpr int TuneTabHeight = 15;
+
+constexpr HotspotRow Glowing(int x, int y, int width, int height, const int (&rgb)[3]) {
+    return {x, y, width, height, rgb[0], rgb[1], rgb[2]};
+}
+
+// Built once from the facts above.
+struct HotspotRowArray {
+    HotspotRow row[HotspotCount];
+};
+
+constexpr HotspotRowArray MakeHotspotRows() {
+    HotspotRowArray rows = {};
+    for (int page = 1; page <= ListedPages; ++page)
+        rows.row[page - 1] = Glowing(PageListTable[page - 1][0], PageListTable[page - 1][1], PageListButtonWidth,
+                                     PageListButtonHeight, ButtonGlowRgb);
+    rows.row[MuteTab - 1] = Glowing(730, 61, 21, 14, TabGlowRgb);
+    rows.row[ExitTab - 1] = Glowing(28, 60, 21, 14, TabGlowRgb);
+    rows.row[ArrowUp - 1] = Glowing(764, 107, 16, 15, ButtonGlowRgb);
+    rows.row[ArrowDown - 1] = Glowing(764, 554, 16, 15, ButtonGlowRgb);
+    for (int tune = 1; tune <= TuneCount; ++tune)
+        rows.row[FirstTuneTab + tune - 2] =
+            Glowing(FirstTuneTabX + (tune - 1) * TuneTabPitch, TuneTabY, TuneTabWidth, TuneTabHeight, TuneTabGlowRgb);
+    rows.row[InterviewButton - 1] = Glowing(351, 1, 74, 12, ButtonGlowRgb);
+    rows.row[HelpButton - 1] = Glowing(695, 45, 28, 11, ButtonGlowRgb);
+    return rows;
+}
+
+inline constexpr HotspotRowArray BuiltHotspotRows = MakeHotspotRows();
+// The rows of hotspots 1..HotspotCount at 0..HotspotCount - 1.
+inline constexpr const HotspotRow (&HotspotRowTable)[HotspotCount] = BuiltHotspotRows.row;
 constexpr int FullGlow = 125;
 
-// The selection marks, all at weight 100: the current page's button (pages 1..10), the interview and help
-// buttons, the current tune's tab and the mute tab while the sound is off.
+// The selection marks, all at weight 100: the current page's button on the page list, or its own button,
+// the current tune's tab and the mute tab while the sound is off.
 constexpr int MarkAlpha = 100;
 constexpr int PageMarkRgb[3] = {120, 40, 40};
 constexpr int ButtonMarkRgb[3] = {190, 60, 60};

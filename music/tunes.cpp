@@ -1,9 +1,11 @@
 #include "music/tunes.h"
 
+#include <iterator>
+
 #include "music/embedded_tunes.h"
 #include "platform/xm_player.h"
 
-TuneEntry TuneTable[5] = {};
+TuneEntry TuneTable[TuneCount + 1] = {};
 int CurrentTune = 1;
 int MuteState = 0;
 int TuneCooldown = 0;
@@ -13,9 +15,10 @@ constexpr int ClickCooldown = 15;
 }  // namespace
 
 void FillTuneModules() {
-    const unsigned char* const modules[5] = {nullptr, Tune1Xm, Tune2Xm, Tune3Xm, Tune4Xm};
-    const std::size_t sizes[5] = {0, Tune1XmSize, Tune2XmSize, Tune3XmSize, Tune4XmSize};
-    for (int n = 1; n <= 4; ++n) {
+    const unsigned char* const modules[] = {nullptr, Tune1Xm, Tune2Xm, Tune3Xm, Tune4Xm};
+    const std::size_t sizes[] = {0, Tune1XmSize, Tune2XmSize, Tune3XmSize, Tune4XmSize};
+    static_assert(std::size(modules) == TuneCount + 1 && std::size(sizes) == TuneCount + 1, "a module per tune");
+    for (int n = 1; n <= TuneCount; ++n) {
         TuneTable[n].module = modules[n];
         TuneTable[n].size = static_cast<std::uint32_t>(sizes[n]);
     }
@@ -23,7 +26,7 @@ void FillTuneModules() {
 
 void PlayTune(int n) {
     XmStop();
-    if (n >= 1 && n <= 4) XmPlay(TuneTable[n].module, TuneTable[n].size);
+    if (n >= 1 && n <= TuneCount) XmPlay(TuneTable[n].module, TuneTable[n].size);
 }
 
 void StopMusic() { XmStop(); }

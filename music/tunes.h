@@ -1,7 +1,9 @@
-// The four built-in tunes, the selected tune, the mute switch and the click rules of their tabs.
+// The built-in tunes, the selected tune, the mute switch and the click rules of their tabs.
 #pragma once
 
 #include <cstdint>
+
+#include "gfx/layout.h"
 
 struct TuneEntry {
     const char* title;
@@ -10,9 +12,9 @@ struct TuneEntry {
     std::uint32_t size;
 };
 
-// Tunes 1..4; slot 0 is empty.
-extern TuneEntry TuneTable[5];
-// The selected tune, 1..4; stays selected while the sound is off.
+// Tunes 1..TuneCount; slot 0 is empty.
+extern TuneEntry TuneTable[TuneCount + 1];
+// The selected tune, 1..TuneCount; stays selected while the sound is off.
 extern int CurrentTune;
 // 0 sound on, 1 sound switched off.
 extern int MuteState;
@@ -21,12 +23,12 @@ extern int TuneCooldown;
 
 // Each tune's module bytes and their count.
 void FillTuneModules();
-// Stops the music, then plays tune n when n is 1..4.
+// Stops the music, then plays tune n when n is 1..TuneCount.
 void PlayTune(int n);
 void StopMusic();
 // One click on the mute tab: off, or on again with the selected tune from its start.
 void MuteClick();
-// One click on the tab of tune 1..4: that tune, with the sound on; its own tab is ignored.
+// One click on the tab of tune 1..TuneCount: that tune, with the sound on; its own tab is ignored.
 void TuneTabClick(int tab);
 void TickTuneCooldown();
 void ResetMusicState();

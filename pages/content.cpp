@@ -6,7 +6,6 @@
 
 #include "pages/content_data.h"
 #include "pages/markup.h"
-#include "pages/scroll.h"
 
 namespace {
 
@@ -20,6 +19,8 @@ const char* ContentTable[ContentLines][PageColumns];
 std::uint8_t LineColourTable[ContentLines][PageColumns];
 const char* PageLines[ContentLines];
 int PageLineCount = 0;
+int TopLine = 1;
+int SubLineOffset = 1;
 const char* PageNameTable[PageColumns] = {};
 
 void LoadContentTable() {
@@ -61,5 +62,7 @@ void ResetContentState() {
     std::fill(&LineColourTable[0][0], &LineColourTable[0][0] + ContentLines * PageColumns, std::uint8_t{0});
     std::fill(std::begin(PageLines), std::end(PageLines), EmptyLine);
     PageLineCount = 0;
+    TopLine = 1;
+    SubLineOffset = 1;
     std::fill(std::begin(PageNameTable), std::end(PageNameTable), nullptr);
 }

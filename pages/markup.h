@@ -9,13 +9,15 @@
 // "<WHITE>".."<CYAN>": TextColour 1..8 by position.
 inline constexpr const char* ColourTagTable[8] = {"<WHITE>", "<RED>",    "<GREEN>",  "<BLUE>",
                                                   "<GREY>",  "<YELLOW>", "<PURPLE>", "<CYAN>"};
-// "<H1>".."<H13>": rules 1..13 by position, drawn instead of text.
-inline constexpr const char* RuleTagTable[13] = {"<H1>", "<H2>", "<H3>",  "<H4>",  "<H5>",  "<H6>", "<H7>",
-                                                 "<H8>", "<H9>", "<H10>", "<H11>", "<H12>", "<H13>"};
-// 1..13 for a rule line, 0 for any other.
+// The kinds of rule a page can draw instead of a line of text.
+constexpr int RuleKindCount = 13;
+// "<H1>".."<H13>": rules 1..RuleKindCount by position.
+inline constexpr const char* RuleTagTable[RuleKindCount] = {"<H1>", "<H2>", "<H3>",  "<H4>",  "<H5>",  "<H6>", "<H7>",
+                                                            "<H8>", "<H9>", "<H10>", "<H11>", "<H12>", "<H13>"};
+// 1..RuleKindCount for a rule line, 0 for any other.
 inline int RuleOf(const char* line) {
     if (line[0] != '<' || line[1] != 'H') return 0;
-    for (int rule = 0; rule < 13; ++rule)
+    for (int rule = 0; rule < RuleKindCount; ++rule)
         if (std::strcmp(line, RuleTagTable[rule]) == 0) return rule + 1;
     return 0;
 }

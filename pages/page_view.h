@@ -5,8 +5,7 @@
 
 #include "gfx/layout.h"
 
-// Page lines stand 12 pixels apart; rules span the box but for its first and last column.
-constexpr int LinePitch = 12;
+// Rules span the box but for its first and last column.
 constexpr int RuleLeft = TextBoxX + 1;
 constexpr int RuleWidth = TextBoxWidth - 1;
 

@@ -10,16 +10,13 @@
 #include "gfx/layout.h"
 #include "gfx/screen.h"
 #include "pages/content.h"
-#include "pages/page_view.h"
 #include "platform/system.h"
 
-int TopLine = 1;
-int SubLineOffset = 1;
 int PageAnimState = 0;
 int PageAnimExtent = 0;
 int KeyMoveSteps = 0;
 int KeyMoveStride = 0;
-int PageKeyHeldTable[5] = {};
+int PageKeyHeldTable[PageKeyCount] = {};
 int CurrentPage = 1;
 int ShownPage = 1;
 
@@ -27,14 +24,25 @@ namespace {
 
 constexpr int StepPixels = 3;
 constexpr int SwitchStep = 8;
-constexpr int StepsPerLine = 12 / StepPixels;
+constexpr int StepsPerLine = LinePitch / StepPixels;
 constexpr int PageKeyLines = 30;
 constexpr int KeyMoveFrames = 8;
-// A held key acts again after half a second, then as often as a move takes, as a keyboard repeats.
+// A held key acts again half a second after its press, then as often as a move takes, as a keyboard repeats.
 constexpr int KeyRepeatDelay = 30;
 constexpr int KeyRepeatEvery = KeyMoveFrames;
-constexpr int PageKeyTable[5] = {platform::VkPageDown, platform::VkSpace, platform::VkPageUp, platform::VkHome,
-                                 platform::VkEnd};
+
+// What each page key does: moves towards the page's end (1) or its start (-1), by PageKeyLines or all the way.
+struct PageKey {
+    int virtualKey;
+    int direction;
+    bool allTheWay;
+};
+constexpr PageKey PageKeyTable[PageKeyCount] = {{platform::VkPageDown, 1, false},
+                                                {platform::VkSpace, 1, false},
+                                                {platform::VkPageUp, -1, false},
+                                                {platform::VkHome, -1, true},
+                                                {platform::VkEnd, 1, true}};
+static_assert(PageKeyTable[PageKeyCount - 1].virtualKey != 0, "a row for every page key");
 
 int LastTopLine() { return PageLineCount - PageWindow; }
 
@@ -42,16 +50,16 @@ int LastTopLine() { return PageLineCount - PageWindow; }
 
 void ScrollStepUp() {
     if (TopLine > 0) SubLineOffset += StepPixels;
-    if (SubLineOffset > 12) {
-        SubLineOffset -= 12;
+    if (SubLineOffset > LinePitch) {
+        SubLineOffset -= LinePitch;
         if (TopLine > 0) TopLine -= 1;
     }
 }
 
 void ScrollStepDown() {
     if (TopLine < LastTopLine()) SubLineOffset -= StepPixels;
-    if (SubLineOffset < -12) {
-        SubLineOffset += 12;
+    if (SubLineOffset < -LinePitch) {
+        SubLineOffset += LinePitch;
         if (TopLine < LastTopLine()) TopLine += 1;
     }
 }
@@ -70,28 +78,24 @@ namespace {
 
 // The steps from here to the page key's goal, the page's end nearer than thirty lines counted as the goal
 // (a step or two past an end do nothing, as the steps stop there), so every move takes its eight frames.
-int KeyMove(int key) {
-    const int up = TopLine + 1;
-    const int down = LastTopLine() - TopLine + 1;
-    switch (key) {
-        case platform::VkPageUp: return -std::min(PageKeyLines, up) * StepsPerLine;
-        case platform::VkHome: return -up * StepsPerLine;
-        case platform::VkEnd: return down * StepsPerLine;
-        default: return std::min(PageKeyLines, down) * StepsPerLine;
-    }
+int KeyMove(const PageKey& key) {
+    const int toEnd = key.direction > 0 ? LastTopLine() - TopLine + 1 : TopLine + 1;
+    return key.direction * (key.allTheWay ? toEnd : std::min(PageKeyLines, toEnd)) * StepsPerLine;
 }
 
 }  // namespace
 
 void KeyboardPageScroll() {
     const bool still = PageAnimState != 0 || PageLineCount <= PageWindow;
-    for (int k = 0; k < 5; ++k) {
-        const auto state = static_cast<std::uint16_t>(platform::GetAsyncKeyState(PageKeyTable[k]));
+    for (int k = 0; k < PageKeyCount; ++k) {
+        const auto state = static_cast<std::uint16_t>(platform::GetAsyncKeyState(PageKeyTable[k].virtualKey));
         const bool down = (state & 0x8000u) != 0;
         const bool pressed = (state & 1u) != 0;
         int& held = PageKeyHeldTable[k];
         held = down ? held + 1 : 0;
-        const bool repeat = held > KeyRepeatDelay && (held - KeyRepeatDelay) % KeyRepeatEvery == 0;
+        // held is 1 in the frame of the press.
+        const int sincePress = held - 1;
+        const bool repeat = sincePress >= KeyRepeatDelay && (sincePress - KeyRepeatDelay) % KeyRepeatEvery == 0;
         if (still || !(pressed || repeat)) continue;
         KeyMoveSteps = KeyMove(PageKeyTable[k]);
         KeyMoveStride = (std::abs(KeyMoveSteps) + KeyMoveFrames - 1) / KeyMoveFrames;
@@ -113,12 +117,12 @@ int ThumbOffset() {
     return static_cast<int>(std::nearbyint(ratio * TopLine));
 }
 
-void DrawThumbBox(int alpha, int red, int green, int blue) {
-    DrawBlendedBox(ThumbX, ThumbY + ThumbOffset(), ThumbWidth, ThumbHeight, alpha, red, green, blue);
+void DrawThumbBox(int alpha, const int (&rgb)[3]) {
+    DrawBlendedBox(ThumbX, ThumbY + ThumbOffset(), ThumbWidth, ThumbHeight, alpha, rgb[0], rgb[1], rgb[2]);
 }
 
 void DrawScrollThumb() {
-    if (PageLineCount > PageWindow) DrawThumbBox(70, 250, 100, 100);
+    if (PageLineCount > PageWindow) DrawThumbBox(ThumbAlpha, ThumbRgb);
 }
 
 void StartPageSwitch(int page) {
@@ -142,15 +146,13 @@ void PageSwitchStep() {
         if (PageAnimExtent > TextBoxHeight) {
             PageAnimState = 2;
             PageAnimExtent = TextBoxHeight;
-            if (CurrentPage <= 12) LoadPage(CurrentPage);
+            if (CurrentPage <= PageCount) LoadPage(CurrentPage);
             ShownPage = CurrentPage;
         }
     }
 }
 
 void ResetScrollState() {
-    TopLine = 1;
-    SubLineOffset = 1;
     PageAnimState = 0;
     PageAnimExtent = 0;
     CurrentPage = 1;

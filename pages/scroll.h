@@ -1,15 +1,11 @@
-// The scroll position of the page view, keyboard scrolling, the scroll bar thumb and the page switch.
+// Moving the page view (smooth steps, the keys, the scroll bar thumb) and the page switch.
 #pragma once
 
-// Index in PageLines of the first line the page view visits, just above the text box.
-extern int TopLine;
-// Pixel offset of every page line, -12..12; a smooth step moves it by 3 and carries into TopLine.
-extern int SubLineOffset;
 // 0 idle, 1 closing over the old page, 2 opening over the new one.
 extern int PageAnimState;
 // How many pixel rows the black line pattern reaches in from each edge of the box.
 extern int PageAnimExtent;
-// The page the reader chose, 1..12; changes at the click, before the switch has loaded it.
+// The page the reader chose, 1..PageCount; changes at the click, before the switch has loaded it.
 extern int CurrentPage;
 // The page whose lines are in PageLines; differs from CurrentPage only while a switch closes.
 extern int ShownPage;
@@ -26,8 +22,10 @@ void KeyboardScroll();
 // Scroll-model steps still to go from a page key, below 0 up and above 0 down, and how many a frame.
 extern int KeyMoveSteps;
 extern int KeyMoveStride;
-// Frames each page key has been held: Page Down, Space, Page Up, Home, End.
-extern int PageKeyHeldTable[5];
+// Page Down, Space, Page Up, Home and End.
+constexpr int PageKeyCount = 5;
+// Frames each page key has been held, 1 in the frame of its press.
+extern int PageKeyHeldTable[PageKeyCount];
 // Page Down and Space 30 lines down, Page Up 30 up, Home to the top, End to the last position: each a
 // smooth move of about 8 frames in steps of the scroll model, repeated while the key is held. Nothing
 // during a switch or on a page that does not scroll.
@@ -35,7 +33,7 @@ void KeyboardPageScroll();
 // The thumb's distance below row 126 for the current TopLine, halves to even; pages above 33 lines only.
 int ThumbOffset();
 // A box over the thumb for the current TopLine, in the given weight and colour; pages above 33 lines only.
-void DrawThumbBox(int alpha, int red, int green, int blue);
+void DrawThumbBox(int alpha, const int (&rgb)[3]);
 // The thumb's base layer, on pages of more than 33 lines.
 void DrawScrollThumb();
 void StartPageSwitch(int page);

@@ -1,5 +1,6 @@
 #include "ticker/ticker.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "gfx/font.h"
@@ -63,9 +64,9 @@ void DrawTickerText(int x, int y, const char* text, int clipLeft, int clipRight,
         }
         if (text[i] == '{' && i + 2 < n && text[i + 2] == '}') skip = 3;
         if (skip <= 0) {
-            const int code = static_cast<unsigned char>(text[i]);
-            const int g = code - 32 < 0 ? 0 : code - 32;
-            DrawGlyph(x, y, g * GlyphWidth + 1, clipLeft, clipRight, clipTop, clipBottom, TickerDrawColour);
+            // A code below the font's first draws its first glyph, the blank.
+            const int code = std::max(static_cast<int>(static_cast<unsigned char>(text[i])), FirstGlyphCode);
+            DrawGlyph(x, y, GlyphColumn(code), clipLeft, clipRight, clipTop, clipBottom, TickerDrawColour);
         }
         if (skip > 0) --skip;
     }

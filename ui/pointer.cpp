@@ -67,13 +67,12 @@ void PushScroll(int nowX, int nowY) {
 }
 
 void Clicks() {
-    for (int i = 1; i <= 10; ++i)
-        if (HotspotTable.hovered[i] != 0 && i != CurrentPage && PageAnimState == 0) StartPageSwitch(i);
-    if (HotspotTable.hovered[InterviewButton] != 0 && CurrentPage != 11 && PageAnimState == 0) StartPageSwitch(11);
-    if (HotspotTable.hovered[HelpButton] != 0 && CurrentPage != 12 && PageAnimState == 0) StartPageSwitch(12);
+    for (int page = 1; page <= PageCount; ++page)
+        if (HotspotTable.hovered[PageButton(page)] != 0 && page != CurrentPage && PageAnimState == 0)
+            StartPageSwitch(page);
     if (HotspotTable.hovered[MuteTab] != 0) MuteClick();
     if (HotspotTable.hovered[ExitTab] != 0) ExitRequested = 1;
-    for (int n = 1; n <= 4; ++n)
+    for (int n = 1; n <= TuneCount; ++n)
         if (HotspotTable.hovered[FirstTuneTab + n - 1] != 0) TuneTabClick(n);
 }
 
@@ -94,14 +93,14 @@ void Wheel() {
 
 void LoadHotspotRows() {
     for (int i = 1; i <= HotspotCount; ++i) {
-        const int* row = HotspotRowTable[i - 1];
-        HotspotTable.x[i] = row[0];
-        HotspotTable.y[i] = row[1];
-        HotspotTable.width[i] = row[2];
-        HotspotTable.height[i] = row[3];
-        HotspotTable.red[i] = row[4];
-        HotspotTable.green[i] = row[5];
-        HotspotTable.blue[i] = row[6];
+        const HotspotRow& row = HotspotRowTable[i - 1];
+        HotspotTable.x[i] = row.x;
+        HotspotTable.y[i] = row.y;
+        HotspotTable.width[i] = row.width;
+        HotspotTable.height[i] = row.height;
+        HotspotTable.red[i] = row.red;
+        HotspotTable.green[i] = row.green;
+        HotspotTable.blue[i] = row.blue;
         HotspotTable.glow[i] = FullGlow;
     }
 }
@@ -138,7 +137,7 @@ void HandlePointer() {
     }
     if (HotspotTable.hovered[ArrowDown] != 0 && down) ScrollStepDown();
     if (HotspotTable.hovered[ArrowUp] != 0 && down) ScrollStepUp();
-    if (PageLineCount > PageWindow) DrawThumbBox(SliderGlow, 200, 100, 100);
+    if (PageLineCount > PageWindow) DrawThumbBox(SliderGlow, SliderHighlightRgb);
     DrawPointer(LatchedX, LatchedY);
     if (down) Clicks();
     TickTuneCooldown();

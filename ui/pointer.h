@@ -6,7 +6,7 @@
 
 #include "gfx/layout.h"
 
-// Nine parallel columns indexed by hotspot id 1..20; index 0 holds none. A rectangle covers columns
+// Nine parallel columns indexed by hotspot id 1..HotspotCount; index 0 holds none. A rectangle covers columns
 // x..x + width and rows y..y + height, both inclusive.
 struct HotspotColumns {
     int x[HotspotCount + 1];
@@ -36,7 +36,7 @@ extern std::uint32_t LastWheelValue;
 // Nonzero once the exit control was clicked; the main loop ends before its next frame.
 extern int ExitRequested;
 
-// The twenty built-in rectangles and colours, all glowing fully.
+// The built-in rectangles and colours of HotspotRowTable, all glowing fully.
 void LoadHotspotRows();
 // All pointer work of one interactive frame, the last drawing before Present.
 void HandlePointer();

@@ -45,12 +45,11 @@ void DrawStatusWindow() {
     StatusLine(141, time, LabelTint);
 }
 
+// No two marked controls overlap, so the order of the marks does not show.
 void DrawSelectionMarks() {
-    for (int page = 1; page <= 10; ++page)
-        if (CurrentPage == page) Mark(page, PageMarkRgb);
+    for (int page = 1; page <= PageCount; ++page)
+        if (CurrentPage == page) Mark(PageButton(page), page <= ListedPages ? PageMarkRgb : ButtonMarkRgb);
     if (MuteState == 1) Mark(MuteTab, MuteMarkRgb);
-    if (CurrentPage == 11) Mark(InterviewButton, ButtonMarkRgb);
-    if (CurrentPage == 12) Mark(HelpButton, ButtonMarkRgb);
-    for (int tune = 1; tune <= 4; ++tune)
+    for (int tune = 1; tune <= TuneCount; ++tune)
         if (CurrentTune == tune) Mark(FirstTuneTab + tune - 1, TuneMarkRgb);
 }

@@ -8,6 +8,7 @@
 
 #include "app/driver.h"
 #include "editor/export/issue_export.h"
+#include "gfx/layout.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
     headless::Reset();
     StartUp();
     bool written = WriteFile(dir / "issue.html", IssueHtml());
-    for (int page = 1; page <= 12; ++page)
+    for (int page = 1; page <= PageCount; ++page)
         written = WriteFile(dir / (PageId(page) + ".txt"), PageText(page)) && written;
     written = WriteFile(dir / "ticker.txt", TickerText()) && written;
     if (!written) {

@@ -102,7 +102,7 @@ std::string Style() {
         ".page .t{padding-left:4px}\n";
     for (int colour = 1; colour <= 8; ++colour)
         css += ".c" + std::to_string(colour) + "{color:" + Hex(ColourVariantTable[InkEntry][colour]) + "}\n";
-    for (int rule = 1; rule <= 13; ++rule) css += RuleStyle(rule);
+    for (int rule = 1; rule <= RuleKindCount; ++rule) css += RuleStyle(rule);
     return css;
 }
 
@@ -196,10 +196,10 @@ std::string IssueHtml() {
     std::string html =
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>VORNALIS</title>\n<style>\n" +
         Style() + "</style>\n</head>\n<body>\n<nav>\n<h1>VORNALIS</h1>\n";
-    for (int page = 1; page <= 12; ++page)
+    for (int page = 1; page <= PageCount; ++page)
         html += "<a href=\"#" + PageId(page) + "\">" + HtmlEscaped(Cp437ToUtf8(PageNameTable[page])) + "</a>\n";
     html += "<a href=\"#ticker\">Scroll text</a>\n</nav>\n";
-    for (int page = 1; page <= 12; ++page) {
+    for (int page = 1; page <= PageCount; ++page) {
         LoadPage(page);
         html += "<section id=\"" + PageId(page) + "\">\n<h2>" + HtmlEscaped(Cp437ToUtf8(PageNameTable[page])) +
                 "</h2>\n<div class=\"page\">\n";

@@ -16,11 +16,9 @@ namespace {
 constexpr int MaxZoom = 8;
 
 void DrawAllGlyphs(int left, int top, int variant) {
-    for (int code = 32; code <= 255; ++code) {
-        const int cell = code - 32;
-        DrawGlyph(left + cell % 16 * GlyphWidth, top + cell / 16 * GlyphHeight, cell * GlyphWidth + 1, 0, 799, 0, 599,
-                  variant);
-    }
+    for (int cell = 0; cell < GlyphCount; ++cell)
+        DrawGlyph(left + cell % 16 * GlyphWidth, top + cell / 16 * GlyphHeight, GlyphColumn(FirstGlyphCode + cell), 0,
+                  799, 0, 599, variant);
 }
 
 void DrawSamples(int left, int top) {

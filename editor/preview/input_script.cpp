@@ -1,13 +1,24 @@
 #include "editor/preview/input_script.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "platform/system.h"
+#include "platform/key_names.h"
 
 namespace {
+
+// "up, down, ... or escape".
+std::string KeyNames() {
+    std::string names;
+    const std::size_t count = std::size(platform::KeyNameTable);
+    for (std::size_t i = 0; i < count; ++i)
+        names += (i == 0 ? "" : i + 1 == count ? " or " : ", ") + std::string(platform::KeyNameTable[i].name);
+    return names;
+}
 
 // The event of one line's words after its frame; empty on success, else what is wrong.
 std::string ScriptEvent(int frame, const std::vector<std::string>& words) {
@@ -38,18 +49,11 @@ std::string ScriptEvent(int frame, const std::vector<std::string>& words) {
     }
     if (event == "key") {
         const std::string name = arguments == 2 ? words[2] : "";
-        const int key = name == "up"         ? platform::VkUp
-                        : name == "down"     ? platform::VkDown
-                        : name == "escape"   ? platform::VkEscape
-                        : name == "pageup"   ? platform::VkPageUp
-                        : name == "pagedown" ? platform::VkPageDown
-                        : name == "space"    ? platform::VkSpace
-                        : name == "home"     ? platform::VkHome
-                        : name == "end"      ? platform::VkEnd
-                                             : 0;
-        if (key == 0 || (words[3] != "down" && words[3] != "up"))
-            return "'key' takes a key (up, down, pageup, pagedown, space, home, end or escape), then down or up";
-        headless::ScriptKey(frame, key, words[3] == "down");
+        const auto known = std::find_if(std::begin(platform::KeyNameTable), std::end(platform::KeyNameTable),
+                                        [&name](const platform::KeyName& key) { return name == key.name; });
+        if (known == std::end(platform::KeyNameTable) || (words[3] != "down" && words[3] != "up"))
+            return "'key' takes a key (" + KeyNames() + "), then down or up";
+        headless::ScriptKey(frame, known->virtualKey, words[3] == "down");
         return "";
     }
     return "unknown event '" + event + "'; events are move, press, release, wheel and key";

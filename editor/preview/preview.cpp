@@ -14,6 +14,7 @@
 #include "common/png_file.h"
 #include "editor/export/issue_export.h"
 #include "editor/preview/input_script.h"
+#include "gfx/layout.h"
 #include "gfx/screen.h"
 #include "pages/content.h"
 #include "pages/page_view.h"
@@ -65,9 +66,6 @@ std::vector<std::uint32_t> WholeTicker(int& width, int& height) {
     return ticker;
 }
 
-// Hotspots 1..10 open pages 1..10; 19 opens the interview (11) and 20 the help page (12).
-int PageButton(int page) { return page <= 10 ? page : page + 8; }
-
 // The reader skips the splash with a click, clicks the page's button and rests the pointer; by PageFrame
 // the switch is over and every glow has faded.
 void ScriptPageVisit(int page) {
@@ -116,7 +114,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const bool last = i + 1 == argc;
         if (std::strcmp(argv[i], "--page") == 0 && !last) {
-            if (!WholeNumber(argv[++i], page) || page < 1 || page > 12) return Usage();
+            if (!WholeNumber(argv[++i], page) || page < 1 || page > PageCount) return Usage();
         } else if (std::strcmp(argv[i], "--frame") == 0 && !last) {
             if (!WholeNumber(argv[++i], frame) || frame < 1 || frame > MaxScriptFrame) return Usage();
         } else if (std::strcmp(argv[i], "--script") == 0 && !last) {

@@ -12,6 +12,7 @@
 
 #include "common/cp437.h"
 #include "editor/export/html.h"
+#include "gfx/layout.h"
 #include "pages/content_data.h"
 
 namespace {
@@ -25,14 +26,14 @@ std::filesystem::path FileOf(const std::string& diagnostic) {
     return colon == std::string::npos ? "" : diagnostic.substr(0, colon);
 }
 
-// 1..12 for a diagnostic about a page source, pages/NN-subject.txt; 0 for the issue's other files.
+// 1..PageCount for a diagnostic about a page source, pages/NN-subject.txt; 0 for the issue's other files.
 int PageOf(const std::filesystem::path& file) {
     const std::string name = file.filename().string();
     if (file.parent_path().filename() != "pages" || name.size() < 3 || name[2] != '-' ||
         !std::isdigit(static_cast<unsigned char>(name[0])) || !std::isdigit(static_cast<unsigned char>(name[1])))
         return 0;
     const int page = std::stoi(name.substr(0, 2));
-    return page <= 12 ? page : 0;
+    return page <= PageCount ? page : 0;
 }
 
 std::string List(const std::vector<std::string>& diagnostics) {
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "proof-index: cannot read %s\n", argv[1]);
         return 1;
     }
-    std::vector<std::vector<std::string>> byPage(13);
+    std::vector<std::vector<std::string>> byPage(PageCount + 1);
     std::vector<std::string> ticker;
     int count = 0;
     int failedChecks = 0;
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
                 ", where the prose quotes a figure the charts no longer bear out. The normal build stops on "
                 "them.</p>\n";
     if (!byPage[0].empty()) html += "<h2>Elsewhere in the issue</h2>\n" + List(byPage[0]);
-    for (int page = 1; page <= 12; ++page) {
+    for (int page = 1; page <= PageCount; ++page) {
         const std::string id = PageId(page);
         html += "<section id=\"" + id + "\">\n<img src=\"" + id + "-full.png\" alt=\"the whole page\">\n<div>\n<h2>" +
                 std::to_string(page) + " &middot; " + HtmlEscaped(Cp437ToUtf8(PageNameSourceTable[page])) + "</h2>\n" +

@@ -1,6 +1,7 @@
 #include "platform/headless/headless.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <utility>
 
@@ -21,7 +22,7 @@ struct ScriptEvent {
 };
 
 struct HeadlessState {
-    bool displayAvailable = true;
+    int openResult = 1;
     bool counterAvailable = true;
     platform::TimeOfDay timeAtStart{12, 0, 0};
     int frameLimit = 1000000;
@@ -38,6 +39,7 @@ struct HeadlessState {
     int wheelStep = 1;
     int cursorCounter = 0;
     std::vector<std::string> log;
+    std::array<bool, 256> keysQueried{};
 };
 
 HeadlessState State;
@@ -78,7 +80,7 @@ void Reset() {
     platform::ResetKeyState();
 }
 
-void SetDisplayAvailable(bool available) { State.displayAvailable = available; }
+void SetOpenWindowResult(int result) { State.openResult = result; }
 void SetPerformanceCounterAvailable(bool available) { State.counterAvailable = available; }
 void SetTimeOfDay(platform::TimeOfDay time) { State.timeAtStart = time; }
 void SetFrameLimit(int frames) { State.frameLimit = frames; }
@@ -94,6 +96,10 @@ void ScriptWheel(int frame, int steps) {
 void ScriptKey(int frame, int virtualKey, bool down) { AddEvent(frame, EventKind::Key, virtualKey, down ? 1 : 0); }
 
 int PresentCount() { return State.presents; }
+
+bool KeyQueried(int virtualKey) {
+    return virtualKey >= 0 && virtualKey < 256 && State.keysQueried[static_cast<std::size_t>(virtualKey)];
+}
 const std::vector<std::string>& CallLog() { return State.log; }
 void ClearCallLog() { State.log.clear(); }
 
@@ -111,7 +117,11 @@ void ConfigureDisplay(int askFullScreen, int windowed) {
 
 int OpenWindow(const char* title, int width, int height) {
     headless::Log(std::string("OpenWindow ") + title + " " + std::to_string(width) + " " + std::to_string(height));
-    return State.displayAvailable ? 1 : 0;
+    return State.openResult;
+}
+
+const char* OpenFailure() {
+    return State.openResult == 0 ? "no display: the script has none" : "the window could not be opened: scripted";
 }
 
 int Present(const std::uint32_t* pixels) {
@@ -147,7 +157,10 @@ void SetWheel(int step, int counter) {
     State.wheel = counter;
 }
 
-std::int16_t GetAsyncKeyState(int virtualKey) { return KeyStateQuery(virtualKey); }
+std::int16_t GetAsyncKeyState(int virtualKey) {
+    if (virtualKey >= 0 && virtualKey < 256) State.keysQueried[static_cast<std::size_t>(virtualKey)] = true;
+    return KeyStateQuery(virtualKey);
+}
 
 int ShowCursor(bool show) {
     State.cursorCounter += show ? 1 : -1;

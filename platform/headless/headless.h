@@ -28,7 +28,8 @@ struct FrameLimitExceeded : std::runtime_error {
 
 // A fresh platform: no script, clock at 0, the display can be opened, a counter exists, 12:00:00.
 void Reset();
-void SetDisplayAvailable(bool available);
+// What OpenWindow returns: 1 (open), 0 (no display) or -1 (a display, but no window).
+void SetOpenWindowResult(int result);
 void SetPerformanceCounterAvailable(bool available);
 // The local time of day at clock 0; it advances with the virtual clock.
 void SetTimeOfDay(platform::TimeOfDay time);
@@ -42,6 +43,8 @@ void ScriptWheel(int frame, int steps);
 void ScriptKey(int frame, int virtualKey, bool down);
 
 int PresentCount();
+// Whether the program has asked for the key's state since the last Reset.
+bool KeyQueried(int virtualKey);
 // Every platform and player call other than Present and the queries, in order, as "Name arg arg"
 // ("XmPlay SIZE", "XmStop").
 const std::vector<std::string>& CallLog();

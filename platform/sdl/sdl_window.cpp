@@ -3,15 +3,21 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #if defined(__linux__)
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 #include "platform/framebuffer_window.h"
+#include "platform/key_names.h"
 #include "platform/key_state.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/sdl/window_icon.h"
@@ -37,26 +43,22 @@ struct WindowState {
     int wheelStep = 1;
     int cursorCounter = 0;
     int presents = 0;
+    bool windowed = false;
+    char failure[256] = "";
     Clock::duration refreshPeriod = std::chrono::microseconds(16667);
     Clock::time_point lastPresent{};
 };
 
 WindowState Window;
 
-// Windows answers key state queries itself; elsewhere the key events feed them.
+// Windows answers key state queries itself; elsewhere the key events feed them. SDL names a key as the
+// table does, but for the case.
 #if !defined(_WIN32)
 int VirtualKey(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_ESCAPE: return platform::VkEscape;
-        case SDLK_UP: return platform::VkUp;
-        case SDLK_DOWN: return platform::VkDown;
-        case SDLK_SPACE: return platform::VkSpace;
-        case SDLK_PAGEUP: return platform::VkPageUp;
-        case SDLK_PAGEDOWN: return platform::VkPageDown;
-        case SDLK_HOME: return platform::VkHome;
-        case SDLK_END: return platform::VkEnd;
-        default: return -1;
-    }
+    const char* name = SDL_GetKeyName(key);
+    for (const platform::KeyName& known : platform::KeyNameTable)
+        if (SDL_strcasecmp(name, known.name) == 0) return known.virtualKey;
+    return -1;
 }
 #endif
 
@@ -87,6 +89,87 @@ const char* VideoDrivers() {
         wayland != nullptr && *wayland != '\0' && (wayland[0] == '/' || std::getenv("XDG_RUNTIME_DIR") != nullptr);
     return reachable ? "wayland,x11" : "x11";
 #endif
+}
+
+// OpenWindow's failures, with the phrase OpenFailure gives.
+int Failed(const char* what, const char* detail) {
+    std::snprintf(Window.failure, sizeof Window.failure, "%s: %s", what, detail);
+    return -1;
+}
+int NoDisplay() {
+#if defined(_WIN32)
+    std::snprintf(Window.failure, sizeof Window.failure, "no display found");
+#else
+    const char* display = std::getenv("DISPLAY");
+    if (display != nullptr && *display != '\0') {
+        std::snprintf(Window.failure, sizeof Window.failure,
+                      "no display found at DISPLAY=%s: VORNALIS needs an X11 or Wayland desktop", display);
+    } else {
+        std::snprintf(Window.failure, sizeof Window.failure,
+                      "no display found (DISPLAY is not set): VORNALIS needs an X11 or Wayland desktop");
+    }
+#endif
+    return 0;
+}
+
+// SDL finds no video device both where there is no display and where the process could not reach one for
+// want of file descriptors or memory; those are told apart here. Reaching a display holds a few files open
+// at once (the connection, the authority file, a library being loaded), which the probe takes too.
+int InitFailed() {
+    constexpr const char* What = "the window could not be opened";
+#if defined(__linux__)
+    constexpr int FilesToReachADisplay = 4;
+    int probes[FilesToReachADisplay];
+    int opened = 0;
+    int error = 0;
+    for (; opened < FilesToReachADisplay; ++opened) {
+        probes[opened] = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (probes[opened] < 0) {
+            error = errno;
+            break;
+        }
+    }
+    for (int i = 0; i < opened; ++i) close(probes[i]);
+    if (error == EMFILE || error == ENFILE) return Failed(What, std::strerror(error));
+#endif
+    constexpr std::size_t Headroom = std::size_t{8} << 20;
+    void* memory = std::malloc(Headroom);
+    if (memory == nullptr) return Failed(What, std::strerror(ENOMEM));
+    std::free(memory);
+    if (std::strcmp(SDL_GetError(), "Out of memory") == 0) return Failed(What, std::strerror(ENOMEM));
+    return NoDisplay();
+}
+
+// The window --window asks for: the picture times the largest whole number that the desktop's free area
+// holds with the window's frame, centred on the display; the reader may resize it.
+SDL_Window* CreateDesktopWindow(const char* title, int display, int width, int height) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 && SDL_GetDisplayBounds(display, &usable) != 0)
+        return nullptr;
+    int scale = std::max(1, std::min(usable.w / width, usable.h / height));
+    SDL_Window* window =
+        SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                         width * scale, height * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr || scale == 1) return window;
+    // The frame is known only once the window manager has framed the window, if there is one to do it.
+    constexpr int FrameWaitSteps = 20;
+    constexpr Uint32 FrameWaitStepMs = 10;
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    bool framed = false;
+    for (int step = 0; step < FrameWaitSteps && !framed; ++step) {
+        SDL_PumpEvents();
+        framed = SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0;
+        if (!framed) SDL_Delay(FrameWaitStepMs);
+    }
+    if (framed && (width * scale + left + right > usable.w || height * scale + top + bottom > usable.h)) {
+        --scale;
+        SDL_SetWindowSize(window, width * scale, height * scale);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    }
+    return window;
 }
 
 // Mouse positions mapped into the picture, so the black bars clamp to its edges. The letterbox is worked
@@ -170,7 +253,7 @@ int DisplayUnderPointer() {
 void FollowDisplay() {
 #if defined(__linux__)
     constexpr int CheckEvery = 30;
-    if (++Window.presents % CheckEvery != 0) return;
+    if (Window.windowed || ++Window.presents % CheckEvery != 0) return;
     SDL_Rect display;
     if (!sdl::X11MonitorBounds(Window.window, display)) return;
     SDL_Rect window;
@@ -205,9 +288,9 @@ void SetCloseEndsProgram(int closeEnds) {
 }
 
 void ConfigureDisplay(int askFullScreen, int windowed) {
-    // Nothing is ever asked, and the window is always full screen.
+    // Nothing is ever asked.
     static_cast<void>(askFullScreen);
-    static_cast<void>(windowed);
+    Window.windowed = windowed != 0;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 }
@@ -218,25 +301,36 @@ int OpenWindow(const char* title, int width, int height) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, VideoDrivers());
     QuietenSoundLibrary();
     SDL_SetMainReady();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_GetNumVideoDisplays() < 1) return 0;
+    Window.failure[0] = '\0';
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return InitFailed();
+    if (SDL_GetNumVideoDisplays() < 1) return NoDisplay();
+    constexpr const char* What = "the window could not be opened";
     const int display = DisplayUnderPointer();
     SDL_DisplayMode mode;
     SDL_Rect bounds;
-    if (SDL_GetDesktopDisplayMode(display, &mode) != 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return 0;
+    if (SDL_GetDesktopDisplayMode(display, &mode) != 0 || SDL_GetDisplayBounds(display, &bounds) != 0)
+        return Failed(What, SDL_GetError());
     if (mode.refresh_rate > 0) Window.refreshPeriod = std::chrono::microseconds(1000000 / mode.refresh_rate);
     Window.width = width;
     Window.height = height;
-    // Made as large as the display from its corner: where no window manager puts it full screen, it still
-    // covers the display, as the picture drawn for it does. High-DPI: a scaled desktop must not blur it.
-    Window.window = SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h,
-                                     SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (Window.window == nullptr) return 0;
+    // Full screen, made as large as the display from its corner: where no window manager puts it full
+    // screen, it still covers the display, as the picture drawn for it does. High-DPI: a scaled desktop
+    // must not blur it.
+    Window.window = Window.windowed ? CreateDesktopWindow(title, display, width, height)
+                                    : SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h,
+                                                       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (Window.window == nullptr) return Failed(What, SDL_GetError());
     sdl::SetWindowIcon(Window.window);
-    if (!sdl::OpenPresenter(Window.window, width, height)) return 0;
+    if (!sdl::OpenPresenter(Window.window, width, height)) return Failed("no picture can be shown", SDL_GetError());
+#if defined(__linux__)
+    sdl::X11EndWhenTheDisplayCloses(Window.window);
+#endif
     SDL_ShowCursor(SDL_DISABLE);
     Window.lastPresent = Clock::now();
     return 1;
 }
+
+const char* OpenFailure() { return Window.failure; }
 
 int Present(const std::uint32_t* pixels) {
     FollowDisplay();

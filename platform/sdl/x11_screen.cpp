@@ -2,9 +2,28 @@
 
 #include <SDL_syswm.h>
 #include <X11/extensions/Xrandr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/framebuffer_window.h"
 
 namespace sdl {
 namespace {
+
+// Xlib calls this on the thread that found the connection broken and ends the process when it returns, so
+// it ends it here: at once, as another thread may hold stdio's lock or the sound device.
+int EndOnLostDisplay(Display* display) {
+    char line[256];
+    const int length = std::snprintf(line, sizeof line, "%s: the display %s closed\n", program_invocation_short_name,
+                                     DisplayString(display));
+    if (length > 0) {
+        const ssize_t written = write(STDERR_FILENO, line, static_cast<std::size_t>(length));
+        static_cast<void>(written);  // nothing is left to tell of a failure
+    }
+    _exit(platform::DisplayLostStatus);
+}
 
 bool X11Of(SDL_Window* window, SDL_SysWMinfo& info) {
     SDL_VERSION(&info.version);
@@ -55,6 +74,11 @@ bool X11MonitorBounds(SDL_Window* window, SDL_Rect& bounds) {
     }
     if (monitors != nullptr) XRRFreeMonitors(monitors);
     return true;
+}
+
+void X11EndWhenTheDisplayCloses(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (X11Of(window, info)) XSetIOErrorHandler(EndOnLostDisplay);
 }
 
 void X11FitWindow(SDL_Window* window, const SDL_Rect& bounds) {

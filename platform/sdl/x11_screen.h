@@ -1,5 +1,5 @@
 // What SDL does not tell about an X display: whether it renders directly, and its monitors' bounds as the
-// server has them now (SDL keeps what it saw when it started).
+// server has them now (SDL keeps what it saw when it started); and the end when the server goes away.
 #pragma once
 
 #include <SDL.h>
@@ -12,5 +12,8 @@ bool X11DirectRendering(SDL_Window* window);
 bool X11MonitorBounds(SDL_Window* window, SDL_Rect& bounds);
 // Moves and sizes the window over bounds, as a window manager would.
 void X11FitWindow(SDL_Window* window, const SDL_Rect& bounds);
+// Where window is on X11, a lost connection to the server ends the process with one line on stderr and
+// platform::DisplayLostStatus, instead of Xlib's report and status 1.
+void X11EndWhenTheDisplayCloses(SDL_Window* window);
 
 }  // namespace sdl

@@ -247,6 +247,9 @@ int OpenWindow(const char* title, int width, int height) {
     return 1;
 }
 
+// The page's display is its canvas.
+const char* OpenFailure() { return "no display: the page has no canvas to draw on"; }
+
 // While the tab is hidden the page has no animation frames, so the program waits here, and neither draws
 // nor sounds until the reader comes back.
 int Present(const std::uint32_t* pixels) {

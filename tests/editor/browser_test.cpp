@@ -86,7 +86,7 @@ TEST(ExportInABrowser, ShowsEveryPageWithItsHeadingAndItsLines) {
     ASSERT_EQ(std::system(command.c_str()), 0) << Read(dir / "chromium.log");
     const std::string dom = Read(dir / "dom.html");
     const std::vector<std::string> names = PageNames();
-    for (int page = 1; page <= 12; ++page) {
+    for (int page = 1; page <= PageCount; ++page) {
         const std::string id = PageId(page);
         SCOPED_TRACE(id);
         const std::size_t start = dom.find("<section id=\"" + id + "\">");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/diagnostics.h"
+#include "gfx/layout.h"
 #include "issue_data.h"
 #include "page_files.h"
 #include "pages.h"
@@ -65,7 +66,7 @@ std::vector<std::string> SourceText(int page) {
 
 TEST(Export, EveryPageComesBackAsItsSourceText) {
     const std::string dir = ExportTo("text");
-    for (int page = 1; page <= 12; ++page) {
+    for (int page = 1; page <= PageCount; ++page) {
         char name[16];
         std::snprintf(name, sizeof name, "page-%02d.txt", page);
         const std::vector<std::string> exported = FileLines(std::filesystem::path(dir) / name);

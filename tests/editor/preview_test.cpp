@@ -77,12 +77,12 @@ protected:
 };
 
 // Where on each page's button the reader clicks: the ten page buttons, then the interview and help buttons.
-constexpr int ButtonPointTable[13][2] = {{0, 0},     {156, 66}, {156, 85}, {156, 105}, {156, 124},
-                                         {156, 144}, {623, 66}, {623, 85}, {623, 104}, {623, 123},
-                                         {623, 143}, {388, 7},  {709, 51}};
+constexpr int ButtonPointTable[PageCount + 1][2] = {{0, 0},     {156, 66}, {156, 85}, {156, 105}, {156, 124},
+                                                    {156, 144}, {623, 66}, {623, 85}, {623, 104}, {623, 123},
+                                                    {623, 143}, {388, 7},  {709, 51}};
 
 TEST_F(Preview, PagePreviewIsTheFrameAfterOpeningThePageAndLettingTheGlowsFade) {
-    for (int page = 1; page <= 12; ++page) {
+    for (int page = 1; page <= PageCount; ++page) {
         SCOPED_TRACE("page " + std::to_string(page));
         const std::string png = Path("page.png");
         ASSERT_EQ(Tool("--page " + std::to_string(page) + " " + png).status, 0);
@@ -116,7 +116,7 @@ TEST_F(Preview, PagePreviewIsTheFrameAfterOpeningThePageAndLettingTheGlowsFade) 
 // The whole page, drawn screenful by screenful, starts with what the opened page shows in its box; only
 // the rainbow rules, whose phase moves every frame, may differ.
 TEST_F(Preview, FullPageHoldsWhatTheOpenedPageShows) {
-    for (int page = 1; page <= 12; ++page) {
+    for (int page = 1; page <= PageCount; ++page) {
         SCOPED_TRACE("page " + std::to_string(page));
         const std::string screenPng = Path("screen.png");
         const std::string fullPng = Path("full.png");

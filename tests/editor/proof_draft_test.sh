@@ -11,7 +11,7 @@ export SOURCE_DATE_EPOCH=1797811200 # 2026-12-21
 
 cp -r "$issue" "$work/issue"
 pages="$work/issue/pages"
-two=$(ls "$pages" | grep '^02-') five=$(ls "$pages" | grep '^05-')
+two=$(find "$pages" -maxdepth 1 -name '02-*' -printf '%f\n') five=$(find "$pages" -maxdepth 1 -name '05-*' -printf '%f\n')
 sed -i 's/^@monthly-chart$/@monthly-chart\n@check month Beta | position 1\n@check month Nobody | points 3/' "$pages/$two"
 "$pagec" --check "$work/issue" "$work/diagnostics.txt" && fail "the normal check let failed checks through"
 "$pagec" --check --draft "$work/issue" "$work/diagnostics.txt" || fail "the draft stopped: $(cat "$work/diagnostics.txt")"

@@ -10,9 +10,9 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 cp -r "$issue" "$work/issue"
 pages="$work/issue/pages"
-three=$(ls "$pages" | grep '^03-') twelve=$(ls "$pages" | grep '^12-')
+three=$(find "$pages" -maxdepth 1 -name '03-*' -printf '%f\n') twelve=$(find "$pages" -maxdepth 1 -name '12-*' -printf '%f\n')
 sed -i '2i <red>' "$pages/$three"
-sed -i '2i <H14>' "$pages/$twelve"
+sed -i '2i <H0>' "$pages/$twelve"
 echo 'after the end' >>"$pages/$twelve"
 "$pagec" --check "$work/issue" "$work/diagnostics.txt" || fail "warnings failed the check: $(cat "$work/diagnostics.txt")"
 echo "$work/issue/ticker.txt:4: a word about the ticker" >>"$work/diagnostics.txt"
@@ -23,7 +23,7 @@ warnings() { section "$1" | grep -c '<li>'; }
 grep -q '<p>4 warnings from the issue compiler.</p>' "$work/index.html" || fail "no count of 4 warnings"
 section 03 | grep -qF "<li>$three:2: warning: '&lt;red&gt;' has letters in the wrong case" || fail "page 3's warning is not beside it: $(section 03)"
 section 03 | grep -qF '<h2>3 &middot; Monthly Overview.</h2>' || fail "page 3 is not named"
-section 12 | grep -qF "<li>$twelve:2: warning: '&lt;H14&gt;' shows as text" || fail "page 12's rule warning is missing: $(section 12)"
+section 12 | grep -qF "<li>$twelve:2: warning: '&lt;H0&gt;' shows as text" || fail "page 12's rule warning is missing: $(section 12)"
 [ "$(warnings 12)" = 2 ] || fail "page 12 has $(warnings 12) warnings listed, not 2"
 for page in 01 02 04 05 06 07 08 09 10 11; do
     [ "$(warnings $page)" = 0 ] || fail "page $page lists warnings it does not have"

@@ -13,7 +13,7 @@ class FontStripTest : public ::testing::Test {
 protected:
     void SetUp() override { InitFontTables(); }
     static int Pixel(int code, int column, int row) {
-        return FontStrip[row * FontStripWidth + (code - 32) * 9 + 1 + column];
+        return FontStrip[row * FontStripWidth + GlyphColumn(code) + column];
     }
     // Lit rows of a cell's column, or lit columns of a cell's row.
     static std::set<int> LitRows(int code, int column) {
@@ -31,6 +31,8 @@ protected:
 };
 
 TEST_F(FontStripTest, IsTwelveRowsOf2048WithEmptyMargins) {
+    EXPECT_EQ(GlyphColumn(32), 1) << "one empty column, then the cells of codes 32..255, 9 columns each";
+    EXPECT_EQ(GlyphColumn(255), 2008);
     for (int row = 0; row < 12; ++row) {
         EXPECT_EQ(FontStrip[row * FontStripWidth], 0);
         for (int column = 2017; column < 2048; ++column) ASSERT_EQ(FontStrip[row * FontStripWidth + column], 0);

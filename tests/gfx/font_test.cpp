@@ -24,7 +24,6 @@ protected:
             for (int x = left; x <= right; ++x) changed += At(x, y) != Marker;
         return changed;
     }
-    static int Column(unsigned char code) { return (code - 32) * 9 + 1; }
 };
 
 TEST_F(FontTest, TintsTheFullGlyphBodyInAllTenVariants) {
@@ -50,7 +49,7 @@ TEST_F(FontTest, BlankCellsPaintBlackInTextColoursAndNothingInStatusTints) {
     for (unsigned char code : {static_cast<unsigned char>(32), static_cast<unsigned char>(255)}) {
         for (int variant = 1; variant <= 10; ++variant) {
             std::fill(std::begin(FrameBuffer), std::end(FrameBuffer), Marker);
-            DrawGlyph(50, 60, Column(code), 0, 799, 0, 599, variant);
+            DrawGlyph(50, 60, GlyphColumn(code), 0, 799, 0, 599, variant);
             const int black = [] {
                 int n = 0;
                 for (int y = 60; y < 72; ++y)
@@ -79,7 +78,7 @@ TEST_F(FontTest, ClipBoundsAreInclusiveOnAllFourSides) {
     };
     for (const Case& c : cases) {
         std::fill(std::begin(FrameBuffer), std::end(FrameBuffer), Marker);
-        DrawGlyph(200, 300, Column(219), c.clipLeft, c.clipRight, c.clipTop, c.clipBottom, 1);
+        DrawGlyph(200, 300, GlyphColumn(219), c.clipLeft, c.clipRight, c.clipTop, c.clipBottom, 1);
         const int area = (c.right - c.left + 1) * (c.bottom - c.top + 1);
         EXPECT_EQ(Changed(0, 0, 799, 599), area) << c.name;
         if (area > 0) {
@@ -95,16 +94,35 @@ TEST_F(FontTest, TextAdvancesNinePixelsAndDrawsEachGlyph) {
     EXPECT_EQ(At(28, 31), Marker);
 }
 
+// Each code from 32 to 255 as text draws its cell of the strip: whole in the text colours, its ink in the tints.
+TEST_F(FontTest, TextDrawsTheGlyphOfEveryCode) {
+    for (int variant : {1, 6, 9, 10}) {
+        for (int code = 32; code <= 255; ++code) {
+            std::fill(std::begin(FrameBuffer), std::end(FrameBuffer), Marker);
+            const char text[] = {static_cast<char>(code), '\0'};
+            DrawText(100, 200, text, 0, 799, 0, 599, variant);
+            for (int r = 0; r < 12; ++r)
+                for (int k = 0; k < 9; ++k) {
+                    const std::uint8_t p = FontStrip[r * FontStripWidth + GlyphColumn(code) + k];
+                    const std::uint32_t expected = variant <= 8 || p != 0 ? ColourVariantTable[p][variant] : Marker;
+                    ASSERT_EQ(At(100 + k, 200 + r), expected)
+                        << "code " << code << " variant " << variant << " at " << k << "," << r;
+                }
+            ASSERT_EQ(Changed(109, 200, 130, 211), 0) << "code " << code;
+        }
+    }
+}
+
 TEST_F(FontTest, EmptyStringDrawsNothing) {
     DrawText(10, 20, "", 0, 799, 0, 599, 1);
     EXPECT_EQ(Changed(0, 0, 799, 599), 0);
 }
 
 TEST_F(FontTest, StatusTintsDrawOnlyTheInk) {
-    DrawGlyph(10, 20, Column('A'), 0, 799, 0, 599, 9);
+    DrawGlyph(10, 20, GlyphColumn('A'), 0, 799, 0, 599, 9);
     for (int y = 20; y < 32; ++y)
         for (int x = 10; x < 19; ++x) {
-            const std::uint8_t p = FontStrip[(y - 20) * FontStripWidth + Column('A') + x - 10];
+            const std::uint8_t p = FontStrip[(y - 20) * FontStripWidth + GlyphColumn('A') + x - 10];
             EXPECT_EQ(At(x, y), p == 0 ? Marker : ColourVariantTable[p][9]);
         }
 }
@@ -133,7 +151,7 @@ TEST_F(FontTest, EveryCellInEveryVariantFollowsThePixelRule) {
         for (int variant = 1; variant <= 10; ++variant) {
             for (int code = 32; code <= 255; ++code) {
                 std::fill(std::begin(FrameBuffer), std::end(FrameBuffer), Marker);
-                const int column = (code - 32) * 9 + 1;
+                const int column = GlyphColumn(code);
                 DrawGlyph(100, 200, column, clip.left, clip.right, clip.top, clip.bottom, variant);
                 for (int r = 0; r < 12; ++r)
                     for (int k = 0; k < 9; ++k) {

@@ -119,12 +119,12 @@ TEST_F(InterfacePicture, SliderZoneIsADarkGroove) {
 TEST_F(InterfacePicture, EveryPageButtonCarriesItsPagesName) {
     DecodeBackground();
     InitFontTables();
-    for (int page = 1; page <= 10; ++page) {
+    for (int page = 1; page <= ListedPages; ++page) {
         std::string name = PageNameSourceTable[page];
         if (!name.empty() && name.back() == '.') name.pop_back();
-        const int* row = HotspotRowTable[page - 1];
+        const HotspotRow& row = HotspotRowTable[page - 1];
         const button_label::Reading reading =
-            button_label::ReadLabel(BackgroundImage, row[0], row[1], row[0] + row[2], row[1] + row[3], name);
+            button_label::ReadLabel(BackgroundImage, row.x, row.y, row.x + row.width, row.y + row.height, name);
         EXPECT_EQ(reading.wrong, 0) << "page " << page << " '" << name << "': at the nearest advance, "
                                     << reading.advance << ", " << reading.wrong << " pixels differ";
     }
@@ -200,11 +200,13 @@ struct LabelledControl {
 };
 
 // Every control that carries a label, with the mark it wears when selected.
-const LabelledControl LabelledControlTable[] = {
-    {1, PageMarkRgb},  {2, PageMarkRgb},  {3, PageMarkRgb},    {4, PageMarkRgb},
-    {5, PageMarkRgb},  {6, PageMarkRgb},  {7, PageMarkRgb},    {8, PageMarkRgb},
-    {9, PageMarkRgb},  {10, PageMarkRgb}, {19, ButtonMarkRgb}, {20, ButtonMarkRgb},
-    {15, TuneMarkRgb}, {16, TuneMarkRgb}, {17, TuneMarkRgb},   {18, TuneMarkRgb}};
+std::vector<LabelledControl> LabelledControls() {
+    std::vector<LabelledControl> controls;
+    for (int page = 1; page <= PageCount; ++page)
+        controls.push_back({PageButton(page), page <= ListedPages ? PageMarkRgb : ButtonMarkRgb});
+    for (int tune = 1; tune <= TuneCount; ++tune) controls.push_back({FirstTuneTab + tune - 1, TuneMarkRgb});
+    return controls;
+}
 
 struct LabelState {
     const char* name;
@@ -222,17 +224,18 @@ const LabelState LabelStateTable[] = {{"plain", false, false, 7.0},
 // program's own blend, in the order the frame draws them.
 TEST_F(InterfacePicture, LabelsStayLegibleUnderTheirMarksAndGlows) {
     DecodeBackground();
-    for (const LabelledControl& control : LabelledControlTable) {
-        const int* row = HotspotRowTable[control.hotspot - 1];
-        const LabelPixels pixels = FindLabel(BackgroundImage, row[0], row[1], row[0] + row[2], row[1] + row[3]);
+    for (const LabelledControl& control : LabelledControls()) {
+        const HotspotRow& row = HotspotRowTable[control.hotspot - 1];
+        const LabelPixels pixels = FindLabel(BackgroundImage, row.x, row.y, row.x + row.width, row.y + row.height);
         ASSERT_FALSE(pixels.label.empty()) << "hotspot " << control.hotspot << " has no label";
         ASSERT_FALSE(pixels.face.empty()) << "hotspot " << control.hotspot << " has no face around its label";
         for (const LabelState& state : LabelStateTable) {
             std::copy(std::begin(BackgroundImage), std::end(BackgroundImage), std::begin(FrameBuffer));
             if (state.marked)
-                DrawBlendedBox(row[0], row[1], row[2], row[3], MarkAlpha, control.mark[0], control.mark[1],
+                DrawBlendedBox(row.x, row.y, row.width, row.height, MarkAlpha, control.mark[0], control.mark[1],
                                control.mark[2]);
-            if (state.hovered) DrawBlendedBox(row[0], row[1], row[2], row[3], FullGlow, row[4], row[5], row[6]);
+            if (state.hovered)
+                DrawBlendedBox(row.x, row.y, row.width, row.height, FullGlow, row.red, row.green, row.blue);
             const double ratio = Contrast(MedianLuminance(pixels.label), MedianLuminance(pixels.face));
             EXPECT_GE(ratio, state.least) << "hotspot " << control.hotspot << ", " << state.name;
         }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/layout.h"
 #include "measure.h"
 #include "platform/common/module_render.h"
 #include "song_reader.h"
@@ -503,11 +504,12 @@ TEST_P(BuiltInTune, UsesTheFormatsExpression) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tunes, BuiltInTune, ::testing::Values(1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(Tunes, BuiltInTune, ::testing::Range(1, TuneCount + 1));
 
 TEST(BuiltInTunes, MatchedInLoudnessWithinOneLu) {
     std::vector<double> levels;
-    for (int n = 1; n <= 4; ++n) levels.push_back(IntegratedLoudness(RenderPass(LoadTune(n).bytes).pcm, RenderRate));
+    for (int n = 1; n <= TuneCount; ++n)
+        levels.push_back(IntegratedLoudness(RenderPass(LoadTune(n).bytes).pcm, RenderRate));
     const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
     EXPECT_LE(*high - *low, 1.0) << "LUFS " << levels[0] << " " << levels[1] << " " << levels[2] << " " << levels[3];
 }

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "gfx/layout.h"
 #include "platform/common/module_render.h"
 #include "platform/xm_player.h"
 
@@ -124,8 +125,8 @@ TEST(TunePlayer, ATuneStoppedWhileItWaitsForTheFadeIsNeverHeard) {
 }
 
 TEST(TunePlayer, NoStepAtASwitchOrAStopIsLargerThanInTheTunesFirstSecond) {
-    for (int from = 1; from <= 4; ++from) {
-        const int to = from % 4 + 1;
+    for (int from = 1; from <= TuneCount; ++from) {
+        const int to = from % TuneCount + 1;
         const Bytes outgoing = Tune(from);
         const Bytes incoming = Tune(to);
         const int bound = std::max(LargestStep(Alone(outgoing, RenderRate)), LargestStep(Alone(incoming, RenderRate)));

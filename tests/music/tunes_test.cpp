@@ -29,8 +29,8 @@ protected:
 };
 
 TEST_F(TunesTest, TableHoldsEachModuleWithItsSize) {
-    const std::size_t sizes[5] = {0, Tune1XmSize, Tune2XmSize, Tune3XmSize, Tune4XmSize};
-    for (int n = 1; n <= 4; ++n) {
+    const std::size_t sizes[TuneCount + 1] = {0, Tune1XmSize, Tune2XmSize, Tune3XmSize, Tune4XmSize};
+    for (int n = 1; n <= TuneCount; ++n) {
         EXPECT_EQ(TuneTable[n].size, sizes[n]);
         const std::string header(reinterpret_cast<const char*>(TuneTable[n].module), 37);
         EXPECT_EQ(header.substr(0, 17), "Extended Module: ");
@@ -45,7 +45,7 @@ TEST_F(TunesTest, PlayTuneStopsFirstAndPlaysOnlyRealTunes) {
     PlayTune(3);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"XmStop", Play(3)}));
     PlayTune(0);
-    PlayTune(5);
+    PlayTune(TuneCount + 1);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"XmStop", "XmStop"}));
 }
 

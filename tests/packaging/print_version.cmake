@@ -1,7 +1,5 @@
-# Prints what cmake/version.cmake makes of VORNALIS_ISSUE_FILE and VORNALIS_RELEASES_FILE, one line each:
-# the version, the release date, then every release.
+# Prints what cmake/version.cmake makes of VORNALIS_ISSUE_FILE and VORNALIS_CHANGELOG_FILE: the version, the
+# release date on one line, then the AppStream releases.
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/version.cmake)
 message("${VORNALIS_VERSION} ${VORNALIS_RELEASE_DATE}")
-foreach(release IN LISTS VORNALIS_RELEASES)
-  message("${release}")
-endforeach()
+message("${VORNALIS_METAINFO_RELEASES}")

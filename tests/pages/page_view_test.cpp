@@ -151,9 +151,40 @@ TEST_F(PageViewTest, RainbowFollowsTheSinesAtEveryPhase) {
     }
 }
 
+// The row kept from the last frame and moved on gives what a row worked out afresh does, for the program's
+// 14 pixels a frame and for moves at the edges of what the kept row can give.
+TEST_F(PageViewTest, RainbowDrawsTheSameWhateverWasDrawnBefore) {
+    Page({"", "", "", "<H6>"});
+    SubLineOffset = 0;
+    const auto row = [] {
+        return std::vector<std::uint32_t>(&FrameBuffer[25 + 187 * 800], &FrameBuffer[752 + 187 * 800]);
+    };
+    const auto fresh = [&row](std::int32_t phase) {
+        ResetPageViewState();
+        RainbowPhase = phase;
+        DrawPageView(1);
+        return row();
+    };
+    struct Case {
+        std::int32_t from;
+        std::int32_t by;
+    };
+    std::vector<Case> cases = {{0, 1},     {0, 14},  {500, 725}, {500, 726},     {500, 727},
+                               {500, 728}, {500, 0}, {500, -1},  {2147483640, 7}};
+    for (std::int32_t phase = 14; phase < 14 * 120; phase += 14) cases.push_back({phase - 14, 14});
+    for (const Case& c : cases) {
+        const std::int32_t to = c.from + c.by;
+        fresh(c.from);
+        RainbowPhase = to;
+        DrawPageView(1);
+        const std::vector<std::uint32_t> moved = row();
+        ASSERT_EQ(moved, fresh(to)) << "from phase " << c.from << " to " << to;
+    }
+}
+
 TEST_F(PageViewTest, NearlyRuleTagsAreText) {
     SubLineOffset = 0;
-    for (const char* line : {"<h1>", " <H1>", "<H1> ", "<H14>", "<H0>"}) {
+    for (const char* line : {"<h1>", " <H1>", "<H1> ", "<H0>", "<H00>"}) {
         std::fill(std::begin(FrameBuffer), std::end(FrameBuffer), Marker);
         Page({"", "", "", line});
         DrawPageView(1);

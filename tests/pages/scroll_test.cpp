@@ -156,17 +156,32 @@ TEST_F(PageKeys, EachKeyMovesSmoothlyToItsGoalInEightFramesAndNoFurther) {
     }
 }
 
-TEST_F(PageKeys, AFreshPressActsOnceAndAHeldKeyRepeatsAfterADelay) {
-    TopLine = 0;
-    const std::vector<int> tapped = Frames(platform::VkPageDown, 20, 40);
-    EXPECT_EQ(tapped.back(), 30 * 12) << "held for less than the delay: one move";
-    TopLine = 0;
-    SubLineOffset = 0;
+// A held key moves again half a second (30 frames) after its press, then each time a move ends, as a
+// keyboard repeats; held for less, it moves once.
+TEST_F(PageKeys, AHeldKeyRepeatsHalfASecondAfterItsPressThenAfterEveryMove) {
     PageLineCount = 1000;
-    // Held 60 frames: the press, then repeats at 38, 46 and 54 frames held.
-    const std::vector<int> held = Frames(platform::VkPageDown, 60, 80);
-    EXPECT_EQ(held[36], 30 * 12);
-    EXPECT_EQ(held.back(), 120 * 12);
+    for (int key : {platform::VkPageDown, platform::VkSpace, platform::VkPageUp}) {
+        const int sign = key == platform::VkPageUp ? -1 : 1;
+        struct Case {
+            int held;   // frames, the press's included
+            int moves;  // of thirty lines each
+        };
+        for (const Case& c :
+             {Case{1, 1}, Case{20, 1}, Case{30, 1}, Case{31, 2}, Case{38, 2}, Case{39, 3}, Case{60, 5}}) {
+            TopLine = 500;
+            SubLineOffset = 0;
+            KeyMoveSteps = 0;
+            const int start = Position();
+            const std::vector<int> positions = Frames(key, c.held, c.held + 20);
+            EXPECT_EQ(positions.back() - start, sign * c.moves * 30 * 12) << "key " << key << " held " << c.held;
+        }
+        TopLine = 500;
+        SubLineOffset = 0;
+        KeyMoveSteps = 0;
+        const std::vector<int> positions = Frames(key, 40, 48);
+        EXPECT_EQ(positions[29], positions[7]) << "still from the first move's end to the repeat";
+        EXPECT_NE(positions[30], positions[29]) << "the repeat moves in the 31st frame the key is down";
+    }
 }
 
 TEST_F(PageKeys, NothingMovesDuringASwitchOrOnAShortPage) {

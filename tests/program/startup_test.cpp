@@ -1,8 +1,11 @@
 // Start-up order, exit statuses and the main loop's frame through the real entry point.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "pages/content_data.h"
+#include "platform/key_names.h"
 #include "support/frame_record.h"
 #include "support/program_state.h"
 
@@ -27,7 +30,7 @@ TEST_F(StartUp, OpensTheDisplayInOrderBeforeAnythingIsShown) {
 }
 
 TEST_F(StartUp, WithoutADisplayEndsAtOnceWithMinusOne) {
-    headless::SetDisplayAvailable(false);
+    headless::SetOpenWindowResult(0);
     EXPECT_EQ(RunProgram(), -1);
     EXPECT_EQ(headless::PresentCount(), 0);
     EXPECT_EQ(headless::CallLog().back(), "OpenWindow VORNALIS 800 600") << "nothing after the failed open";
@@ -52,6 +55,21 @@ TEST_F(StartUp, ExitRequestedMidFrameFinishesThatFrame) {
     ASSERT_EQ(RunProgram(), 0);
     EXPECT_EQ(headless::PresentCount(), 30);
     EXPECT_EQ(headless::CallLog().back(), "Sleep 1");
+}
+
+// The platforms, the input scripts and the soak know the keys by this table: it must name each key the
+// program reads, and no other.
+TEST_F(StartUp, ReadsExactlyTheKeysTheKeyTableNames) {
+    headless::ScriptButton(2, true);
+    headless::ScriptButton(3, false);
+    ScriptEscapePress(400);
+    ASSERT_EQ(RunProgram(), 0);
+    ASSERT_EQ(DissolveStep, 100u) << "the run reached the interactive frames";
+    for (int key = 0; key < 256; ++key) {
+        const bool named = std::any_of(std::begin(platform::KeyNameTable), std::end(platform::KeyNameTable),
+                                       [key](const platform::KeyName& k) { return k.virtualKey == key; });
+        EXPECT_EQ(headless::KeyQueried(key), named) << "key " << key;
+    }
 }
 
 TEST_F(StartUp, EveryMainFrameStartsFromTheBackground) {
@@ -104,10 +122,88 @@ TEST_F(StartUp, BuildsTheContentAndLoadsPageOneBeforeTheSplash) {
     const std::string ticker(ScrollText, static_cast<std::size_t>(ScrollTextLength));
     EXPECT_EQ(ticker.substr(0, 101), std::string(101, ' '));
     EXPECT_EQ(ticker.substr(101, std::strlen(TickerPartTable[0])), TickerPartTable[0]);
-    for (int page = 1; page <= 12; ++page) {
+    for (int page = 1; page <= PageCount; ++page) {
         LoadPage(page);
         EXPECT_GT(PageLineCount, 1) << "page " << page;
         EXPECT_STREQ(PageLines[PageLineCount], "<END>") << "page " << page;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+struct RunFacts {
+    std::vector<std::uint32_t> pixels;  // the frame asked for
+    int currentPage = 0;                // as the first frame, in the splash, was presented
+    int shownPage = 0;
+    int pageLineCount = 0;
+};
+
+// The frame of the given Present of a run from the start-up, the splash skipped with a click at frame 1
+// and the pointer resting off every control; more may be scripted before.
+RunFacts FrameAt(int frame, const StartOptions& options) {
+    RunFacts run;
+    headless::OnFrame([&run, frame](int n, const std::uint32_t* presented) {
+        if (n == 1) run = {{}, CurrentPage, ShownPage, PageLineCount};
+        if (n == frame) run.pixels.assign(presented, presented + ScreenPixels);
+    });
+    headless::ScriptMouseMove(1, 780, 590);
+    headless::ScriptButton(1, true);
+    headless::ScriptButton(2, false);
+    ScriptEscapePress(frame + 1);
+    EXPECT_EQ(RunProgram(options), 0);
+    return run;
+}
+
+TEST_F(StartUp, AWindowIsAskedOfThePlatformOnlyWhenWindowed) {
+    for (const int windowed : {0, 1}) {
+        headless::Reset();
+        ScriptEscapePress(3);
+        ScriptEscapePress(6);
+        StartOptions options;
+        options.windowed = windowed;
+        ASSERT_EQ(RunProgram(options), 0);
+        const std::vector<std::string>& log = headless::CallLog();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "ConfigureDisplay 0 " + std::to_string(windowed)), 1);
+    }
+}
+
+TEST_F(StartUp, AWindowThatWillNotOpenOnADisplayEndsWithItsOwnStatus) {
+    headless::SetOpenWindowResult(-1);
+    EXPECT_EQ(RunProgram(), ExitCannotRun);
+    EXPECT_NE(ExitCannotRun, ExitNoDisplay & 0xff);
+    EXPECT_EQ(headless::PresentCount(), 0);
+    EXPECT_EQ(headless::CallLog().back(), "OpenWindow VORNALIS 800 600") << "nothing after the failed open";
+}
+
+// Opening on a page is the page loaded where the start-up loads page 1: once the splash has gone, the
+// frames are those of a reader who clicked that page's button and let the switch and the glow end.
+TEST_F(StartUp, OpeningOnAPageShowsWhatOpeningItsButtonShows) {
+    for (const int page : {1, 2, 10, 11, 12}) {
+        headless::Reset();
+        ResetProgramState();
+        StartOptions options;
+        options.firstPage = page;
+        const RunFacts opened = FrameAt(150, options);
+        EXPECT_EQ(opened.currentPage, page);
+        EXPECT_EQ(opened.shownPage, page);
+        EXPECT_EQ(opened.pageLineCount, PageSourceTable[page].count - 1) << "page " << page;
+
+        headless::Reset();
+        ResetProgramState();
+        LoadHotspotRows();
+        const int button = page <= 10 ? page : page + 8;
+        if (page != 1) {
+            headless::ScriptMouseMove(10, HotspotTable.x[button] + HotspotTable.width[button] / 2,
+                                      HotspotTable.y[button] + HotspotTable.height[button] / 2);
+            headless::ScriptButton(10, true);
+            headless::ScriptButton(11, false);
+            headless::ScriptMouseMove(11, 780, 590);
+        }
+        const RunFacts clicked = FrameAt(150, StartOptions{});
+        ASSERT_EQ(opened.pixels.size(), static_cast<std::size_t>(ScreenPixels));
+        EXPECT_TRUE(opened.pixels == clicked.pixels) << "page " << page;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <random>
 #include <string_view>
+#include <vector>
 
 #include "app/driver.h"
 #include "app/splash.h"
@@ -13,6 +14,7 @@
 #include "pages/scroll.h"
 #include "platform/framebuffer_window.h"
 #include "platform/headless/headless.h"
+#include "platform/key_names.h"
 #include "ticker/ticker.h"
 #include "ui/pointer.h"
 
@@ -40,8 +42,9 @@ std::string BrokenInvariant() {
         if (outside(HotspotTable.glow[i], 0, 125)) return "glow of hotspot " + std::to_string(i);
     if (outside(SliderGlow, 0, 125)) return "SliderGlow " + std::to_string(SliderGlow);
     if (outside(TuneCooldown, 0, 15)) return "TuneCooldown " + std::to_string(TuneCooldown);
-    if (outside(CurrentPage, 1, 12) || outside(ShownPage, 1, 12)) return "page " + std::to_string(CurrentPage);
-    if (outside(CurrentTune, 1, 4) || outside(MuteState, 0, 1)) return "tune " + std::to_string(CurrentTune);
+    if (outside(CurrentPage, 1, PageCount) || outside(ShownPage, 1, PageCount))
+        return "page " + std::to_string(CurrentPage);
+    if (outside(CurrentTune, 1, TuneCount) || outside(MuteState, 0, 1)) return "tune " + std::to_string(CurrentTune);
     if (outside(PointerState, 0, 3) || outside(PageAnimState, 0, 2)) return "pointer or switch state";
     if (outside(TickerPos, 0, ScrollTextLength) || outside(TickerShift, 0, 7)) return "ticker position";
     return "";
@@ -53,7 +56,7 @@ void Aim(std::mt19937& random, int& x, int& y) {
     if (pick < 4) {
         int id = 0;
         do id = 1 + static_cast<int>(random() % HotspotCount);
-        while (id == 12);
+        while (id == ExitTab);
         x = HotspotTable.x[id] + static_cast<int>(random() % static_cast<unsigned>(HotspotTable.width[id] + 1));
         y = HotspotTable.y[id] + static_cast<int>(random() % static_cast<unsigned>(HotspotTable.height[id] + 1));
     } else if (pick < 6) {
@@ -63,6 +66,14 @@ void Aim(std::mt19937& random, int& x, int& y) {
         x = static_cast<int>(random() % 800);
         y = 90 + static_cast<int>(random() % 510);
     }
+}
+
+// Every key the program reads but Escape, which ends the run.
+std::vector<int> PlayedKeys() {
+    std::vector<int> keys;
+    for (const platform::KeyName& k : platform::KeyNameTable)
+        if (k.virtualKey != platform::VkEscape) keys.push_back(k.virtualKey);
+    return keys;
 }
 
 // A million frames' checksums would be 8 MB the memory check counts: beyond this, only the digest grows.
@@ -79,6 +90,7 @@ SoakResult RunSoak(int frames, unsigned seed, bool checksums) {
     std::mt19937 random(seed);
     long residentAtStart = 0;
     bool button = false;
+    const std::vector<int> keys = PlayedKeys();
     headless::Reset();
     headless::SetFrameLimit(frames + 10);
     headless::OnFrame([&](int frame, const std::uint32_t* pixels) {
@@ -108,8 +120,10 @@ SoakResult RunSoak(int frames, unsigned seed, bool checksums) {
         if (random() % 40 == 0) headless::ScriptWheel(next, static_cast<int>(random() % 11) - 5);
         // Once in a long run the counter is pushed to its top, so the next turns wrap it.
         if (frame % 50000 == 25000) platform::SetWheel(1, INT_MAX - 2);
-        if (random() % 30 == 0)
-            headless::ScriptKey(next, random() % 2 == 0 ? platform::VkUp : platform::VkDown, random() % 2 == 0);
+        if (random() % 30 == 0) {
+            const int key = keys[random() % keys.size()];
+            headless::ScriptKey(next, key, random() % 2 == 0);
+        }
     });
     RunProgram();
     result.frames = headless::PresentCount();

@@ -57,7 +57,7 @@ inline Reading ReadLabel(const std::uint32_t* picture, int left, int top, int ri
         const int setWidth = static_cast<int>(text.size()) * advance + GlyphWidth;
         std::vector<bool> set(static_cast<std::size_t>(setWidth * GlyphHeight));
         for (std::size_t c = 0; c < text.size(); ++c) {
-            const int column = (static_cast<unsigned char>(text[c]) - 32) * GlyphWidth + 1;
+            const int column = GlyphColumn(static_cast<unsigned char>(text[c]));
             for (int r = 0; r < GlyphHeight; ++r)
                 for (int k = 0; k < GlyphWidth; ++k) {
                     const int level = FontStrip[r * FontStripWidth + column + k];

@@ -41,7 +41,7 @@ sed "$(line_of 255),\$d" "$source" >"$work/bad.txt"
 expect "the last glyph missing" $(($(line_of 255) - 1)) "glyphs 255 to 255 are missing"
 
 sed "$(line_of 70)s/code 70/code 7O/" "$source" >"$work/bad.txt"
-expect "a code that is not a number" $(line_of 70) "a glyph's code is a number from 32 to 255"
+expect "a code that is not a number" "$(line_of 70)" "a glyph's code is a number from 32 to 255"
 
 head -n $(($(line_of 32) + 4)) "$source" >"$work/bad.txt"
 expect "a source that ends inside a glyph" $(($(line_of 32) + 4)) "glyph 32 has 4 rows"

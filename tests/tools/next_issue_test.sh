@@ -3,25 +3,25 @@
 # 2027 and what it lists, then a few January releases, one from a new group and one from a misspelt one, and
 # the draft: the ledger's boxes and tables, the issue's number and the months follow, and the misspelling is
 # named with the group meant.
-# usage: next_issue_test.sh PAGEC ISSUE_DIR RELEASES
+# usage: next_issue_test.sh PAGEC ISSUE_DIR CHANGELOG
 set -u
-pagec=$(realpath "$1") issue=$(realpath "$2") releases=$(realpath "$3")
+pagec=$(realpath "$1") issue=$(realpath "$2") changelog=$(realpath "$3")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 export SOURCE_DATE_EPOCH=1797811200 # 2026-12-21
 cd "$work" || exit 1
 cp -r "$issue" issue
-cp "$releases" releases.txt
+cp "$changelog" changelog
 
-"$pagec" --new-issue issue 2027-01 releases.txt >list 2>err || fail "new-issue failed: $(cat err)"
+"$pagec" --new-issue issue 2027-01 changelog >list 2>err || fail "new-issue failed: $(cat err)"
 grep -qx 'month 2027-01' issue/issue.txt || fail "the month line: $(cat issue/issue.txt)"
 grep -qx 'number 2' issue/issue.txt || fail "the number line: $(cat issue/issue.txt)"
 grep -qF "issue/issue.txt: the issue's month is January 2027; it was December 2026." list || fail "the month: $(head -3 list)"
 grep -qF "the issue's number is 2; it was 1." list || fail "the number: $(head -3 list)"
 grep -qF "keeps 'future-dates allowed', since January 2027 has not begun" list || fail "no word of future dates"
-grep -qF "releases.txt: when the January 2027 issue is published, add the line '2027.1.0 YYYY-MM-DD'" list ||
-    fail "no word of the release line"
+grep -qF "changelog: when the January 2027 issue is published, add its entry at the top, saying what changed: \`dch -v 2027.1.0\`" list ||
+    fail "no word of the changelog entry"
 grep -qF "issue/pages/02-monthly-chart.txt: nothing; its tables and markers follow the ledger and issue.txt" list ||
     fail "the monthly chart's page is not left to the ledger: $(grep 02-monthly list)"
 grep -qF "    issue/pages/01-editorial.txt:169: names November; gives the issue's number by hand, 'first issue'" list ||

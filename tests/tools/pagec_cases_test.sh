@@ -25,7 +25,7 @@ run_case() {
     rm -rf "$work/issue" "$work/out.cpp" "$work/name.txt"
     cp -r "$base" "$work/issue"
     [ -d "$case/issue" ] && cp -r "$case/issue/." "$work/issue/"
-    local args=() status=0 line keyword text
+    local args=() line keyword text
     while IFS= read -r line || [ -n "$line" ]; do
         keyword=${line%% *} text=${line#* }
         case $keyword in

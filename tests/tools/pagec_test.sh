@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 cp -r "$issue" "$work/issue"
-page="$work/issue/pages/$(ls "$work/issue/pages" | grep '^03-')"
+page="$work/issue/pages/$(find "$work/issue/pages" -maxdepth 1 -name '03-*' -printf '%f\n')"
 
 "$pagec" "$work/issue" "$work/out.cpp" "$work/name.txt" 2>"$work/err" || fail "the built-in issue does not compile: $(cat "$work/err")"
 [ -s "$work/err" ] && fail "the built-in issue has warnings: $(cat "$work/err")"

@@ -34,7 +34,7 @@ touch input.bin
 "$embed" input.bin embedded.cpp Bytes || fail "embed failed again"
 [ "$(stamp embedded.cpp)" = "$oldStamp" ] || fail "embed rewrote a source that did not change"
 printf 'other bytes\n' >input.bin
-"$embed" input.bin embedded.cpp Bytes && [ "$(stamp embedded.cpp)" != "$oldStamp" ] || fail "embed kept a stale source"
+{ "$embed" input.bin embedded.cpp Bytes && [ "$(stamp embedded.cpp)" != "$oldStamp" ]; } || fail "embed kept a stale source"
 
 # A draft lets failed checks through; the normal build and --check stop on them.
 sed -i 's/^@monthly-chart$/@monthly-chart\n@check month Beta | position 1/' issue/pages/02-monthly-chart.txt
@@ -62,7 +62,7 @@ last="pagec: the issue is not built: 1 error, 0 warnings. It is a failed check: 
 cp -r "$issue" next
 printf '\n The December issue, and December again.\n in November too, and in January\n the seventh issue\n<END>\n' >next/pages/03-overview.txt
 printf '# The issue.\nmonth 2026-12\nnumber 7\nfuture-dates allowed\n' >next/issue.txt
-printf '# Releases.\n2026.12.0 2026-12-01\n' >releases.txt
+printf 'vornalis (2026.12.0) unstable; urgency=medium\n\n  * The December issue.\n\n -- E <e@example.org>  Tue, 01 Dec 2026 00:00:00 +0000\n' >changelog
 "$pagec" --new-issue next 2027-13 >out 2>&1
 [ $? = 2 ] || fail "a month 13 is not a usage error"
 "$pagec" --new-issue next 9999-12 >out 2>&1
@@ -70,7 +70,7 @@ printf '# Releases.\n2026.12.0 2026-12-01\n' >releases.txt
 grep -qF "pagec: '9999-12' is not a month YYYY-MM from 1980 to 2027" out || fail "the bounds of a month: $(cat out)"
 "$pagec" --new-issue next 2026-11 >out 2>&1 && fail "an earlier month was taken: $(cat out)"
 grep -qF 'month 2026-12' next/issue.txt || fail "a refused month changed issue.txt"
-"$pagec" --new-issue next 2027-01 releases.txt >out 2>err || fail "--new-issue failed: $(cat err)"
+"$pagec" --new-issue next 2027-01 changelog >out 2>err || fail "--new-issue failed: $(cat err)"
 [ "$(cat next/issue.txt)" = "$(printf '# The issue.\nmonth 2027-01\nnumber 8\nfuture-dates allowed')" ] ||
     fail "issue.txt is not the old one with the new month and number: $(cat next/issue.txt)"
 grep -qF "next/issue.txt: the issue's month is January 2027; it was December 2026." out || fail "no word of the new month: $(cat out)"
@@ -87,8 +87,13 @@ grep -qF "    next/pages/03-overview.txt:4: gives the issue's number by hand, 's
     fail "the old number typed by hand: $(cat out)"
 grep -qF "next/pages/04-four.txt: nothing; its tables and markers follow the ledger and issue.txt" out || fail "page 4: $(cat out)"
 grep -qF "next/issue.txt:2: warning: the ledger holds no release in January 2027" out || fail "no word of the empty month: $(cat out)"
-grep -qF "releases.txt: when the January 2027 issue is published, add the line '2027.1.0 YYYY-MM-DD' at the top" out ||
+grep -qF "changelog: when the January 2027 issue is published, add its entry at the top, saying what changed: \`dch -v 2027.1.0\`, or by hand" out ||
     fail "no word of the release to list: $(cat out)"
+"$pagec" --new-issue next 2027-01 changelog >again 2>err || fail "the same month again: $(cat err)"
+grep -qx 'number 8' next/issue.txt || fail "the same month again moved the number on: $(cat next/issue.txt)"
+printf 'vornalis (2027.1.0) unstable; urgency=medium\n' >>changelog
+"$pagec" --new-issue next 2027-01 changelog >again 2>err || fail "with the entry written: $(cat err)"
+grep -q changelog again && fail "an entry already written is asked for: $(grep changelog again)"
 [ "$(tail -n 1 out)" = "In all: 1 failed check and 3 lines to read again. \`make proof DRAFT=1\` shows the new charts meanwhile; the normal build stops on failed checks." ] ||
     fail "the count at the end: $(tail -n 1 out)"
 "$pagec" next out.cpp name.txt 2>err && fail "the new month's failed checks did not stop the normal build"

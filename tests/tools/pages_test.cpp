@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "common/cp437.h"
+#include "gfx/layout.h"
 #include "issue_markers.h"
 #include "names.h"
 #include "page_files.h"
+#include "pages/markup.h"
 #include "ticker_text.h"
 
 namespace {
@@ -98,8 +100,9 @@ TEST(PageSource, ErrorsNameTheLineAndStopTheBuild) {
 TEST(PageSource, NearMissesWarnAndShowAsText) {
     struct Case {
         std::string line;
-        const char* message;
+        std::string message;
     };
+    const std::string LastRule = "rules are <H1> to <H" + std::to_string(RuleKindCount) + ">";
     const Case cases[] = {
         {"<red>",
          "'<red>' has letters in the wrong case and shows as text; tags are whole lines, written exactly: did "
@@ -109,10 +112,10 @@ TEST(PageSource, NearMissesWarnAndShowAsText) {
         {"<end>",
          "has letters in the wrong case and shows as text; tags are whole lines, written exactly: did you "
          "mean <END>?"},
-        {"<H0>", "'<H0>' shows as text; rules are <H1> to <H13>"},
-        {"<H14>", "'<H14>' shows as text; rules are <H1> to <H13>"},
-        {"<H1000>", "'<H1000>' shows as text; rules are <H1> to <H13>"},
-        {"<H99999999999>", "shows as text; rules are <H1> to <H13>"},
+        {"<H0>", "'<H0>' shows as text; " + LastRule},
+        {"<H" + std::to_string(RuleKindCount + 1) + ">", "shows as text; " + LastRule},
+        {"<H1000>", "'<H1000>' shows as text; " + LastRule},
+        {"<H99999999999>", "shows as text; " + LastRule},
         {"<h5>",
          "has letters in the wrong case and shows as text; tags are whole lines, written exactly: did you mean "
          "<H5>?"},
@@ -463,7 +466,7 @@ TEST(NamesAndTunes, GetTheErrorsOfPageTextAtTheirLines) {
     };
     for (const Case& c : names) {
         std::vector<std::string> lines = {"1 | One", "2 | Two", c.line};
-        for (int page = 4; page <= 12; ++page) lines.push_back(std::to_string(page) + " | P");
+        for (int page = 4; page <= PageCount; ++page) lines.push_back(std::to_string(page) + " | P");
         if (c.line[0] != '3' || c.line[1] != ' ') lines.push_back("3 | Three");
         Diagnostics d;
         ParsePageNames("page-names.txt", lines, d);
@@ -471,7 +474,7 @@ TEST(NamesAndTunes, GetTheErrorsOfPageTextAtTheirLines) {
     }
     Diagnostics d;
     std::vector<std::string> lines = {"1 | Monthly Aperçu."};
-    for (int page = 2; page <= 12; ++page) lines.push_back(std::to_string(page) + " | P");
+    for (int page = 2; page <= PageCount; ++page) lines.push_back(std::to_string(page) + " | P");
     EXPECT_EQ(ParsePageNames("page-names.txt", lines, d)[1], "Monthly Aper\x87u.");
     EXPECT_TRUE(d.entries.empty());
 

@@ -24,12 +24,11 @@ struct Painted {
     Diagnostics diagnostics;
 };
 
-Painted Paint(const std::vector<PageName>& names) {
+Painted Paint(const std::vector<PageName>& names, const std::string& issue = "DECEMBER 2026") {
     GlyphStrip font;
     EXPECT_TRUE(font.Load(std::string(reinterpret_cast<const char*>(FontBytes), FontBytesSize)));
     Painted painted;
-    painted.pixels =
-        PaintInterface(font, names, "page-names.txt", "DECEMBER 2026", "issue-name.txt", painted.diagnostics);
+    painted.pixels = PaintInterface(font, names, "page-names.txt", issue, "issue-name.txt", painted.diagnostics);
     return painted;
 }
 
@@ -39,8 +38,8 @@ std::string ButtonText(std::string name) {
 }
 
 button_label::Reading Read(const Painted& painted, int page, const std::string& text) {
-    const int* row = HotspotRowTable[page - 1];
-    return button_label::ReadLabel(painted.pixels.data(), row[0], row[1], row[0] + row[2], row[1] + row[3], text);
+    const HotspotRow& row = HotspotRowTable[page - 1];
+    return button_label::ReadLabel(painted.pixels.data(), row.x, row.y, row.x + row.width, row.y + row.height, text);
 }
 
 TEST(PaintedButtons, ReadExactlyWhatTheStatusWindowShows) {
@@ -50,7 +49,7 @@ TEST(PaintedButtons, ReadExactlyWhatTheStatusWindowShows) {
     ASSERT_FALSE(read.HasErrors());
     const Painted painted = Paint(names);
     ASSERT_FALSE(painted.diagnostics.HasErrors());
-    for (int page = 1; page <= 10; ++page) {
+    for (int page = 1; page <= ListedPages; ++page) {
         const std::string text = ButtonText(names[static_cast<std::size_t>(page - 1)].text);
         EXPECT_EQ(Read(painted, page, text).wrong, 0) << "page " << page;
     }
@@ -88,6 +87,22 @@ TEST(PaintedButtons, NamesThatDoNotFitNameTheirLine) {
         EXPECT_EQ(d.line, error.page + 1) << error.name;
         EXPECT_NE(d.message.find(error.message), std::string::npos) << d.message;
     }
+}
+
+// The month's display lies beside the tune tabs; a name it cannot hold stops the picture rather than spill.
+TEST(PaintedMonth, NamesTooLongForTheirDisplayStopThePicture) {
+    InitFontTables();
+    Diagnostics read;
+    const std::vector<PageName> names = ReadPageNames(Fixture, read);
+    ASSERT_FALSE(read.HasErrors());
+    const Painted longest = Paint(names, "SEPTEMBER 2026");
+    EXPECT_FALSE(longest.pixels.empty());
+    EXPECT_FALSE(longest.diagnostics.HasErrors());
+    const Painted tooLong = Paint(names, "SEPTEMBER AND OCTOBER AND NOVEMBER AND DECEMBER 2026");
+    EXPECT_TRUE(tooLong.pixels.empty());
+    ASSERT_EQ(tooLong.diagnostics.entries.size(), 1u);
+    EXPECT_EQ(tooLong.diagnostics.entries.front().file, "issue-name.txt");
+    EXPECT_EQ(tooLong.diagnostics.entries.front().message, "the issue name is too long for its display");
 }
 
 // The logo on the built-in title plate stands out from the plate by 4.5 : 1 or more, every pixel of it: what is

@@ -134,6 +134,24 @@ TEST_F(PointerTest, SliderSetsTheTopLineFromThePointer) {
     }
 }
 
+// The zone's bounds are exclusive: columns 766..777 and rows 127..541 take a press, the lines round them none.
+TEST_F(PointerTest, SliderZoneTakesPressesOnlyInsideItsBounds) {
+    struct Case {
+        int x, y;
+        bool inside;
+    };
+    for (const Case& c : {Case{766, 300, true}, Case{777, 300, true}, Case{770, 127, true}, Case{770, 541, true},
+                          Case{765, 300, false}, Case{778, 300, false}, Case{770, 126, false}, Case{770, 542, false}}) {
+        TopLine = 200;
+        SliderGlow = 0;
+        Frame(c.x, c.y, true);
+        EXPECT_EQ(SliderDrag, c.inside ? 1 : 0) << c.x << "," << c.y;
+        EXPECT_EQ(SliderGlow, c.inside ? 10 : 0) << c.x << "," << c.y;
+        EXPECT_EQ(TopLine != 200, c.inside) << c.x << "," << c.y << ": the press sets the top line";
+        Frame(c.x, c.y, false);
+    }
+}
+
 TEST_F(PointerTest, DraggedSliderFollowsOutsideItsZoneAndFreezesTheGlows) {
     SliderGlow = 0;
     Frame(770, 200, true);

@@ -85,10 +85,11 @@ TEST_F(StatusTest, MarksTheSelectedPageTuneAndMute) {
         std::vector<std::pair<int, std::uint32_t>> marked;  // hotspot, colour
     };
     const std::uint32_t page = 0x002E0F0Fu, bright = 0x004A1717u, tune = 0x00421717u;  // alpha 100 over black
-    const Case cases[] = {{1, 1, 0, {{1, page}, {15, tune}}},
-                          {10, 4, 1, {{10, page}, {11, bright}, {18, tune}}},
-                          {11, 2, 0, {{19, bright}, {16, tune}}},
-                          {12, 3, 0, {{20, bright}, {17, tune}}}};
+    const auto tab = [](int n) { return FirstTuneTab + n - 1; };
+    const Case cases[] = {{1, 1, 0, {{1, page}, {tab(1), tune}}},
+                          {10, 4, 1, {{10, page}, {MuteTab, bright}, {tab(4), tune}}},
+                          {11, 2, 0, {{InterviewButton, bright}, {tab(2), tune}}},
+                          {12, 3, 0, {{HelpButton, bright}, {tab(3), tune}}}};
     for (const Case& c : cases) {
         std::fill(std::begin(FrameBuffer), std::end(FrameBuffer), 0u);
         CurrentPage = c.page;

@@ -32,7 +32,8 @@ start_display() {
     pids+=($!)
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
     [ -s "$work/display" ] || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n 1 "$work/display")"
+    DISPLAY=":$(head -n 1 "$work/display")"
+    export DISPLAY
     if [ "${3:-}" = wm ]; then
         openbox >/dev/null 2>&1 &
         pids+=($!)
@@ -51,7 +52,7 @@ wait_window() {
 start_program() {
     "$@" &
     pid=$!
-    pids+=($pid)
+    pids+=("$pid")
     window=$(wait_window)
     [ -n "$window" ] || fail "no window appeared"
 }
@@ -102,8 +103,11 @@ expect_pixels() {
 }
 
 marked() { [ "$("$x11" pixels "$1" "$2")" != "$("$x11" bmp "$background" "$1" "$2")" ]; }
+unmarked() { ! marked "$1" "$2"; }
 # grid Y: the status window's pixels along row Y, where the page's name shows.
 grid() { local xs=() x; for x in $(seq 266 3 508); do xs+=("$x" "$1"); done; "$x11" pixels "${xs[@]}" | tr '\n' ' '; }
+# renamed NAME: the status window no longer shows the page name whose grid was NAME.
+renamed() { [ "$(grid 80)" != "$1" ]; }
 # The page text's rectangle on the screen, and in a headless frame's PNG.
 text() { "$x11" region 24 169 729 387; }
 preview_text() { "$preview" --page "$1" "$work/page$1.png" && "$x11" png "$work/page$1.png" 24 169 729 387; }
@@ -130,16 +134,17 @@ interface_shown() { [ "$("$x11" pixels "${points[@]}")" = "$("$x11" bmp "$backgr
 # is ignored, Escape ends it with status 0, and it printed nothing, though no sound card is there.
 run_interface() {
     local pid window
+    # shellcheck disable=SC2016 # the script's own arguments
     start_program sh -c 'exec "$0" >"$1" 2>&1' "$vornalis" "$work/printed"
     xdotool mousemove 400 300 click 1
     expect_pixels "$1" "${points[@]}"
-    exit_status $pid 0; [ "$status" = running ] || fail "the program ended after a click"
+    exit_status "$pid" 0; [ "$status" = running ] || fail "the program ended after a click"
     "$x11" close VORNALIS || fail "no window to send a close request to"
     sleep 1
-    exit_status $pid 0; [ "$status" = running ] || fail "a close request ended the program"
+    exit_status "$pid" 0; [ "$status" = running ] || fail "a close request ended the program"
     press_escape
     local status
-    exit_status $pid 5
+    exit_status "$pid" 5
     [ "$status" = 0 ] || fail "Escape gave exit status $status, not 0"
     [ -s "$work/printed" ] && fail "printed: $(head -c 400 "$work/printed")"
     return 0
@@ -147,14 +152,132 @@ run_interface() {
 
 case "$case_name" in
 NoDisplay)
-    start=$(date +%s%N)
-    timeout 20 env -u DISPLAY -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-0 "$vornalis" >"$work/out" 2>&1
+    # One line on stderr says so, whether no display is named or the one named is not there.
+    for named in unset :59; do
+        start=$(date +%s%N)
+        if [ $named = unset ]; then
+            timeout 20 env -u DISPLAY -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-0 "$vornalis" >"$work/out" 2>"$work/err"
+            status=$?
+            want="vornalis: no display found (DISPLAY is not set): VORNALIS needs an X11 or Wayland desktop"
+        else
+            timeout 20 env -u WAYLAND_DISPLAY DISPLAY=$named "$vornalis" >"$work/out" 2>"$work/err"
+            status=$?
+            want="vornalis: no display found at DISPLAY=$named: VORNALIS needs an X11 or Wayland desktop"
+        fi
+        took=$((($(date +%s%N) - start) / 1000000))
+        [ $status = 124 ] && fail "still waiting for a display after 20 s"
+        [ $status = 255 ] || fail "exit status $status without a display, not -1"
+        [ -s "$work/out" ] && fail "printed on stdout: $(cat "$work/out")"
+        [ "$(cat "$work/err")" = "$want" ] || fail "said '$(cat "$work/err")', not '$want'"
+        echo "no display ($named): status -1 after $took ms"
+    done
+    ;;
+CommandLine)
+    # The help, the version and a usage error print without opening a display, and a wrong command line
+    # ends before one is looked for.
+    [ -n "${VORNALIS_VERSION:-}" ] || fail "no VORNALIS_VERSION given"
+    quiet() { timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY "$vornalis" "$@" >"$work/out" 2>"$work/err"; }
+    quiet --help
     status=$?
-    took=$((($(date +%s%N) - start) / 1000000))
-    [ $status = 124 ] && fail "still waiting for a display after 20 s"
-    [ $status = 255 ] || fail "exit status $status without a display, not -1"
-    [ -s "$work/out" ] && fail "printed: $(cat "$work/out")"
-    echo "no display: status -1 after $took ms"
+    [ $status = 0 ] || fail "--help ended with status $status"
+    [ -s "$work/err" ] && fail "--help wrote on stderr: $(cat "$work/err")"
+    [ "$(head -n 1 "$work/out")" = "Usage: vornalis [--window] [--page N]" ] || fail "--help printed: $(head -n 3 "$work/out")"
+    cp "$work/out" "$work/help"
+    quiet --version
+    status=$?
+    [ $status = 0 ] || fail "--version ended with status $status"
+    [ "$(head -n 1 "$work/out")" = "vornalis $VORNALIS_VERSION, the ${VORNALIS_ISSUE:-} issue" ] ||
+        fail "--version printed: $(head -n 1 "$work/out")"
+    for wrong in --fullscreen "--page 13" "--page" "--window=1" "extra"; do
+        # shellcheck disable=SC2086 # each case is its words
+        DISPLAY=:59 quiet $wrong
+        status=$?
+        [ $status = 2 ] || fail "'$wrong' ended with status $status, not 2"
+        [ -s "$work/out" ] && fail "'$wrong' printed on stdout: $(cat "$work/out")"
+        [ "$(tail -n +2 "$work/err")" = "$(cat "$work/help")" ] || fail "'$wrong' did not show the usage after its line"
+        head -n 1 "$work/err" | grep -q '^vornalis: ' || fail "'$wrong' said: $(head -n 1 "$work/err")"
+    done
+    echo "--help: $(wc -l <"$work/help") lines; --version: $(head -n 1 "$work/out")"
+    ;;
+Windowed)
+    # --window: a window of 800 x 600 times the largest whole number the desktop holds, the interface
+    # in it, never refitted to the display, and Escape still ends it.
+    # 1610 x 1220 would hold 1600 x 1200, but not with the window manager's frame.
+    for case in "1700 1300 2" "1700 1300 2 wm" "1610 1220 1 wm" "1024 768 1" "2600 1900 3"; do
+        read -r wide high scale wm <<<"$case"
+        start_display "$wide" "$high" ${wm:+"$wm"}
+        start_program "$vornalis" --window
+        size="$((800 * scale))x$((600 * scale))"
+        window_size() { xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p'; }
+        [ "$(window_size)" = "$size" ] || fail "the window is $(window_size) on $wide x $high, not $size"
+        xdotool mousemove $((wide / 2)) $((high / 2)) click 1
+        # The picture, scale times as large, from the window's corner.
+        read -r left top < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { print x, $NF }')
+        in_window() {
+            local x y
+            while [ $# -ge 2 ]; do
+                x=$1 y=$2
+                shift 2
+                [ "$("$x11" pixels $((left + x * scale)) $((top + y * scale)))" = "$("$x11" bmp "$background" "$x" "$y")" ] || return 1
+            done
+        }
+        eventually 20 in_window "${points[@]}" || fail "no interface in the window on $wide x $high"
+        sleep 1
+        [ "$(window_size)" = "$size" ] || fail "the window became $(window_size) on $wide x $high"
+        press_escape
+        exit_status $pid 5
+        [ "$status" = 0 ] || fail "Escape gave exit status $status in a window"
+        echo "$wide x $high${wm:+ with a window manager}: a window of $size"
+        for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+        wait 2>/dev/null
+        pids=()
+    done
+    ;;
+OpenOnPage)
+    # --page N: once the splash has gone the page is N's, its text as the scripted platform draws it.
+    start_display 800 600
+    start_program "$vornalis" --page 7
+    xdotool mousemove 780 590 click 1
+    page7=$(preview_text 7)
+    shows_page7() { [ "$(text)" = "$page7" ]; }
+    eventually 10 shows_page7 || fail "page 7's text is not what the program showed"
+    # Every control glows as the interface becomes live, and fades.
+    unmarked() { ! marked "$@"; }
+    eventually 10 unmarked 156 66 || fail "page 1's button is marked"
+    marked 623 85 || fail "no mark on page 7's button"
+    press_escape
+    exit_status $pid 5
+    [ "$status" = 0 ] || fail "Escape gave exit status $status"
+    ;;
+DisplayClosed)
+    # The X server goes away under the program: one line, and the status kept for it, at once.
+    start_display 800 600
+    # shellcheck disable=SC2016 # the inner shell expands them
+    start_program sh -c 'exec "$0" 2>"$1"' "$vornalis" "$work/err"
+    xdotool mousemove 400 300 click 1
+    expect_pixels plain "${points[@]}"
+    gone=$DISPLAY
+    kill "${pids[0]}"
+    exit_status $pid 10
+    [ "$status" = 3 ] || fail "the display's end gave status $status, not 3"
+    [ "$(cat "$work/err")" = "vornalis: the display $gone closed" ] || fail "said: $(head -c 400 "$work/err")"
+    ;;
+TooFewFiles)
+    # No descriptor left to reach the display with is not the display missing.
+    start_display 800 600
+    (
+        exec >"$work/out" 2>"$work/err"
+        for fd in /proc/"$BASHPID"/fd/*; do
+            fd=${fd##*/}
+            [ "$fd" -gt 2 ] && eval "exec $fd>&-"
+        done
+        ulimit -n 4
+        exec "$vornalis"
+    )
+    status=$?
+    [ $status = 1 ] || fail "status $status with one free descriptor, not 1: $(cat "$work/err")"
+    [ "$(cat "$work/err")" = "vornalis: the window could not be opened: Too many open files" ] ||
+        fail "said: $(cat "$work/err")"
     ;;
 PlainScreen)
     start_display 800 600
@@ -177,12 +300,12 @@ ScaledScreen)
     expect_pixels scaled "${points[@]}"
     xdotool windowminimize --sync "$window"
     sleep 1
-    exit_status $pid 0; [ "$status" = running ] || fail "the program ended when its window was minimised"
+    exit_status "$pid" 0; [ "$status" = running ] || fail "the program ended when its window was minimised"
     xdotool windowactivate --sync "$window"
     expect_pixels scaled "${points[@]}"
     press_escape
     press_escape
-    exit_status $pid 5; [ "$status" = 0 ] || fail "Escape after coming back did not end the program"
+    exit_status "$pid" 5; [ "$status" = 0 ] || fail "Escape after coming back did not end the program"
     for bar in 80 1200; do
         [ "$("$x11" pixels $bar 360)" = 000000 ] || fail "no black bar at x $bar"
     done
@@ -191,7 +314,7 @@ PointerMapping)
     start_display 1280 720 wm
     "$probe" input >"$work/out" &
     pid=$!
-    pids+=($pid)
+    pids+=("$pid")
     [ -n "$(wait_window)" ] || fail "no window appeared"
     sleep 0.5
     expect_line() {
@@ -209,7 +332,7 @@ PointerMapping)
     xdotool click 4; expect_line "0 0 0 1" "a wheel step away from the user"
     xdotool click 5 click 5; expect_line "0 0 0 -1" "two steps towards"
     press_escape
-    exit_status $pid 5
+    exit_status "$pid" 5
     [ "$status" = 0 ] || fail "Escape gave the probe status $status"
     ;;
 SoundOutput)
@@ -219,7 +342,7 @@ SoundOutput)
     sleep 2
     press_escape
     press_escape
-    exit_status $pid 5
+    exit_status "$pid" 5
     [ "$status" = 0 ] || fail "exit status $status"
     [ -s "$work/audio.raw" ] || fail "nothing was played"
     level=$(loudness "$work/audio.raw")
@@ -243,16 +366,16 @@ WindowIcon)
         fail "the window's icon ($(head -c 60 "$work/icon" | tr '\n' ' ')...) is not the painted 64-pixel icon"
     press_escape
     press_escape
-    exit_status $pid 5; [ "$status" = 0 ] || fail "Escape did not end the program"
+    exit_status "$pid" 5; [ "$status" = 0 ] || fail "Escape did not end the program"
     ;;
 NoAudioDevice)
     start_display 800 600
     start_program env SDL_AUDIODRIVER=nosuchdriver "$vornalis"
     xdotool mousemove 400 300 click 1
     expect_pixels plain 5 5 795 595 10 300
-    exit_status $pid 0; [ "$status" = running ] || fail "the program ended without an audio device"
+    exit_status "$pid" 0; [ "$status" = running ] || fail "the program ended without an audio device"
     press_escape
-    exit_status $pid 5
+    exit_status "$pid" 5
     [ "$status" = 0 ] || fail "exit status $status"
     ;;
 EvenScaling)
@@ -264,7 +387,7 @@ EvenScaling)
     shows() {
         "$probe" pattern "$1" &
         local shown=$!
-        pids+=($shown)
+        pids+=("$shown")
         local passed=1 _
         for _ in $(seq 50); do
             "$x11" shot "$work/shot.png" && "$scale_check" "$2" "$work/shot.png" >"$work/check" && { passed=0; break; }
@@ -303,7 +426,8 @@ DisplayChange)
     for _ in $(seq 100); do [ -s "$work/nested" ] && break; sleep 0.05; done
     [ -s "$work/nested" ] || fail "Xephyr did not start"
     nested=$(timeout 10 xdotool search --sync --onlyvisible --class Xephyr | head -n 1)
-    export DISPLAY=":$(head -n 1 "$work/nested")"
+    DISPLAY=":$(head -n 1 "$work/nested")"
+    export DISPLAY
     start_program "$vornalis"
     sleep 0.5
     xdotool mousemove 640 360 click 1
@@ -311,6 +435,7 @@ DisplayChange)
     # window_size: the program's window as WIDTHxHEIGHT.
     window_size() { xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p'; }
     DISPLAY=$outer xdotool windowsize "$nested" 1024 768
+    # shellcheck disable=SC2016 # run by sh -c
     eventually 5 sh -c '[ "$(xdotool getwindowgeometry '"$window"' | sed -n "s/^ *Geometry: //p")" = 1024x768 ]' ||
         fail "the window stayed $(window_size) on a display of 1024x768"
     sleep 0.5
@@ -318,10 +443,11 @@ DisplayChange)
     # the picture, lies at 200,109; a click there must take the reader to page 2.
     before=$("$x11" pixels 100 100)
     xdotool mousemove 200 109 click 1 mousemove 1000 750
+    # shellcheck disable=SC2016 # the script's own arguments
     eventually 3 sh -c '[ "$("$0" pixels 100 100)" != "$1" ]' "$x11" "$before" ||
         fail "a click on the Monthly Chart button did not move the page mark"
     press_escape
-    exit_status $pid 5
+    exit_status "$pid" 5
     [ "$status" = 0 ] || fail "Escape gave exit status $status after the display changed"
     ;;
 Walkthrough)
@@ -350,40 +476,43 @@ Walkthrough)
     eventually 10 marked 156 85 || fail "the controls never lit up after the splash"
     # silent FROM TO: the captured sound between two byte offsets is all zero.
     silent() { [ -z "$(tail -c +"$1" "$work/audio.raw" | head -c $(($2 - $1)) | tr -d '\000' | head -c 1)" ]; }
-    exit_status $pid 0; [ "$status" = running ] || fail "the program ended during the splash"
-    marked 156 66 || fail "no mark on page 1's button"
+    exit_status "$pid" 0; [ "$status" = running ] || fail "the program ended during the splash"
+    eventually 10 marked 156 66 || fail "no mark on page 1's button"
     buttons=(156 85 156 105 156 124 156 144 623 66 623 85 623 104 623 123 623 143 388 7 709 51)
     name=$(grid 80)
     for ((i = 0; i < ${#buttons[@]}; i += 2)); do
         pick "${buttons[i]}" "${buttons[i + 1]}"
-        marked "${buttons[i]}" "${buttons[i + 1]}" || fail "no mark after the click at ${buttons[i]},${buttons[i + 1]}"
-        [ "$(grid 80)" != "$name" ] || fail "the status window did not name the page of ${buttons[i]},${buttons[i + 1]}"
+        eventually 10 marked "${buttons[i]}" "${buttons[i + 1]}" ||
+            fail "no mark after the click at ${buttons[i]},${buttons[i + 1]}"
+        eventually 10 renamed "$name" || fail "the status window did not name the page of ${buttons[i]},${buttons[i + 1]}"
         name=$(grid 80)
         if [ $i = 2 ]; then
             # Page 3, freshly opened, as the scripted platform draws it in the same state.
             page3=$(preview_text 3)
+            # shellcheck disable=SC2016 # eval expands it at each try
             eventually 10 eval '[ "$(text)" = "$page3" ]' || fail "page 3's text differs from the headless frame of the same state"
         fi
     done
-    marked 156 66 && fail "page 1's button is still marked"
+    eventually 10 unmarked 156 66 || fail "page 1's button is still marked"
     for tab in 374 399 424 349; do
         pick $tab 24
-        marked $tab 24 || fail "the tune tab at x $tab is not marked after its click"
+        eventually 10 marked $tab 24 || fail "the tune tab at x $tab is not marked after its click"
     done
     playing=$(stat -c %s "$work/audio.raw")
     pick 740 68
-    marked 740 68 || fail "the mute tab is not marked"
+    eventually 10 marked 740 68 || fail "the mute tab is not marked"
     muted=$(stat -c %s "$work/audio.raw")
     sleep 1
     silent "$muted" "$(stat -c %s "$work/audio.raw")" || fail "sound while muted"
     silent "$((playing - 100000))" "$playing" && fail "silence before muting"
     pick 740 68
-    marked 740 68 && fail "the mute tab is still marked after the second click"
+    eventually 10 unmarked 740 68 || fail "the mute tab is still marked after the second click"
     sleep 1
     unmuted=$(stat -c %s "$work/audio.raw")
     silent "$((unmuted - 50000))" "$unmuted" && fail "still silent after unmuting"
     # Page 3 has no moving rainbow, so its text changes only when it scrolls.
     pick 156 105
+    # shellcheck disable=SC2016 # eval expands it at each try
     eventually 10 eval '[ "$(text)" = "$page3" ]' || fail "page 3 did not open again"
     still=$(text)
     sleep 0.5
@@ -392,17 +521,33 @@ Walkthrough)
            "mousemove 400 300 mousedown 1 sleep 0.1 mousemove 400 420 sleep 0.6 mouseup 1"
            "mousemove 770 150 mousedown 1 sleep 0.1 mousemove 770 400 sleep 0.3 mouseup 1"
            "mousemove 770 560 mousedown 1 sleep 0.5 mouseup 1"
-           "mousemove 770 112 mousedown 1 sleep 0.5 mouseup 1")
+           "mousemove 770 112 mousedown 1 sleep 0.5 mouseup 1"
+           # Every key the program reads but Escape, as the window names them.
+           "key Next" "key Prior" "key space" "key Down" "key Up" "key End" "key Home")
+    # steady_text: the page text once the last step's move has ended, so that only the next one moves it.
+    steady_text() {
+        local last now
+        last=$(text)
+        for _ in $(seq 50); do
+            sleep 0.3
+            now=$(text)
+            [ "$now" = "$last" ] && break
+            last=$now
+        done
+        echo "$last"
+    }
     for step in "${steps[@]}"; do
-        before=$(text)
+        before=$(steady_text)
+        # shellcheck disable=SC2086 # a step is several xdotool words
         xdotool mousemove 400 400 $step mousemove 780 590
+        # shellcheck disable=SC2016 # eval expands it at each try
         eventually 5 eval '[ "$(text)" != "$before" ]' || fail "page 3 did not move for: $step"
     done
     "$x11" close VORNALIS || fail "no window to send a close request to"
     sleep 0.5
-    exit_status $pid 0; [ "$status" = running ] || fail "a close request ended the program"
+    exit_status "$pid" 0; [ "$status" = running ] || fail "a close request ended the program"
     xdotool mousemove 38 67 click 1
-    exit_status $pid 3
+    exit_status "$pid" 3
     [ "$status" = 0 ] || fail "the exit tab gave status $status"
     ;;
 Wine)
@@ -430,13 +575,13 @@ Wine)
         *) fail "vornalis.exe needs $dll, which a plain Windows does not have" ;;
         esac
     done
-    echo "imports:" $imports
+    echo "imports: ${imports//$'\n'/ }"
     # Wine does not scale a program that is not DPI-aware, so only its manifest can show that it is.
     strings -n 8 "$exe" | grep -q '<dpiAwareness[^>]*>PerMonitorV2' || fail "no manifest declaring per-monitor DPI awareness"
     # Its face in Explorer: the painted icon at every size, image for image, and file properties that name
     # it, its version (VORNALIS_VERSION) and its copyright.
     command -v wrestool >/dev/null 2>&1 || skip "icoutils is not installed"
-    [ -n "${VORNALIS_VERSION:-}" ] && [ -f "${VORNALIS_ICON:-}" ] || fail "no VORNALIS_VERSION and VORNALIS_ICON given"
+    { [ -n "${VORNALIS_VERSION:-}" ] && [ -f "${VORNALIS_ICON:-}" ]; } || fail "no VORNALIS_VERSION and VORNALIS_ICON given"
     u32() { od -An -tu4 -j "$2" -N 4 "$1" | tr -d ' '; }
     count=$(od -An -tu2 -j 4 -N 2 "$VORNALIS_ICON" | tr -d ' ')
     [ "$count" = 6 ] || fail "the painted icon holds $count images, not 6"
@@ -463,24 +608,26 @@ Wine)
     echo "icon: $count images; version $VORNALIS_VERSION"
     (cd "$work" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=audio.raw exec wine "$exe") >/dev/null 2>&1 &
     pid=$!
-    pids+=($pid)
+    pids+=("$pid")
     launched=$SECONDS
     [ -n "$(wait_window 120)" ] || fail "no window appeared"
     echo "window after $((SECONDS - launched)) s"
     sleep 1
-    exit_status $pid 0; [ "$status" = running ] || fail "the program ended during the splash"
+    exit_status "$pid" 0; [ "$status" = running ] || fail "the program ended during the splash"
     xdotool mousemove 400 300 click 1 mousemove 780 590
     eventually 8 interface_shown || fail "the interface did not show after the click"
-    marked 156 66 || fail "no mark on page 1's button"
+    eventually 8 marked 156 66 || fail "no mark on page 1's button"
     name=$(grid 80)
     xdotool mousemove 156 105 click 1 mousemove 780 590
+    # shellcheck disable=SC2034 # read by the eval below
     page3=$(preview_text 3)
     # Under Wine frames may come slower than the display refreshes: the switch takes what it takes.
+    # shellcheck disable=SC2016 # eval expands it at each try
     eventually 8 eval '[ "$(text)" = "$page3" ]' || fail "page 3's text never became the headless frame of the same state"
-    [ "$(grid 80)" != "$name" ] || fail "the status window did not change after the click on page 3's button"
-    marked 156 105 || fail "no mark on page 3's button"
+    eventually 8 renamed "$name" || fail "the status window did not change after the click on page 3's button"
+    eventually 8 marked 156 105 || fail "no mark on page 3's button"
     press_escape
-    exit_status $pid 10
+    exit_status "$pid" 10
     [ "$status" = 0 ] || fail "Escape gave exit status $status, not 0"
     level=$(loudness "$work/audio.raw")
     echo "sound: RMS $level of 32767; the whole run took $((SECONDS - started)) s"

@@ -6,11 +6,7 @@
 
 namespace {
 
-constexpr int FirstCode = 32;
-constexpr int LastCode = 255;
-constexpr int CellWidth = 9;
-constexpr int CellHeight = 12;
-constexpr int StripWidth = 2048;
+constexpr int LastCode = FirstGlyphCode + GlyphCount - 1;
 // Level characters from dark to bright, and the palette index each stands for.
 constexpr char LevelChars[] = ".,:;+*%#";
 constexpr unsigned char LevelIndex[] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -40,7 +36,7 @@ int ParseCode(const std::string& text) {
 
 std::vector<unsigned char> Compile(const std::vector<std::string>& lines) {
     std::vector<unsigned char> strip(FontStripBytes, 0);
-    int expected = FirstCode;
+    int expected = FirstGlyphCode;
     std::size_t i = 0;
     while (i < lines.size()) {
         const std::string& text = lines[i];
@@ -50,19 +46,19 @@ std::vector<unsigned char> Compile(const std::vector<std::string>& lines) {
             continue;
         }
         if (!IsCodeLine(text)) {
-            if (LevelOf(text[0]) >= 0 && expected > FirstCode)
+            if (LevelOf(text[0]) >= 0 && expected > FirstGlyphCode)
                 throw FontSourceError{lineNumber, "glyph " + std::to_string(expected - 1) + " has more than 12 rows"};
             throw FontSourceError{lineNumber, "expected 'code N' to start a glyph"};
         }
         const int code = ParseCode(text);
-        if (code < FirstCode || code > LastCode)
+        if (code < FirstGlyphCode || code > LastCode)
             throw FontSourceError{lineNumber, "'" + text + "': a glyph's code is a number from 32 to 255"};
         if (code != expected)
             throw FontSourceError{lineNumber, code < expected
                                                   ? "glyph " + std::to_string(code) + " is given twice or out of order"
                                                   : "glyph " + std::to_string(expected) + " is missing"};
-        const int left = (code - FirstCode) * CellWidth + 1;
-        for (int row = 0; row < CellHeight; ++row) {
+        const int left = GlyphColumn(code);
+        for (int row = 0; row < GlyphHeight; ++row) {
             ++i;
             const int rowLine = static_cast<int>(i) + 1;
             // A source that ends inside a glyph is reported at its last line.
@@ -73,14 +69,15 @@ std::vector<unsigned char> Compile(const std::vector<std::string>& lines) {
                 throw FontSourceError{
                     rowLine, "glyph " + std::to_string(code) + " has " + RowCount(row) + "; a cell is 12 high"};
             const std::string& pixels = lines[i];
-            if (pixels.size() != CellWidth)
+            if (pixels.size() != GlyphWidth)
                 throw FontSourceError{rowLine, "row of " + std::to_string(pixels.size()) + " pixels; a cell is 9 wide"};
-            for (int column = 0; column < CellWidth; ++column) {
+            for (int column = 0; column < GlyphWidth; ++column) {
                 const int level = LevelOf(pixels[static_cast<std::size_t>(column)]);
                 if (level < 0)
                     throw FontSourceError{rowLine, std::string("'") + pixels[static_cast<std::size_t>(column)] +
                                                        "' is not a level; levels are . , : ; + * % # (dark to bright)"};
-                strip[static_cast<std::size_t>(row * StripWidth + left + column)] = static_cast<unsigned char>(level);
+                strip[static_cast<std::size_t>(row * FontStripWidth + left + column)] =
+                    static_cast<unsigned char>(level);
             }
         }
         ++i;

@@ -1,10 +1,12 @@
-// The font's text source: 224 glyphs of 9 x 12 grey levels, compiled into the strip the program builds in.
+// The font's text source: GlyphCount glyphs of 9 x 12 grey levels, compiled into the strip the program builds in.
 #pragma once
 
 #include <string>
 #include <vector>
 
-constexpr int FontStripBytes = 12 * 2048;
+#include "gfx/font.h"
+
+constexpr int FontStripBytes = GlyphHeight * FontStripWidth;
 
 struct FontSourceError {
     int line = 0;

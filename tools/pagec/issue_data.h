@@ -14,7 +14,7 @@ struct IssueData {
     Rules rules;
     Ledger ledger;  // its issueMonth is the issue's month
     IssueSettings settings;
-    std::vector<Tune> tunes;  // tunes 1..4 at 0..3
+    std::vector<Tune> tunes;  // tunes 1..TuneCount at 0..TuneCount - 1
 };
 
 // A source file's lines; an error when it cannot be read.

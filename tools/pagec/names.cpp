@@ -1,5 +1,6 @@
 #include "names.h"
 
+#include "gfx/layout.h"
 #include "source_text.h"
 
 namespace {
@@ -26,16 +27,17 @@ std::vector<SettingLine> ReadSlotLines(const std::string& file, const std::vecto
 }  // namespace
 
 std::vector<Tune> ParseTunes(const std::string& file, const std::vector<std::string>& lines, Diagnostics& diagnostics) {
-    std::vector<Tune> tunes(4);
-    std::vector<int> seen(4, 0);
+    std::vector<Tune> tunes(TuneCount);
+    std::vector<int> seen(TuneCount, 0);
     bool everyLineRead = true;
     for (const auto& [at, line] : ReadSlotLines(file, lines, diagnostics, everyLineRead)) {
         const std::vector<std::string> fields = SplitFields(line);
         const int tune = fields.size() == 3 && !fields[1].empty() && !fields[2].empty() && fields[0].size() == 1
-                             ? SlotNumber(fields[0], 4)
+                             ? SlotNumber(fields[0], TuneCount)
                              : 0;
         if (tune == 0) {
-            diagnostics.Error(file, at, "expected 'N | Title | Composer' with N from 1 to 4");
+            diagnostics.Error(file, at,
+                              "expected 'N | Title | Composer' with N from 1 to " + std::to_string(TuneCount));
             continue;
         }
         const std::size_t n = static_cast<std::size_t>(tune - 1);
@@ -50,21 +52,21 @@ std::vector<Tune> ParseTunes(const std::string& file, const std::vector<std::str
             CheckName(file, at, "a composer's name", named.composer, diagnostics))
             tunes[n] = named;
     }
-    for (std::size_t n = 0; n < 4; ++n)
+    for (std::size_t n = 0; n < seen.size(); ++n)
         if (seen[n] == 0 && everyLineRead) diagnostics.Error(file, 0, "tune " + std::to_string(n + 1) + " is missing");
     return tunes;
 }
 
 std::vector<std::string> ParsePageNames(const std::string& file, const std::vector<std::string>& lines,
                                         Diagnostics& diagnostics) {
-    std::vector<std::string> names(13);
-    std::vector<int> seen(13, 0);
+    std::vector<std::string> names(PageCount + 1);
+    std::vector<int> seen(PageCount + 1, 0);
     bool everyLineRead = true;
     for (const auto& [at, line] : ReadSlotLines(file, lines, diagnostics, everyLineRead)) {
         const std::vector<std::string> fields = SplitFields(line);
-        const int page = fields.size() == 2 && !fields[1].empty() ? SlotNumber(fields[0], 12) : 0;
+        const int page = fields.size() == 2 && !fields[1].empty() ? SlotNumber(fields[0], PageCount) : 0;
         if (page == 0) {
-            diagnostics.Error(file, at, "expected 'N | Page name' with N from 1 to 12");
+            diagnostics.Error(file, at, "expected 'N | Page name' with N from 1 to " + std::to_string(PageCount));
             continue;
         }
         const std::size_t slot = static_cast<std::size_t>(page);
@@ -77,7 +79,7 @@ std::vector<std::string> ParsePageNames(const std::string& file, const std::vect
         seen[slot] = at;
         if (CheckName(file, at, "a page name", fields[1], diagnostics)) names[slot] = fields[1];
     }
-    for (int page = 1; page <= 12; ++page)
+    for (int page = 1; page <= PageCount; ++page)
         if (seen[static_cast<std::size_t>(page)] == 0 && everyLineRead)
             diagnostics.Error(file, 0, "page " + std::to_string(page) + " has no name");
     return names;

@@ -16,8 +16,8 @@ struct Tune {
     std::string composer;
 };
 
-// "N | Title | Composer" lines for tunes 1..4, in code page 437.
+// "N | Title | Composer" lines for tunes 1..TuneCount, in code page 437.
 std::vector<Tune> ParseTunes(const std::string& file, const std::vector<std::string>& lines, Diagnostics& diagnostics);
-// "N | Name" lines for pages 1..12; names in code page 437 at 1..12, slot 0 empty.
+// "N | Name" lines for pages 1..PageCount; names in code page 437 at 1..PageCount, slot 0 empty.
 std::vector<std::string> ParsePageNames(const std::string& file, const std::vector<std::string>& lines,
                                         Diagnostics& diagnostics);

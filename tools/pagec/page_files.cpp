@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "gfx/layout.h"
 #include "source_text.h"
 
 std::vector<std::string> FindPageFiles(const std::filesystem::path& pages, Diagnostics& diagnostics) {
-    std::vector<std::string> files(13);
+    std::vector<std::string> files(PageCount + 1);
     std::vector<std::filesystem::path> entries;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(pages, error))
@@ -23,9 +24,11 @@ std::vector<std::string> FindPageFiles(const std::filesystem::path& pages, Diagn
             diagnostics.Warn(path.string(), 0, "is not named like a page, NN-subject.txt, and is ignored");
             continue;
         }
-        const int id = SlotNumber(name.substr(0, 2), 12);
+        const int id = SlotNumber(name.substr(0, 2), PageCount);
         if (id == 0) {
-            diagnostics.Error(path.string(), 0, "there is no page " + name.substr(0, 2) + "; pages are 01 to 12");
+            diagnostics.Error(
+                path.string(), 0,
+                "there is no page " + name.substr(0, 2) + "; pages are 01 to " + std::to_string(PageCount));
             continue;
         }
         std::string& slot = files[static_cast<std::size_t>(id)];
@@ -35,7 +38,7 @@ std::vector<std::string> FindPageFiles(const std::filesystem::path& pages, Diagn
         else
             slot = path.string();
     }
-    for (int id = 1; id <= 12; ++id)
+    for (int id = 1; id <= PageCount; ++id)
         if (files[static_cast<std::size_t>(id)].empty() && !error)
             diagnostics.Error(pages.string(), 0,
                               "no source for page " + std::to_string(id) + " (" + (id < 10 ? "0" : "") +

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/cp437.h"
+#include "gfx/layout.h"
 #include "near_names.h"
 #include "words.h"
 
@@ -49,8 +50,8 @@ bool ExpandMarker(const std::string& marker, const IssueData& issue, const Chart
                           MonthName(ledger.issueMonth) + DidYouMean(argument, LedgerGroups(ledger));
         out = GroupStatsLines(ledger, rules, argument);
     } else if (name == "@tune") {
-        if (argument.size() != 1 || argument[0] < '1' || argument[0] > '4') {
-            problem = "'@tune' takes a tune number from 1 to 4";
+        if (argument.size() != 1 || argument[0] < '1' || argument[0] - '0' > TuneCount) {
+            problem = "'@tune' takes a tune number from 1 to " + std::to_string(TuneCount);
             return false;
         }
         const Tune& tune = issue.tunes[static_cast<std::size_t>(argument[0] - '1')];

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gfx/layout.h"
 #include "gfx/screen.h"
 
 struct Rgb {
@@ -51,7 +52,7 @@ struct Box {
 
 // A layout rectangle of x, y, width, height, which covers columns x..x + width and rows y..y + height.
 constexpr Box FromRect(int x, int y, int width, int height) { return {x, y, x + width, y + height}; }
-constexpr Box FromRect(const int (&row)[7]) { return FromRect(row[0], row[1], row[2], row[3]); }
+constexpr Box FromRect(const HotspotRow& row) { return FromRect(row.x, row.y, row.width, row.height); }
 constexpr Box Grow(Box b, int n) { return {b.x0 - n, b.y0 - n, b.x1 + n, b.y1 + n}; }
 bool Contains(Box outer, Box inner);
 

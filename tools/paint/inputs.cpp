@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "common/cp437.h"
-#include "issue_data.h"
-#include "names.h"
+#include "tools/pagec/issue_data.h"
+#include "tools/pagec/names.h"
 
 bool ReadFontStrip(const std::string& path, GlyphStrip& font, Diagnostics& diagnostics) {
     std::ifstream in(path, std::ios::binary);

@@ -10,21 +10,21 @@
 
 namespace {
 
-constexpr int PageButtons = 10;
 constexpr Box TextArea{TextBoxX, TextBoxY, TextBoxX + TextBoxWidth, TextBoxY + TextBoxHeight};
 constexpr Box TickerArea{TickerLeft, TickerY, TickerRight, TickerY + GlyphHeight - 1};
 constexpr Box StatusArea{StatusLeft, StatusTop, StatusRight, StatusBottom};
 // The groove the thumb travels: its box at the top, down ThumbTravel rows.
 constexpr Box Track{ThumbX, ThumbY, ThumbX + ThumbWidth, ThumbY + ThumbTravel + ThumbHeight};
 constexpr int HorizonRow = 160;
-// The strips either side of the tune tabs: the meter's and the month's.
-constexpr Box MeterStrip{24, 16, 318, 32};
-constexpr Box MonthStrip{456, 16, 750, 32};
 
-Box Hotspot(int id) { return FromRect(HotspotRowTable[id - 1]); }
+constexpr Box Hotspot(int id) { return FromRect(HotspotRowTable[id - 1]); }
+constexpr Box PageButtonBox(int page) { return Hotspot(PageButton(page)); }
 
-// A page button for pages 1..12: hotspots 1..10, then the interview and help buttons.
-Box PageButton(int page) { return Hotspot(page <= PageButtons ? page : page - 11 + InterviewButton); }
+// The strips either side of the tune tabs, the meter's and the month's, as far from the tabs on both sides
+// however many tunes there are.
+constexpr int StripGap = 21;
+constexpr Box MeterStrip{24, 16, Hotspot(FirstTuneTab).x0 - StripGap, 32};
+constexpr Box MonthStrip{Hotspot(FirstTuneTab + TuneCount - 1).x1 + StripGap, 16, 750, 32};
 
 // Corner brackets, the frames' only ornament.
 void Brackets(Canvas& cv, Box b, Rgb c, int arm) {
@@ -140,12 +140,13 @@ void Meter(Canvas& cv, Box b) {
     }
 }
 
-// The issue's month on a display of its own, between chevrons that point to the tabs.
-bool MonthDisplay(Canvas& cv, Box b, const std::string& issue) {
+// The issue's month on a display of its own, between chevrons that point to the tabs; what stops it, or empty.
+std::string MonthDisplay(Canvas& cv, Box b, const std::string& issue) {
     Strip(cv, b);
-    if (FirstWithoutSmallCap(issue) != 0) return false;
+    if (FirstWithoutSmallCap(issue) != 0) return "the interface's capitals cannot show the issue name";
     const Label month = Place(SetSmallCaps(issue, 2), b);
     const Box ink = Footprint(month);
+    if (!Contains({b.x0 + 28, b.y0, b.x1 - 4, b.y1}, ink)) return "the issue name is too long for its display";
     Print(cv, month, Cyan);
     for (int i = 0; i < 3; ++i) {
         const int x = b.x0 + 8 + i * 6;
@@ -155,7 +156,7 @@ bool MonthDisplay(Canvas& cv, Box b, const std::string& issue) {
     }
     for (int x = ink.x1 + 8; x <= b.x1 - 4; x += 3) cv.Set(x, (b.y0 + b.y1) / 2, Teal);
     for (int x = b.x0 + 28; x <= ink.x0 - 8; x += 3) cv.Set(x, (b.y0 + b.y1) / 2, Teal);
-    return true;
+    return "";
 }
 
 // A control's face filling exactly its hotspot: a rim in the control's accent and a dark glass face that keeps
@@ -216,12 +217,13 @@ bool SmallLabel(Canvas& cv, const std::string& text, Box b, Rgb ink, int trackin
 
 // The page numbers beside their buttons, each joined to its button by a cyan dot.
 void PageNumbers(Canvas& cv) {
-    for (int page = 1; page <= PageButtons; ++page) {
-        const Box b = PageButton(page);
+    for (int page = 1; page <= ListedPages; ++page) {
+        const Box b = PageButtonBox(page);
         const std::string number = (page < 10 ? "0" : "") + std::to_string(page);
-        const Box slot = page <= 5 ? Box{b.x0 - 17, b.y0, b.x0 - 4, b.y1} : Box{b.x1 + 4, b.y0, b.x1 + 17, b.y1};
+        const bool left = b.x0 < ScreenWidth / 2;
+        const Box slot = left ? Box{b.x0 - 17, b.y0, b.x0 - 4, b.y1} : Box{b.x1 + 4, b.y0, b.x1 + 17, b.y1};
         SmallLabel(cv, number, slot, Teal);
-        cv.Set(page <= 5 ? b.x0 - 3 : b.x1 + 3, (b.y0 + b.y1) / 2, Cyan);
+        cv.Set(left ? b.x0 - 3 : b.x1 + 3, (b.y0 + b.y1) / 2, Cyan);
     }
 }
 
@@ -276,13 +278,13 @@ bool Labels(Canvas& cv, const GlyphStrip& font, const std::vector<PageName>& nam
             Diagnostics& diagnostics) {
     bool fits = true;
     for (int page = 1; page <= static_cast<int>(names.size()); ++page) {
-        const Box b = PageButton(page);
+        const Box b = PageButtonBox(page);
         std::string text = names[static_cast<std::size_t>(page - 1)].text;
         while (text.size() > 1 && (text.back() == '.' || text.back() == ' ')) text.pop_back();
         // The small keys are too low for more than two rows of rim above and below their capitals.
-        const Box face = page <= PageButtons ? Grow(b, -3) : Box{b.x0 + 3, b.y0 + 2, b.x1 - 3, b.y1 - 2};
+        const Box face = page <= ListedPages ? Grow(b, -3) : Box{b.x0 + 3, b.y0 + 2, b.x1 - 3, b.y1 - 2};
         std::vector<Label> tries;
-        if (page <= PageButtons) {
+        if (page <= ListedPages) {
             for (int advance : {8, 7}) tries.push_back(Place(SetText(font, text, advance), b, b.y0 + 3));
         } else {
             const std::size_t space = text.rfind(' ');
@@ -321,8 +323,8 @@ std::vector<std::uint32_t> PaintInterface(const GlyphStrip& font, const std::vec
     Edges(cv);
     Horizon(cv);
     Meter(cv, MeterStrip);
-    if (!MonthDisplay(cv, MonthStrip, issue)) {
-        diagnostics.Error(issueFile, 1, "the interface's capitals cannot show the issue name");
+    if (const std::string stop = MonthDisplay(cv, MonthStrip, issue); !stop.empty()) {
+        diagnostics.Error(issueFile, 1, stop);
         return {};
     }
     Plate(cv);
@@ -334,8 +336,8 @@ std::vector<std::uint32_t> PaintInterface(const GlyphStrip& font, const std::vec
 
     // Controls last, so that nothing reaches into them.
     for (int id = 1; id <= HotspotCount; ++id) Shadow(cv, Hotspot(id));
-    for (int page = 1; page <= 12; ++page) Key(cv, PageButton(page), Cyan, Teal);
-    for (int tune = 0; tune < 4; ++tune) {
+    for (int page = 1; page <= PageCount; ++page) Key(cv, PageButtonBox(page), Cyan, Teal);
+    for (int tune = 0; tune < TuneCount; ++tune) {
         const Box b = Hotspot(FirstTuneTab + tune);
         Key(cv, b, Gold, Orange);
         Print(cv, Place(SetText(font, std::string(1, static_cast<char>('1' + tune)), GlyphWidth), b, b.y0 + 3), White);

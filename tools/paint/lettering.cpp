@@ -77,8 +77,8 @@ bool GlyphStrip::Load(const std::string& bytes) {
 }
 
 bool GlyphStrip::Ink(unsigned char code, int column, int row) const {
-    if (code < 32 || column < 0 || column >= GlyphWidth || row < 0 || row >= GlyphHeight) return false;
-    const int x = (code - 32) * GlyphWidth + 1 + column;
+    if (code < FirstGlyphCode || column < 0 || column >= GlyphWidth || row < 0 || row >= GlyphHeight) return false;
+    const int x = GlyphColumn(code) + column;
     return BrightLevelTable[static_cast<unsigned char>(strip_[static_cast<std::size_t>(row * FontStripWidth + x)])];
 }
 
