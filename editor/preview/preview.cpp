@@ -50,9 +50,8 @@ std::vector<std::uint32_t> WholePage(int& height) {
 
 // The scroll text row by row, each drawn by the ticker's own drawing in the colour in force where it starts.
 std::vector<std::uint32_t> WholeTicker(int& width, int& height) {
-    constexpr int CellAdvance = 8;
     const std::vector<TickerRow> rows = TickerRows();
-    width = TickerRowCells * CellAdvance + 1;
+    width = TickerRowCells * TickerAdvance + 1;
     height = static_cast<int>(rows.size()) * LinePitch;
     std::vector<std::uint32_t> ticker(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (std::size_t r = 0; r < rows.size(); ++r) {

@@ -143,25 +143,26 @@ TEST_F(Preview, FullPageHoldsWhatTheOpenedPageShows) {
 // The scroll text row by row as the ticker draws it: a code hides in three black cells and colours what follows.
 TEST_F(Preview, TickerPictureIsTheScrollTextRowByRowInItsColours) {
     constexpr int FullInk = 7;
-    constexpr int Advance = 8;
     const std::string png = Path("ticker.png");
     ASSERT_EQ(Tool("--ticker " + png).status, 0);
     const Picture picture = Png(png);
     StartUp();
     const std::vector<TickerRow> rows = TickerRows();
-    ASSERT_EQ(picture.width, TickerRowCells * Advance + 1);
+    ASSERT_EQ(picture.width, TickerRowCells * TickerAdvance + 1);
     ASSERT_EQ(picture.height, static_cast<int>(rows.size()) * 12);
     const auto cellHas = [&](int row, std::size_t cell, std::uint32_t ink) {
         int found = 0;
         for (int y = row * 12; y < row * 12 + 12; ++y)
-            for (int x = static_cast<int>(cell) * Advance; x < static_cast<int>(cell) * Advance + 8; ++x)
+            for (int x = static_cast<int>(cell) * TickerAdvance;
+                 x < static_cast<int>(cell) * TickerAdvance + TickerAdvance; ++x)
                 found +=
                     (picture.pixels[static_cast<std::size_t>(x + y * picture.width)] & 0xFFFFFF) == (ink & 0xFFFFFF);
         return found;
     };
     const std::string& first = rows[0].text;
     ASSERT_EQ(first.rfind("{W}Hello", 0), 0u) << first;
-    EXPECT_EQ(cellHas(0, 0, 0) + cellHas(0, 1, 0) + cellHas(0, 2, 0), 3 * 8 * 12) << "the code is three black cells";
+    EXPECT_EQ(cellHas(0, 0, 0) + cellHas(0, 1, 0) + cellHas(0, 2, 0), 3 * TickerAdvance * 12)
+        << "the code is three black cells";
     EXPECT_GT(cellHas(0, 3, ColourVariantTable[FullInk][1]), 0) << "H in white";
     const std::size_t vornalis = first.find("VORNALIS");
     ASSERT_NE(vornalis, std::string::npos);

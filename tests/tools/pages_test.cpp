@@ -335,14 +335,8 @@ TEST(PageSource, TheIssuesMarkersSayItsFactsInTheCasingTheyAreWrittenIn) {
 }
 
 TEST(PageSource, AMarkerInABoxedLineKeepsTheBoxStraight) {
-    const std::vector<std::string> box = {"",
-                                          " \u250C\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500"
-                                          "\u2500\u2500\u2500\u2500\u2500\u2510",
-                                          " \u2502 {Issue Month}  \u2502",
-                                          " \u2502 fifteen chars  \u2502",
-                                          " \u2514\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500"
-                                          "\u2500\u2500\u2500\u2500\u2500\u2518",
-                                          "<END>"};
+    const std::vector<std::string> box = {
+        "", " ┌────────────────┐", " │ {Issue Month}  │", " │ fifteen chars  │", " └────────────────┘", "<END>"};
     for (const int month : {5, 9, 12}) {
         const Outcome outcome = Compile(box, IssueIn(2026, month));
         EXPECT_TRUE(outcome.diagnostics.entries.empty()) << month << ": " << Lines(outcome.diagnostics)[0];

@@ -74,7 +74,8 @@ void WarnNearMiss(const std::string& file, int at, const std::string& line, Diag
     if (letters != Upper(letters)) wrong.emplace_back("letters in the wrong case");
     const std::string shown = "'" + Cp437ToUtf8(line) + "'";
     if (rule && (number < 1 || number > RuleKindCount)) {
-        diagnostics.Warn(file, at, shown + " shows as text; rules are <H1> to <H" + std::to_string(RuleKindCount) + ">");
+        diagnostics.Warn(file, at,
+                         shown + " shows as text; rules are <H1> to <H" + std::to_string(RuleKindCount) + ">");
         return;
     }
     // A rule written with a leading zero, <H05>, has nothing else wrong with it.
