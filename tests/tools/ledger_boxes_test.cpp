@@ -197,6 +197,31 @@ TEST(LedgerBoxes, TheMonthDayByDayAndKindByKind) {
               std::vector<std::string>{"    No release reached the ledger this month."});
 }
 
+TEST(LedgerBoxes, AKindsLongWordsKeepEveryBoxStraight) {
+    Diagnostics d;
+    Scene s;
+    s.rules = ParseRules("rules.txt",
+                         {"points demo 20 Demo | a demonstration of forty characters x, demonstrations of forty "
+                          "characters xy, demonstration of forty characters xyz",
+                          "reject late Too late."},
+                         d);
+    ASSERT_TRUE(d.entries.empty()) << FormatDiagnostic(d.entries[0]);
+    s.ledger = ParseLedger("ledger.txt", {"2026-12-01 | Orca | demo | One | rejected: late"}, s.rules, d);
+    ASSERT_TRUE(d.entries.empty()) << FormatDiagnostic(d.entries[0]);
+    s.ledger.issueMonth = MonthIndex(2026, 12);
+    for (const std::vector<std::string>& box :
+         {LedgerNumbersLines(s.ledger, s.rules), MonthNumbersLines(s.ledger, s.rules)})
+        for (const std::string& line : box) {
+            EXPECT_EQ(line.size(), box[0].size()) << Cp437ToUtf8(line);
+            EXPECT_NE(std::string("\xB3\xBF\xD9").find(line.back()), std::string::npos) << Cp437ToUtf8(line);
+        }
+    const std::vector<std::string> numbers = Utf8(LedgerNumbersLines(s.ledger, s.rules));
+    EXPECT_EQ(numbers[6], "   │ Demonstrations of forty characters xy  1                     │");
+    const std::vector<std::string> month = Utf8(MonthNumbersLines(s.ledger, s.rules));
+    EXPECT_EQ(month[1], "      │ Demonstrations of forty characters xy  1, rejected       │");
+    for (const std::string& line : MonthReleasesLines(s.ledger, s.rules)) EXPECT_LE(line.size(), 80u) << line;
+}
+
 TEST(LedgerBoxes, ARowOfLongNamesTakesItsKindToALineOfItsOwn) {
     const Scene s = Build({"2026-12-01 | Twenty Four Characters X | graphics | Thirty Characters Of Title Xyz | "
                            "rejected: late"},

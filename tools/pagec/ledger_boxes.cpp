@@ -29,6 +29,8 @@ struct BoxShape {
 constexpr BoxShape GroupBox = {2, 66, 22};
 constexpr BoxShape NumbersBox = {3, 62, 34};
 constexpr BoxShape MonthBox = {6, 58, 25};
+// The fewest characters of a value a row begins beside its label.
+constexpr std::size_t MinimumRoom = 12;
 // The columns of the month's releases, each at least as wide as this, and where its lines must end.
 constexpr std::size_t GroupColumn = 21;
 constexpr std::size_t TitleColumn = 25;
@@ -59,9 +61,15 @@ public:
             Line("");
             return;
         }
-        const std::size_t room = shape_.inside - shape_.label - 3;
         std::string rest = value;
         std::string lead = Dotted(label, shape_.label);
+        // A label longer than the column leaves less room; with too little, the value goes on under the column.
+        std::size_t room = shape_.inside - std::min(shape_.inside, lead.size() + 3);
+        if (room < MinimumRoom) {
+            Line(lead);
+            lead = std::string(shape_.label, ' ');
+            room = shape_.inside - shape_.label - 3;
+        }
         do {
             std::size_t cut = rest.size();
             if (cut > room) {
@@ -71,6 +79,7 @@ public:
             Line(lead + " " + rest.substr(0, cut));
             rest = Trim(rest.substr(cut));
             lead = std::string(shape_.label, ' ');
+            room = shape_.inside - shape_.label - 3;
         } while (!rest.empty());
     }
     std::vector<std::string> Close() {
