@@ -15,6 +15,7 @@
 #include "platform/framebuffer_window.h"
 #include "platform/system.h"
 #include "ticker/ticker.h"
+#include "ui/meter.h"
 #include "ui/pointer.h"
 #include "ui/status.h"
 
@@ -100,6 +101,9 @@ void DrawMainFrame() {
     DrawSelectionMarks();
     UpdateTicker();
     DrawStatusWindow();
+    DrawLevelMeter();
+    DrawSpeakerSign();
+    DrawSilence();
     if (DissolveStep >= 100) HandlePointer();
     if (DissolveStep < 100) FadeOutStep();
 }
@@ -125,6 +129,7 @@ void ResetProgramState() {
     ResetPageViewState();
     ResetCursorState();
     ResetPointerState();
+    ResetMeterState();
     ResetMusicState();
 }
 

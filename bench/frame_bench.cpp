@@ -20,10 +20,11 @@
 #include "pages/content.h"
 #include "pages/page_view.h"
 #include "pages/scroll.h"
+#include "platform/common/displayed_picture.h"
 #include "platform/common/module_render.h"
-#include "platform/common/scaler.h"
 #include "platform/framebuffer_window.h"
 #include "platform/headless/headless.h"
+#include "ui/meter.h"
 #include "ui/pointer.h"
 
 namespace {
@@ -158,6 +159,14 @@ void GlowingFrame(benchmark::State& state) {
     });
 }
 
+// The level meter alone, as a frame draws it while the tune plays on: the player's channels read, the bars
+// stepped and their segments drawn. Two seconds into the tune, where all its channels sound.
+void MeterLayer(benchmark::State& state) {
+    Interface(1);
+    for (int frame = 0; frame < 120; ++frame) ProgramFrame();
+    Paired(state, [] { DrawLevelMeter(); });
+}
+
 void SplashAtStrideOne(benchmark::State& state) {
     Interface(1);
     DissolveStep = 1;
@@ -194,26 +203,21 @@ std::vector<std::vector<std::uint32_t>> FramePair(bool scrolling) {
     return frames;
 }
 
-// The SDL platform's presenting of those frames on a display of that size: each row compared with the
-// picture shown, then the changed rows copied, or scaled, into memory as large as the window's surface.
+// The SDL platform's presenting of those frames on a display of that size, as the web page presents them
+// too: each row compared with the picture shown, then the changed rows copied, or scaled, into memory as
+// large as the window's surface.
 void Presenting(benchmark::State& state, bool scrolling, int displayWidth, int displayHeight) {
     const std::vector<std::vector<std::uint32_t>> frames = FramePair(scrolling);
-    const sdl::Fit fit = sdl::FitPicture(ScreenWidth, ScreenHeight, displayWidth, displayHeight);
-    sdl::ShownPicture shown;
-    shown.Open(ScreenWidth, ScreenHeight);
-    sdl::Scaler scaler;
-    scaler.Resize(ScreenWidth, ScreenHeight, fit.width, fit.height);
+    platform::DisplayedPicture displayed;
+    displayed.Open(ScreenWidth, ScreenHeight);
+    displayed.Place(displayWidth, displayHeight);
+    const platform::Fit& fit = displayed.Placed();
     std::vector<std::uint32_t> surface(static_cast<std::size_t>(displayWidth) *
                                        static_cast<std::size_t>(displayHeight));
     std::uint32_t* origin = surface.data() + static_cast<std::ptrdiff_t>(fit.y) * displayWidth + fit.x;
     std::size_t next = 0;
     Paired(state, [&] {
-        shown.TakeChanges(frames[next].data(), false);
-        if (fit.wholeScale == 1) {
-            shown.CopyChanged(origin, displayWidth);
-        } else {
-            benchmark::DoNotOptimize(scaler.Update(shown.Pixels(), shown.Changed(), origin, displayWidth));
-        }
+        benchmark::DoNotOptimize(displayed.Show(frames[next].data(), false, origin, displayWidth));
         next = 1 - next;
     });
 }
@@ -313,6 +317,13 @@ int main(int argc, char** argv) {
                                                      ->ReportAggregatesOnly(true);
         if (quick) figure->Iterations(QuickFrameIterations);
     }
+    // A few microseconds of work would take the flushes before it a million times: a fixed count instead.
+    benchmark::RegisterBenchmark("level meter", MeterLayer)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(200)
+        ->Repetitions(repetitions)
+        ->ReportAggregatesOnly(true);
     benchmark::internal::Benchmark* audio = benchmark::RegisterBenchmark(AudioName, SecondOfAudio)
                                                 ->Unit(benchmark::kMillisecond)
                                                 ->Repetitions(repetitions)

@@ -8,11 +8,23 @@ constexpr int TextBoxY = 169;
 constexpr int TextBoxWidth = 728;
 constexpr int TextBoxHeight = 386;
 
+// Page text starts 5 pixels in from the box's left edge.
+constexpr int PageTextX = TextBoxX + 5;
+
 // The status window's text, clipped to columns 266..511 and rows 61..150.
 constexpr int StatusLeft = 266;
 constexpr int StatusRight = 511;
 constexpr int StatusTop = 61;
 constexpr int StatusBottom = 150;
+// The top row of each of its seven lines: the page label and name, the tune label and title (or the notice
+// that the sound is off), the composer label and name, and the time.
+constexpr int StatusLineCount = 7;
+constexpr int StatusLineRowTable[StatusLineCount] = {61, 74, 87, 101, 114, 127, 141};
+// Its labels are drawn in the pale yellow tint and its values in the orange.
+constexpr int StatusLabelTint = 10;
+constexpr int StatusValueTint = 9;
+// Its painted field reaches this far beyond the ink of its text on every side.
+constexpr int StatusFieldMargin = 4;
 
 // The ticker's glyph row, and the columns it is clipped to.
 constexpr int TickerY = 569;
@@ -40,6 +52,8 @@ constexpr int SliderBottom = TextBoxHeight + 156;
 constexpr int PageCount = 12;
 constexpr int ListedPages = 10;
 constexpr int TuneCount = 4;
+// The page list stands in two columns, the first half of it on the left.
+constexpr int ListedPagesPerColumn = ListedPages / 2;
 
 // Hotspot ids: the page list's buttons (id = page), the four controls, a tab per tune, then the buttons of the
 // pages after the list.
@@ -117,3 +131,36 @@ constexpr int PageMarkRgb[3] = {120, 40, 40};
 constexpr int ButtonMarkRgb[3] = {190, 60, 60};
 constexpr int TuneMarkRgb[3] = {170, 60, 60};
 constexpr int MuteMarkRgb[3] = {190, 60, 60};
+
+// The page numbers stand in a gutter outside each column of page buttons, that far from the buttons, so the
+// right column's outer edge is the help button's.
+constexpr int PageNumberGap = 3;
+constexpr int PageNumberWidth = 12;
+
+// The level meter left of the tune tabs: a strip of bars, each of segments lit from the foot up, the lowest
+// in pink and the highest in cream; a bar's peak is held a while by its segment alone.
+constexpr int MeterX = 24;
+constexpr int MeterY = 16;
+constexpr int MeterWidth = 294;
+constexpr int MeterHeight = 16;
+constexpr int MeterBarLeft = MeterX + 2;
+constexpr int MeterBarPitch = 4;
+constexpr int MeterBarWidth = 3;
+constexpr int MeterBarCount = 73;
+static_assert(MeterBarLeft + (MeterBarCount - 1) * MeterBarPitch + MeterBarWidth < MeterX + MeterWidth,
+              "the last bar stands inside the strip");
+constexpr int MeterSegmentCount = 5;
+constexpr int MeterSegmentPitch = 3;
+constexpr int MeterSegmentHeight = 2;
+// The foot of the lowest segment.
+constexpr int MeterFootY = MeterY + MeterHeight - 1;
+constexpr unsigned MeterSegmentRgbTable[MeterSegmentCount] = {0xFF40A8, 0xFF6262, 0xFF963E, 0xFFD050, 0xFFF4BE};
+constexpr unsigned MeterUnlitRgb = 0x160E36;
+
+// The speaker on the mute tab: its body is painted; the program draws its waves while the sound is on and a
+// cross where they were while it is off, in a 16 x 9 grid whose left columns are the body's.
+constexpr int SpeakerX = 733;
+constexpr int SpeakerY = 64;
+constexpr int SpeakerWidth = 16;
+constexpr int SpeakerHeight = 9;
+constexpr int SpeakerBodyWidth = 6;

@@ -116,7 +116,7 @@ void DrawPageView(int firstLine) {
         const char* line = PageLines[i];
         const int rule = RuleOf(line);
         if (rule == 0) {
-            DrawText(TextBoxX + 5, y, line, TextBoxX, ClipRight, TextBoxY, ClipBottom, LineColourTable[i][ShownPage]);
+            DrawText(PageTextX, y, line, TextBoxX, ClipRight, TextBoxY, ClipBottom, LineColourTable[i][ShownPage]);
         } else if (rule <= 6) {
             DrawOnePixelRule(rule, y);
         } else {

@@ -9,3 +9,16 @@
 void* XmPlay(const std::uint8_t* module, std::uint32_t size);
 // Ends playback at once; harmless when nothing plays.
 void XmStop();
+
+// What one channel of the tune heard now sounds: its note, 1 (C-0) to 120, or 0 where it plays none, and its
+// volume, 0 to XmFullVolume, with its envelope and fades applied.
+struct XmChannelLevel {
+    int note;
+    int volume;
+};
+// An XM module has at most this many channels.
+constexpr int XmMaxChannels = 32;
+constexpr int XmFullVolume = 64;
+// Fills levels with the channels of the tune heard now, at most XmMaxChannels, and returns how many there
+// are; 0 while nothing sounds. Cheap: the figures of the last mixed tick, copied.
+int XmChannelLevels(XmChannelLevel* levels);

@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr int LabelTint = 10;
-constexpr int ValueTint = 9;
-
 void StatusLine(int y, const char* text, int tint) {
     DrawText(StatusLeft, y, text, StatusLeft, StatusRight, StatusTop, StatusBottom, tint);
 }
@@ -29,20 +26,20 @@ void Mark(int hotspot, const int (&rgb)[3]) {
 }  // namespace
 
 void DrawStatusWindow() {
-    StatusLine(61, "VIEWING:", LabelTint);
-    StatusLine(74, PageNameTable[CurrentPage], ValueTint);
-    StatusLine(87, "MODULE PLAYING:", LabelTint);
+    StatusLine(StatusLineRowTable[0], "VIEWING:", StatusLabelTint);
+    StatusLine(StatusLineRowTable[1], PageNameTable[CurrentPage], StatusValueTint);
+    StatusLine(StatusLineRowTable[2], "MODULE PLAYING:", StatusLabelTint);
     if (MuteState == 1) {
-        StatusLine(101, "Sound is switched off.", ValueTint);
+        StatusLine(StatusLineRowTable[3], "Sound is switched off.", StatusValueTint);
     } else {
-        StatusLine(101, TuneTable[CurrentTune].title, ValueTint);
-        StatusLine(114, "COMPOSED BY:", LabelTint);
-        StatusLine(127, TuneTable[CurrentTune].composer, ValueTint);
+        StatusLine(StatusLineRowTable[3], TuneTable[CurrentTune].title, StatusValueTint);
+        StatusLine(StatusLineRowTable[4], "COMPOSED BY:", StatusLabelTint);
+        StatusLine(StatusLineRowTable[5], TuneTable[CurrentTune].composer, StatusValueTint);
     }
     const platform::TimeOfDay now = platform::LocalTimeOfDay();
     char time[40];
     std::snprintf(time, sizeof time, "SYSTEM TIME: %02d:%02d:%02d", now.hour, now.minute, now.second);
-    StatusLine(141, time, LabelTint);
+    StatusLine(StatusLineRowTable[6], time, StatusLabelTint);
 }
 
 // No two marked controls overlap, so the order of the marks does not show.

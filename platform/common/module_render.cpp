@@ -22,7 +22,7 @@ ModuleRender::ModuleRender() : context_(std::make_unique<Context>()) {}
 
 ModuleRender::~ModuleRender() = default;
 
-bool ModuleRender::Load(const std::uint8_t* module, std::size_t size) {
+bool ModuleRender::Load(const std::uint8_t* module, std::size_t size, int rate) {
     Context& c = *context_;
     if (c.loaded) {
         xmp_end_player(c.xmp);
@@ -30,7 +30,7 @@ bool ModuleRender::Load(const std::uint8_t* module, std::size_t size) {
         c.loaded = false;
     }
     if (c.xmp == nullptr || xmp_load_module_from_memory(c.xmp, module, static_cast<long>(size)) != 0) return false;
-    if (xmp_start_player(c.xmp, RenderRate, 0) != 0) {
+    if (xmp_start_player(c.xmp, rate, 0) != 0) {
         xmp_release_module(c.xmp);
         return false;
     }
@@ -101,6 +101,22 @@ ModuleFacts ModuleRender::Facts() const {
     return facts;
 }
 
+int ModuleRender::ChannelLevels(XmChannelLevel* levels, double gain) const {
+    if (!context_->loaded) return 0;
+    xmp_frame_info frame;
+    xmp_get_frame_info(context_->xmp, &frame);
+    xmp_module_info info;
+    xmp_get_module_info(context_->xmp, &info);
+    const int channels = std::min(info.mod->chn, XmMaxChannels);
+    for (int i = 0; i < channels; ++i) {
+        const xmp_channel_info& channel = frame.channel_info[i];
+        const int volume = std::min(static_cast<int>(channel.volume), XmFullVolume);
+        levels[i].volume = static_cast<int>(std::lround(volume * gain));
+        levels[i].note = levels[i].volume > 0 ? channel.note + 1 : 0;
+    }
+    return channels;
+}
+
 bool TunePlayer::Prepare(const std::uint8_t* module, std::size_t size) {
     prepared_ = sounding_ == 0 ? 1 : 0;
     if (renders_[prepared_].Load(module, size)) return true;
@@ -161,4 +177,10 @@ bool TunePlayer::Position(RenderPosition& position) const {
     if (sounding_ < 0) return false;
     position = renders_[sounding_].Position();
     return true;
+}
+
+int TunePlayer::ChannelLevels(XmChannelLevel* levels) const {
+    if (sounding_ < 0) return 0;
+    const double gain = fadeLeft_ < 0 ? 1.0 : static_cast<double>(fadeLeft_) / FadeFrames;
+    return renders_[sounding_].ChannelLevels(levels, gain);
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/xm_player.h"
+
 constexpr int RenderRate = 44100;
 // The ramp, 8 ms, over which the sound fades when it stops or gives way to another tune.
 constexpr int FadeFrames = RenderRate * 8 / 1000;
@@ -48,9 +50,9 @@ public:
     ModuleRender(const ModuleRender&) = delete;
     ModuleRender& operator=(const ModuleRender&) = delete;
 
-    // Loads a module and readies it to play from its first row; false when libxmp cannot read it. The
-    // bytes are not needed afterwards.
-    bool Load(const std::uint8_t* module, std::size_t size);
+    // Loads a module and readies it to play from its first row at rate frames a second; false when libxmp
+    // cannot read it. The bytes are not needed afterwards.
+    bool Load(const std::uint8_t* module, std::size_t size, int rate = RenderRate);
     bool Loaded() const;
     // The next frames, left and right interleaved; silence when nothing is loaded.
     void Mix(std::int16_t* stereo, int frames);
@@ -58,6 +60,9 @@ public:
     int NextTick(const std::int16_t*& stereo);
     RenderPosition Position() const;
     ModuleFacts Facts() const;
+    // The channels as the last mixed tick left them, volumes scaled by gain (0..1); how many, 0 when none is
+    // loaded.
+    int ChannelLevels(XmChannelLevel* levels, double gain = 1.0) const;
 
 private:
     struct Context;
@@ -76,6 +81,8 @@ public:
     void Mix(std::int16_t* stereo, int frames);
     // Of the tune heard now; false when nothing sounds.
     bool Position(RenderPosition& position) const;
+    // The channels of the tune heard now, quieter as it fades; 0 when nothing sounds.
+    int ChannelLevels(XmChannelLevel* levels) const;
 
 private:
     ModuleRender renders_[2];

@@ -5,6 +5,7 @@
 #include <functional>
 #include <utility>
 
+#include "platform/common/module_render.h"
 #include "platform/framebuffer_window.h"
 #include "platform/key_state.h"
 #include "platform/xm_player.h"
@@ -40,9 +41,19 @@ struct HeadlessState {
     int cursorCounter = 0;
     std::vector<std::string> log;
     std::array<bool, 256> keysQueried{};
+    // The tune in play follows the virtual clock from the tick of its XmPlay; -1 while none plays.
+    std::int64_t playedFrom = -1;
+    std::int64_t framesMixed = 0;
 };
 
 HeadlessState State;
+
+// The levels do not depend on the rate, so the tune is mixed at libxmp's lowest: the tests and benchmarks
+// that run the program pay next to nothing for it.
+constexpr int LevelRate = 4000;
+
+// The renderer holds libxmp's context for the whole run; a reset only stops what it plays.
+ModuleRender LevelRender;
 
 void AddEvent(int frame, EventKind kind, int a, int b) {
     if (!State.script.empty() && frame < State.script.back().frame) State.scriptSorted = false;
@@ -54,8 +65,8 @@ void Log(std::string entry) { State.log.push_back(std::move(entry)); }
 void HandleEvent(const ScriptEvent& event) {
     switch (event.kind) {
         case EventKind::MouseMove:
-            State.mouseX = std::clamp(event.a, 0, 799);
-            State.mouseY = std::clamp(event.b, 0, 599);
+            State.mouseX = std::clamp(event.a, 0, platform::ScreenWidth - 1);
+            State.mouseY = std::clamp(event.b, 0, platform::ScreenHeight - 1);
             break;
         case EventKind::Button: State.button = event.a; break;
         case EventKind::Wheel:
@@ -70,6 +81,17 @@ void HandleEvent(const ScriptEvent& event) {
                 platform::KeyStateUp(event.a);
             }
             break;
+    }
+}
+
+// Mixes the tune in play up to the virtual clock.
+void CatchUp() {
+    std::int16_t scratch[2 * 256];
+    const std::int64_t due = (State.ticks - State.playedFrom) * LevelRate / TicksPerSecond;
+    while (State.framesMixed < due) {
+        const int frames = static_cast<int>(std::min<std::int64_t>(due - State.framesMixed, 256));
+        LevelRender.Mix(scratch, frames);
+        State.framesMixed += frames;
     }
 }
 
@@ -198,10 +220,22 @@ TimeOfDay LocalTimeOfDay() {
 
 }  // namespace platform
 
-// The player only records what it is asked to play.
+// The player records what it is asked to play and plays it, silently, on the virtual clock.
 void* XmPlay(const std::uint8_t* module, std::uint32_t size) {
     headless::Log("XmPlay " + std::to_string(size));
+    headless::State.playedFrom =
+        headless::LevelRender.Load(module, size, headless::LevelRate) ? headless::State.ticks : -1;
+    headless::State.framesMixed = 0;
     return const_cast<std::uint8_t*>(module);
 }
 
-void XmStop() { headless::Log("XmStop"); }
+void XmStop() {
+    headless::Log("XmStop");
+    headless::State.playedFrom = -1;
+}
+
+int XmChannelLevels(XmChannelLevel* levels) {
+    if (headless::State.playedFrom < 0) return 0;
+    headless::CatchUp();
+    return headless::LevelRender.ChannelLevels(levels);
+}

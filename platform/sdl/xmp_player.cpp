@@ -77,3 +77,11 @@ bool XmPosition(RenderPosition& position) {
     SDL_UnlockAudioDevice(Player.device);
     return sounding;
 }
+
+int XmChannelLevels(XmChannelLevel* levels) {
+    if (Player.device == 0) return 0;
+    SDL_LockAudioDevice(Player.device);
+    const int channels = Player.tunes->ChannelLevels(levels);
+    SDL_UnlockAudioDevice(Player.device);
+    return channels;
+}

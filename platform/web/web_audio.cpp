@@ -47,3 +47,5 @@ void* XmPlay(const std::uint8_t* module, std::uint32_t size) {
 }
 
 void XmStop() { Tunes.Stop(); }
+
+int XmChannelLevels(XmChannelLevel* levels) { return Tunes.ChannelLevels(levels); }

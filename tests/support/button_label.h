@@ -1,5 +1,6 @@
-// Reads a button's label back from a picture: the light pixels of its face against text set in the program's
-// own font, so a button that shows anything but its page's name, one character or one pixel off, is caught.
+// Reads a button's label back from a picture: the pixels that stand out from its face, against text set in the
+// program's own font, so a button that shows anything but its page's name, one character or one pixel off, is
+// caught.
 #pragma once
 
 #include <algorithm>
@@ -9,16 +10,9 @@
 #include <vector>
 
 #include "gfx/font.h"
+#include "support/contrast.h"
 
 namespace button_label {
-
-inline double Luminance(std::uint32_t p) {
-    const auto linear = [](std::uint32_t channel) {
-        const double c = channel / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(p >> 16 & 0xFF) + 0.7152 * linear(p >> 8 & 0xFF) + 0.0722 * linear(p & 0xFF);
-}
 
 // How text set at an advance compares with the label: the pixels that differ once the two are aligned.
 struct Reading {
@@ -26,8 +20,8 @@ struct Reading {
     int wrong = -1;  // -1: nothing to compare
 };
 
-// The label is what is at least twice as bright, in contrast terms, as the face's median, inside the control
-// less its two-pixel rim; the text is the font's ink of the upper half of its grey ramp. InitFontTables first.
+// The label is what stands at least 2:1 from the face's median, darker or lighter, inside the control less
+// its two-pixel rim; the text is the font's ink of the upper half of its grey ramp. InitFontTables first.
 inline Reading ReadLabel(const std::uint32_t* picture, int left, int top, int right, int bottom,
                          const std::string& text) {
     left += 2, top += 2, right -= 2, bottom -= 2;
@@ -39,7 +33,7 @@ inline Reading ReadLabel(const std::uint32_t* picture, int left, int top, int ri
     std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
     const double face = sorted[sorted.size() / 2];
     std::vector<bool> label(all.size());
-    for (std::size_t i = 0; i < all.size(); ++i) label[i] = all[i] > face && (all[i] + 0.05) >= 2.0 * (face + 0.05);
+    for (std::size_t i = 0; i < all.size(); ++i) label[i] = Contrast(all[i], face) >= 2.0;
 
     const auto bounds = [](const std::vector<bool>& ink, int w) {
         int x0 = w, y0 = 1 << 20, x1 = -1, y1 = -1;

@@ -14,6 +14,7 @@
 #include "image_files.h"
 #include "interface.h"
 #include "support/button_label.h"
+#include "support/contrast.h"
 
 namespace {
 
@@ -112,18 +113,16 @@ TEST(BuiltInBackground, TitlePlateLogoIsLegible) {
     const Box inside = Grow(TitlePlate, -1);
     std::vector<double> all;
     for (int y = inside.y0; y <= inside.y1; ++y)
-        for (int x = inside.x0; x <= inside.x1; ++x)
-            all.push_back(button_label::Luminance(BackgroundImage[x + 800 * y]));
+        for (int x = inside.x0; x <= inside.x1; ++x) all.push_back(Luminance(BackgroundImage[x + 800 * y]));
     std::vector<double> sorted = all;
     std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
     const double face = sorted[sorted.size() / 2];
-    const auto contrast = [face](double l) { return (std::max(l, face) + 0.05) / (std::min(l, face) + 0.05); };
     int logo = 0;
     double least = 21.0;
     for (double l : all)
-        if (l > face && contrast(l) >= 2.0) {
+        if (l > face && Contrast(l, face) >= 2.0) {
             ++logo;
-            least = std::min(least, contrast(l));
+            least = std::min(least, Contrast(l, face));
         }
     EXPECT_GT(logo, 400) << "the plate carries no logo brighter than itself";
     EXPECT_GE(least, 4.5);
@@ -135,26 +134,29 @@ std::uint32_t Le(const std::vector<unsigned char>& bytes, std::size_t at, int co
     return v;
 }
 
-// Every icon is square at its size, its corners rounded off to nothing and its middle opaque; the sizes past 64
-// are the 64 with each pixel enlarged.
-TEST(PaintedIcon, IsRoundedSquareAtEverySize) {
-    const RgbaImage drawn = PaintIcon(64);
+// Every icon is square at its size, its corners rounded off to nothing and its middle opaque, and each is drawn
+// at its own size: none is a smaller one with its pixels enlarged.
+TEST(PaintedIcon, IsARoundedSquareDrawnAtEverySize) {
+    const auto pixel = [](const RgbaImage& icon, int x, int y) {
+        const std::uint8_t* p = &icon.rgba[static_cast<std::size_t>((x + icon.size * y) * 4)];
+        return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+    };
     for (int size : IconSizeTable) {
         const RgbaImage icon = PaintIcon(size);
         ASSERT_EQ(icon.size, size);
         ASSERT_EQ(icon.rgba.size(), static_cast<std::size_t>(size * size * 4));
-        const auto alpha = [&icon](int x, int y) {
-            return icon.rgba[static_cast<std::size_t>((x + icon.size * y) * 4 + 3)];
-        };
         for (const auto& [x, y] : {std::pair{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}})
-            EXPECT_EQ(alpha(x, y), 0) << size << " at " << x << "," << y;
-        EXPECT_EQ(alpha(size / 2, size / 2), 255) << size;
-        if (size <= 64) continue;
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x)
-                for (int c = 0; c < 4; ++c)
-                    ASSERT_EQ(icon.rgba[static_cast<std::size_t>((x + size * y) * 4 + c)],
-                              drawn.rgba[static_cast<std::size_t>((x * 64 / size + 64 * (y * 64 / size)) * 4 + c)]);
+            EXPECT_EQ(pixel(icon, x, y) & 0xFF, 0u) << size << " at " << x << "," << y;
+        EXPECT_EQ(pixel(icon, size / 2, size / 2) & 0xFF, 255u) << size;
+        for (int smaller : IconSizeTable) {
+            if (smaller >= size || size % smaller != 0) continue;
+            const RgbaImage small = PaintIcon(smaller);
+            int differ = 0;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                    differ += pixel(icon, x, y) != pixel(small, x * smaller / size, y * smaller / size);
+            EXPECT_GT(differ, size * size / 20) << size << " is the " << smaller << " enlarged";
+        }
     }
 }
 

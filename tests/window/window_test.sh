@@ -126,7 +126,7 @@ eventually() {
 }
 
 # Panel points that nothing the program draws covers, at multiples of 5 so the scaled mapping is exact.
-points=(5 5 795 595 10 300 790 300 400 590 150 30 650 20 600 160 255 100 520 160)
+points=(5 5 795 595 10 300 790 300 400 590 150 40 650 20 600 160 255 100 520 160)
 interface_shown() { [ "$("$x11" pixels "${points[@]}")" = "$("$x11" bmp "$background" "${points[@]}")" ]; }
 
 

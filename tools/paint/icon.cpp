@@ -9,11 +9,15 @@
 
 namespace {
 
-// The largest size drawn pixel by pixel; larger ones enlarge it.
-constexpr int DrawnSize = 64;
+// The size whose lines are one pixel wide; larger sizes draw theirs as many pixels wide as they are times it.
+constexpr int OnePixelSize = 64;
+// From this size on the sky has room for stars and a setting sun behind the V, and the floor for more lines.
+constexpr int DetailSize = 128;
 
 RgbaImage Drawn(int size) {
     const double s = size;
+    const int unit = std::max(1, size / OnePixelSize);
+    const bool detailed = size >= DetailSize;
     Canvas cv(size, size);
     std::vector<bool> opaque(static_cast<std::size_t>(size * size));
     // The rounded square: corners cut on a circle of an eighth of the size.
@@ -35,15 +39,39 @@ RgbaImage Drawn(int size) {
                 cv.Set(x, y, Night0);
             }
         }
-    cv.HLine(0, size - 1, horizon, Pink);
-    // The grid: lines fanning out from the middle of the horizon.
-    for (int k = -6; k <= 6 && size >= 32; ++k)
-        for (int y = horizon + 2; y < size; ++y) {
-            const int x = static_cast<int>(std::floor(s / 2.0 + k * (s / 10.0) * (y - horizon) / (s * 0.2)));
-            if (x >= 0 && x < size) cv.Set(x, y, Teal);
+    if (detailed) {
+        // A few stars, and the sun half set on the horizon, its lower half cut by the splash's slits.
+        Rng rng(0x5ca1eU);
+        for (int i = 0; i < size / 8; ++i) {
+            const int x = static_cast<int>(rng.Unit() * s), y = static_cast<int>(rng.Unit() * s * 0.45);
+            const Rgb star = rng.Unit() > 0.7 ? Ice : Lavender;
+            for (int d = 0; d < unit / 2 + 1; ++d) cv.Set(x + d, y, star), cv.Set(x, y + d, star);
         }
-    if (size >= 32)
-        for (int x = 0; x < size; ++x) cv.Set(x, horizon + static_cast<int>(s * 0.14), Teal);
+        const double radius = s * 0.44;
+        for (int y = horizon - static_cast<int>(radius); y < horizon; ++y)
+            for (int x = 0; x < size; ++x) {
+                const double dx = x + 0.5 - s / 2.0, dy = y + 0.5 - horizon;
+                if (std::hypot(dx, dy) > radius) continue;
+                const double t = (y - (horizon - radius)) / radius;
+                const int band = static_cast<int>(t * 9.0);
+                if (band >= 5 && (y - horizon) % (3 * unit) < unit * (band - 4) / 2) continue;
+                cv.Set(x, y, t < 0.45 ? Gold : (t < 0.75 ? Orange : Coral));
+            }
+    }
+    cv.Fill({0, horizon, size - 1, horizon + unit - 1}, Pink);
+    // The grid: lines fanning out from the middle of the horizon, and lines across it nearer as they fall away.
+    for (int k = -6; k <= 6 && size >= 32; ++k)
+        for (int y = horizon + 2 * unit; y < size; ++y) {
+            const int x = static_cast<int>(std::floor(s / 2.0 + k * (s / 10.0) * (y - horizon) / (s * 0.2)));
+            for (int w = 0; w < unit; ++w)
+                if (x + w >= 0 && x + w < size) cv.Set(x + w, y, Teal);
+        }
+    for (double at : {0.05, 0.09, 0.14, 0.21}) {
+        if (at != 0.14 && !detailed) continue;
+        if (size < 32) break;
+        const int y = horizon + static_cast<int>(s * at);
+        cv.Fill({0, y, size - 1, y + (at > 0.1 ? unit - 1 : std::max(0, unit / 2 - 1))}, Teal);
+    }
 
     // The V as the logo has it, chrome above and the setting sun below, with a dark outline, a magenta glow
     // and, from 48 pixels on, a violet depth.
@@ -60,6 +88,8 @@ RgbaImage Drawn(int size) {
     const int left = (size - face.Width()) / 2;
     const int top = static_cast<int>(std::lround(s * 0.12));
     const int depth = size / 24;
+    // The outline and the glow beyond it, each a line wide.
+    const int reach = 2 * unit;
     const auto faceAt = [&](int x, int y) { return face.At(x - left, y - top) > 0.5; };
     const auto bodyAt = [&](int x, int y) {
         for (int k = 0; k <= depth; ++k)
@@ -68,13 +98,13 @@ RgbaImage Drawn(int size) {
     };
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            int near = 3;
-            for (int dy = -2; dy <= 2; ++dy)
-                for (int dx = -2; dx <= 2; ++dx)
+            int near = reach + 1;
+            for (int dy = -reach; dy <= reach; ++dy)
+                for (int dx = -reach; dx <= reach; ++dx)
                     if (bodyAt(x + dx, y + dy)) near = std::min(near, std::max(std::abs(dx), std::abs(dy)));
             if (near > 0) {
-                if (near == 1) cv.Set(x, y, Night0);
-                if (near == 2 && size >= 32) cv.Set(x, y, Mix(cv.Get(x, y), Magenta, 0.6));
+                if (near <= unit) cv.Set(x, y, Night0);
+                if (near > unit && near <= reach && size >= 32) cv.Set(x, y, Mix(cv.Get(x, y), Magenta, 0.6));
                 continue;
             }
             if (!faceAt(x, y)) {
@@ -84,15 +114,15 @@ RgbaImage Drawn(int size) {
             const double t = (y - top + 0.5) / h;
             Rgb c =
                 t < 0.52 ? (t < 0.2 ? Cyan : (t < 0.38 ? Ice : White)) : (t < 0.68 ? Gold : (t < 0.82 ? Orange : Pink));
-            if (!faceAt(x, y - 1) || !faceAt(x - 1, y)) c = Mix(c, White, 0.6);
+            if (!faceAt(x, y - unit) || !faceAt(x - unit, y)) c = Mix(c, White, 0.6);
             cv.Set(x, y, c);
         }
     // The rim: a cyan line just inside the edge, brighter where the light falls.
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             if (!opaque[static_cast<std::size_t>(x + size * y)]) continue;
-            const bool rim = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1) ||
-                             x == 0 || y == 0 || x == size - 1 || y == size - 1;
+            const bool rim = !inside(x - unit, y) || !inside(x + unit, y) || !inside(x, y - unit) ||
+                             !inside(x, y + unit) || x < unit || y < unit || x >= size - unit || y >= size - unit;
             if (rim) cv.Set(x, y, y < size / 2 ? Cyan : Teal);
         }
 
@@ -149,20 +179,9 @@ RgbaImage Sixteen() {
     return image;
 }
 
-RgbaImage Enlarged(const RgbaImage& small, int factor) {
-    const int size = small.size * factor;
-    RgbaImage image{size, std::vector<std::uint8_t>(static_cast<std::size_t>(size * size * 4))};
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            for (int c = 0; c < 4; ++c)
-                image.rgba[static_cast<std::size_t>((x + size * y) * 4 + c)] =
-                    small.rgba[static_cast<std::size_t>((x / factor + small.size * (y / factor)) * 4 + c)];
-    return image;
-}
-
 }  // namespace
 
 RgbaImage PaintIcon(int size) {
     if (size == 16) return Sixteen();
-    return size > DrawnSize ? Enlarged(Drawn(DrawnSize), size / DrawnSize) : Drawn(size);
+    return Drawn(size);
 }

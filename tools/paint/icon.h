@@ -1,6 +1,6 @@
 // The program's icon, painted from the logo: its V in chrome before the setting sun, on a rounded square of the
-// splash's night. Pixel art: 16 drawn pixel by pixel, 32, 48 and 64 from the logo's letterform, 128 and 256 the
-// 64 with each pixel doubled and quadrupled, as crisp as the rest.
+// splash's night. Pixel art drawn at every size: 16 pixel by pixel, the others from the logo's letterform with
+// lines as wide as their size allows, and from 128 on stars and the sun itself behind the V.
 #pragma once
 
 #include <array>

@@ -12,7 +12,6 @@ namespace {
 
 constexpr Box TextArea{TextBoxX, TextBoxY, TextBoxX + TextBoxWidth, TextBoxY + TextBoxHeight};
 constexpr Box TickerArea{TickerLeft, TickerY, TickerRight, TickerY + GlyphHeight - 1};
-constexpr Box StatusArea{StatusLeft, StatusTop, StatusRight, StatusBottom};
 // The groove the thumb travels: its box at the top, down ThumbTravel rows.
 constexpr Box Track{ThumbX, ThumbY, ThumbX + ThumbWidth, ThumbY + ThumbTravel + ThumbHeight};
 constexpr int HorizonRow = 160;
@@ -20,10 +19,15 @@ constexpr int HorizonRow = 160;
 constexpr Box Hotspot(int id) { return FromRect(HotspotRowTable[id - 1]); }
 constexpr Box PageButtonBox(int page) { return Hotspot(PageButton(page)); }
 
+Rgb FromWord(unsigned rgb) {
+    return {static_cast<double>(rgb >> 16), static_cast<double>(rgb >> 8 & 0xFF), static_cast<double>(rgb & 0xFF)};
+}
+
 // The strips either side of the tune tabs, the meter's and the month's, as far from the tabs on both sides
-// however many tunes there are.
+// however many tunes there are; the program lights the meter's bars where layout.h has them.
 constexpr int StripGap = 21;
-constexpr Box MeterStrip{24, 16, Hotspot(FirstTuneTab).x0 - StripGap, 32};
+constexpr Box MeterStrip = FromRect(MeterX, MeterY, MeterWidth, MeterHeight);
+static_assert(MeterStrip.x1 == Hotspot(FirstTuneTab).x0 - StripGap, "the meter keeps its distance from the tabs");
 constexpr Box MonthStrip{Hotspot(FirstTuneTab + TuneCount - 1).x1 + StripGap, 16, 750, 32};
 
 // Corner brackets, the frames' only ornament.
@@ -120,24 +124,14 @@ void Strip(Canvas& cv, Box b) {
     cv.Frame(Grow(b, 2), Teal);
 }
 
-// Beside the tune tabs, a spectrum analyser caught in mid-tune: bars of lit segments in the sun's colours, pink
-// at the foot to gold at the top, each with the peak it last reached held above it.
+// Beside the tune tabs, the level meter at rest: every segment unlit; the program lights them as the tune plays.
 void Meter(Canvas& cv, Box b) {
     Strip(cv, b);
-    const Rgb SegmentTable[5] = {Pink, Coral, Orange, Gold, Cream};
-    for (int x = b.x0 + 2, i = 0; x + 2 <= b.x1 - 1; x += 4, ++i) {
-        const double u = (x - b.x0) / static_cast<double>(b.x1 - b.x0);
-        const double level = Clamp01(0.55 + 0.3 * std::sin(u * 9.0 + 0.6) * std::cos(u * 3.1) +
-                                     0.25 * (HashUnit(i, 0, 77U) - 0.5) - 0.2 * u);
-        const int lit = 1 + static_cast<int>(level * 4.0);
-        const int peak = std::min(4, lit + (HashUnit(i, 1, 77U) < 0.6 ? 1 : 0));
-        for (int k = 0; k < 5; ++k) {
-            const int y = b.y1 - 1 - k * 3;
-            const Rgb c = k < lit ? SegmentTable[k] : Night2;
-            cv.Fill({x, y - 1, x + 2, y}, c);
-            if (k == peak && k >= lit) cv.Fill({x, y, x + 2, y}, Cream);
+    for (int bar = 0; bar < MeterBarCount; ++bar)
+        for (int k = 0; k < MeterSegmentCount; ++k) {
+            const int x = MeterBarLeft + bar * MeterBarPitch, y = MeterFootY - k * MeterSegmentPitch;
+            cv.Fill({x, y - MeterSegmentHeight + 1, x + MeterBarWidth - 1, y}, FromWord(MeterUnlitRgb));
         }
-    }
 }
 
 // The issue's month on a display of its own, between chevrons that point to the tabs; what stops it, or empty.
@@ -159,15 +153,14 @@ std::string MonthDisplay(Canvas& cv, Box b, const std::string& issue) {
     return "";
 }
 
-// A control's face filling exactly its hotspot: a rim in the control's accent and a dark glass face that keeps
-// a white label legible under the fixed glows and marks.
+// A control's face filling exactly its hotspot: a rim in the control's accent round a light key, which the
+// marks and glows tint warm or cool while its black label stays sharp.
 void Key(Canvas& cv, Box b, Rgb lit, Rgb shade) {
-    cv.Fill(b, Night0);
+    cv.Fill(b, KeyFace);
     cv.HLine(b.x0, b.x1, b.y0, lit);
     cv.VLine(b.x0, b.y0, b.y1, lit);
     cv.HLine(b.x0 + 1, b.x1, b.y1, shade);
     cv.VLine(b.x1, b.y0 + 1, b.y1, shade);
-    cv.HLine(b.x0 + 1, b.x1 - 1, b.y0 + 1, Night2);
 }
 
 // The shadow the deck's controls cast, down and to the right.
@@ -180,31 +173,26 @@ void ExitMark(Canvas& cv, Box b) {
     const int cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
     for (int i = -3; i <= 3; ++i) {
         for (int w = 0; w <= 1; ++w) {
-            cv.Set(cx + i + w, cy + i, White);
-            cv.Set(cx - i + w, cy + i, White);
+            cv.Set(cx + i + w, cy + i, KeyInk);
+            cv.Set(cx - i + w, cy + i, KeyInk);
         }
     }
 }
 
-// A speaker with two waves: white body, the waves in ice and blush.
-void SpeakerMark(Canvas& cv, Box b) {
-    static const char* const SpeakerTable[] = {
-        ".....#....1..2..", "....##.....1..2.", "...###..1..1..2.", "#####....1..1..2", "#####....1..1..2",
-        "#####....1..1..2", "...###..1..1..2.", "....##.....1..2.", ".....#....1..2..",
-    };
-    const int left = b.x0 + 3, top = (b.y0 + b.y1) / 2 - 4;
-    for (int y = 0; y < 9; ++y)
-        for (int x = 0; x < 16; ++x) {
-            const char c = SpeakerTable[y][x];
-            if (c != '.') cv.Set(left + x, top + y, c == '#' ? White : (c == '1' ? Ice : Blush));
-        }
+// The speaker's body; its waves, or the cross of silence, are the program's.
+void SpeakerBody(Canvas& cv) {
+    static const char BodyTable[SpeakerHeight][SpeakerBodyWidth + 1] = {
+        ".....#", "....##", "...###", "######", "######", "######", "...###", "....##", ".....#"};
+    for (int y = 0; y < SpeakerHeight; ++y)
+        for (int x = 0; x < SpeakerBodyWidth; ++x)
+            if (BodyTable[y][x] == '#') cv.Set(SpeakerX + x, SpeakerY + y, KeyInk);
 }
 
 void ArrowMark(Canvas& cv, Box b, bool up) {
     const int cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
     for (int row = 0; row < 4; ++row) {
         const int y = up ? cy - 2 + row : cy + 2 - row;
-        cv.HLine(cx - row, cx + row + 1, y, White);
+        cv.HLine(cx - row, cx + row + 1, y, KeyInk);
     }
 }
 
@@ -215,15 +203,20 @@ bool SmallLabel(Canvas& cv, const std::string& text, Box b, Rgb ink, int trackin
     return true;
 }
 
-// The page numbers beside their buttons, each joined to its button by a cyan dot.
+// The page numbers in a dark gutter outside each column of buttons, level with their buttons.
 void PageNumbers(Canvas& cv) {
-    for (int page = 1; page <= ListedPages; ++page) {
-        const Box b = PageButtonBox(page);
-        const std::string number = (page < 10 ? "0" : "") + std::to_string(page);
-        const bool left = b.x0 < ScreenWidth / 2;
-        const Box slot = left ? Box{b.x0 - 17, b.y0, b.x0 - 4, b.y1} : Box{b.x1 + 4, b.y0, b.x1 + 17, b.y1};
-        SmallLabel(cv, number, slot, Teal);
-        cv.Set(left ? b.x0 - 3 : b.x1 + 3, (b.y0 + b.y1) / 2, Cyan);
+    for (int column = 0; column < 2; ++column) {
+        const Box first = PageButtonBox(1 + column * ListedPagesPerColumn);
+        const Box last = PageButtonBox((column + 1) * ListedPagesPerColumn);
+        const int x0 = column == 0 ? first.x0 - PageNumberGap - PageNumberWidth : first.x1 + PageNumberGap + 1;
+        const Box gutter{x0, first.y0, x0 + PageNumberWidth - 1, last.y1};
+        cv.Fill(gutter, Night0);
+        cv.Frame(Grow(gutter, 1), Night2);
+        for (int page = 1 + column * ListedPagesPerColumn; page <= (column + 1) * ListedPagesPerColumn; ++page) {
+            const Box b = PageButtonBox(page);
+            const std::string number = (page < 10 ? "0" : "") + std::to_string(page);
+            SmallLabel(cv, number, {gutter.x0, b.y0, gutter.x1, b.y1}, Ice);
+        }
     }
 }
 
@@ -252,24 +245,26 @@ void Plate(Canvas& cv) {
     }
 }
 
+// The field reaches StatusFieldMargin beyond the ink of the text on every side: capitals stand on rows 2..8
+// of their cells, a cell's first column is its bearing, and the 28th character shows three columns.
 void StatusField(Canvas& cv) {
-    cv.Fill(Grow(StatusArea, 2), Night0);
-    cv.Frame(Grow(StatusArea, 3), Teal);
-    Brackets(cv, Grow(StatusArea, 3), Cyan, 6);
-    for (int y = StatusArea.y0; y <= StatusArea.y1; ++y) {
-        const double t = (y - StatusArea.y0) / static_cast<double>(StatusArea.y1 - StatusArea.y0);
-        for (int x = StatusArea.x0; x <= StatusArea.x1; ++x)
+    const Box ink{StatusLeft + 1, StatusLineRowTable[0] + 2, StatusRight, StatusLineRowTable[StatusLineCount - 1] + 8};
+    const Box field = Grow(ink, StatusFieldMargin);
+    cv.Fill(Grow(field, 2), Night0);
+    cv.Frame(Grow(field, 3), Teal);
+    Brackets(cv, Grow(field, 3), Cyan, 6);
+    for (int y = field.y0; y <= field.y1; ++y) {
+        const double t = (y - field.y0) / static_cast<double>(field.y1 - field.y0);
+        for (int x = field.x0; x <= field.x1; ++x)
             cv.Set(x, y, y % 2 == 1 ? StatusBlueDeep : Mix(StatusBlue, StatusBlueDeep, t));
     }
 }
 
+// The groove is black: the thumb is a faint tint of what lies under it, and stands out most on black.
 void ScrollTrack(Canvas& cv) {
     cv.Fill(Grow(Track, 1), Night0);
     cv.Frame(Grow(Track, 2), Teal);
-    cv.Fill(Track, Night0);
-    const int mid = (Track.x0 + Track.x1) / 2;
-    for (int y = Track.y0 + 3; y <= Track.y1 - 3; ++y)
-        if (y % 4 < 2) cv.Fill({mid, y, mid + 1, y}, Night3);
+    cv.Fill(Track, KeyInk);
 }
 
 // The full buttons set the font at an 8-pixel advance, or 7 where a name needs it; one top row for all keeps
@@ -307,7 +302,7 @@ bool Labels(Canvas& cv, const GlyphStrip& font, const std::vector<PageName>& nam
             fits = false;
             continue;
         }
-        Print(cv, *fit, White);
+        Print(cv, *fit, KeyInk);
     }
     return fits;
 }
@@ -337,15 +332,17 @@ std::vector<std::uint32_t> PaintInterface(const GlyphStrip& font, const std::vec
     // Controls last, so that nothing reaches into them.
     for (int id = 1; id <= HotspotCount; ++id) Shadow(cv, Hotspot(id));
     for (int page = 1; page <= PageCount; ++page) Key(cv, PageButtonBox(page), Cyan, Teal);
+    // The interview key, a row below the screen's edge, hangs there from a rail over the tune tabs.
+    cv.HLine(Hotspot(FirstTuneTab).x0, Hotspot(FirstTuneTab + TuneCount - 1).x1, Hotspot(InterviewButton).y0 - 1, Teal);
     for (int tune = 0; tune < TuneCount; ++tune) {
         const Box b = Hotspot(FirstTuneTab + tune);
         Key(cv, b, Gold, Orange);
-        Print(cv, Place(SetText(font, std::string(1, static_cast<char>('1' + tune)), GlyphWidth), b, b.y0 + 3), White);
+        Print(cv, Place(SetText(font, std::string(1, static_cast<char>('1' + tune)), GlyphWidth), b, b.y0 + 3), KeyInk);
     }
     Key(cv, Hotspot(ExitTab), Pink, Magenta);
     ExitMark(cv, Hotspot(ExitTab));
     Key(cv, Hotspot(MuteTab), Pink, Magenta);
-    SpeakerMark(cv, Hotspot(MuteTab));
+    SpeakerBody(cv);
     Key(cv, Hotspot(ArrowUp), Cyan, Teal);
     ArrowMark(cv, Hotspot(ArrowUp), true);
     Key(cv, Hotspot(ArrowDown), Cyan, Teal);
