@@ -24,10 +24,13 @@ grep -qF "changelog: when the January 2027 issue is published, add its entry at 
     fail "no word of the changelog entry"
 grep -qF "issue/pages/02-monthly-chart.txt: nothing; its tables and markers follow the ledger and issue.txt" list ||
     fail "the monthly chart's page is not left to the ledger: $(grep 02-monthly list)"
-grep -qF "    issue/pages/01-editorial.txt:169: names November; gives the issue's number by hand, 'first issue'" list ||
+# The issue's own lines, wherever its editors have put them.
+listed() { grep -q "^    issue/$1:$(grep -n -m 1 -F -- "$2" "issue/$1" | cut -d: -f1): $3\$" list; }
+listed pages/01-editorial.txt "This first issue had no issue before it" "names November; gives the issue's number by hand, 'first issue'" ||
     fail "the old number and the month before are not listed: $(grep 01-editorial list)"
-grep -qF "    issue/pages/01-editorial.txt:222: names January" list || fail "the next month as written: $(grep 01-editorial list)"
-grep -qF "    issue/ticker.txt:53: gives the issue's number by hand, 'first issue'" list || fail "the ticker: $(grep ticker list)"
+listed pages/01-editorial.txt "The January issue closes" "names January" || fail "the next month as written: $(grep 01-editorial list)"
+listed ticker.txt "we had planned a quiet first issue" "gives the issue's number by hand, 'first issue'" ||
+    fail "the ticker: $(grep ticker list)"
 
 # Nothing listed sits in a box or table the ledger writes: each listed line is prose, a check of it, or the
 # marker of a group's section that has nothing in January.
@@ -51,6 +54,7 @@ grep -qF "In all: $((checks + sections)) failed checks and $lines lines to read 
     fail "the count does not add up: $(tail -n 1 list)"
 
 # January: four releases, one from a new group, one from a misspelt old one.
+misspelt=$(($(wc -l <issue/ledger.txt) + 3))
 cat >>issue/ledger.txt <<'LEDGER'
 2027-01-03 | Chalk Dragons | graphics | Frost Folio
 2027-01-05 | Harbour Mice | intro | Squeak 4k
@@ -58,7 +62,7 @@ cat >>issue/ledger.txt <<'LEDGER'
 2027-01-12 | Cobalt Meridian | intro | Ice Shanty
 LEDGER
 "$pagec" --check --draft issue report.txt || fail "the draft has errors: $(grep -v warning report.txt)"
-grep -qF "issue/ledger.txt:772: warning: group 'Chalk Dragon' differs from 'Chalk Dragons' (line 5) by one letter: did you mean 'Chalk Dragons'?" report.txt ||
+grep -qF "issue/ledger.txt:$misspelt: warning: group 'Chalk Dragon' differs from 'Chalk Dragons' (line 5) by one letter: did you mean 'Chalk Dragons'?" report.txt ||
     fail "the misspelt group is not named: $(grep ledger.txt report.txt)"
 grep -F "Harbour Mice" report.txt | grep -q ledger.txt && fail "the new group is taken for a misspelling: $(grep 'Harbour Mice' report.txt)"
 "$pagec" --draft issue out.cpp name.txt 2>err || fail "the draft does not build: $(cat err)"
