@@ -55,6 +55,12 @@ grep -qF "issue/pages/02-monthly-chart.txt:6: warning: check failed:" report.txt
 last="pagec: the issue is not built: 1 error, 0 warnings. It is a failed check: \`make proof DRAFT=1\` builds the issue as a draft, with it as a warning."
 [ "$(tail -n 1 err)" = "$last" ] || fail "the build does not end with its summary: $(tail -n 1 err)"
 [ "$(cat summary.txt)" = "$last" ] || fail "the summary file: $(cat summary.txt)"
+cp issue/pages/03-overview.txt overview.txt
+printf ' a dash \xe2\x80\x94 here\n' >>issue/pages/03-overview.txt
+"$pagec" issue out.cpp name.txt 2>err && fail "a bad character did not stop the build"
+[ "$(tail -n 1 err)" = "pagec: the issue is not built: 2 errors, 0 warnings. 1 of the errors is a failed check, which \`make proof DRAFT=1\` lets through as a warning in a draft; the other 1 stops a draft too." ] ||
+    fail "the summary of a failed check and another error: $(tail -n 1 err)"
+cp overview.txt issue/pages/03-overview.txt
 "$pagec" --draft --summary summary.txt issue out.cpp name.txt 2>err || fail "the draft failed: $(cat err)"
 [ -e summary.txt ] && fail "a build that passed left the summary of one that failed"
 

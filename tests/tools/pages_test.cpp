@@ -361,12 +361,10 @@ TEST(PageSource, TheReadmeNamesEveryMarkerWithWhatItSays) {
         std::string title = marker.words;
         for (std::size_t i = 0; i < title.size(); ++i)
             if (i == 0 || title[i - 1] == ' ') title[i] = static_cast<char>(std::toupper(title[i]));
-        const std::string text = marker.text({MonthIndex(2026, 12), 1});
-        const bool listed = std::any_of(readme.begin(), readme.end(), [&](const std::string& line) {
-            return line.rfind("| `{" + title + "}` |", 0) == 0 && line.size() > text.size() + 3 &&
-                   line.compare(line.size() - text.size() - 3, std::string::npos, " " + text + " |") == 0;
-        });
-        EXPECT_TRUE(listed) << "no README row '| `{" << title << "}` | ... | " << text << " |'";
+        const std::string row =
+            "| `{" + title + "}` | " + marker.says + " | " + marker.text({MonthIndex(2026, 12), 1}) + " |";
+        const bool listed = std::find(readme.begin(), readme.end(), row) != readme.end();
+        EXPECT_TRUE(listed) << "no README row " << row;
     }
 }
 

@@ -10,22 +10,20 @@
 #include "words.h"
 
 const IssueMarker IssueMarkerTable[8] = {
-    {"issue month", [](const IssueFacts& f) { return MonthName(f.month); }, false,
-     "the issue's month and year: December 2026"},
-    {"issue month name", [](const IssueFacts& f) { return MonthNameAlone(f.month); }, false,
-     "the issue's month alone: December"},
+    {"issue month", [](const IssueFacts& f) { return MonthName(f.month); }, false, "the issue's month and year"},
+    {"issue month name", [](const IssueFacts& f) { return MonthNameAlone(f.month); }, false, "the issue's month alone"},
     {"previous month", [](const IssueFacts& f) { return MonthName(f.month - 1); }, false,
-     "the month before the issue's, with its year: November 2026"},
+     "the month before the issue's, with its year"},
     {"previous month name", [](const IssueFacts& f) { return MonthNameAlone(f.month - 1); }, false,
-     "the month before the issue's, alone: November"},
+     "the month before, alone"},
     {"issue year", [](const IssueFacts& f) { return std::to_string(f.month / 12); }, false,
-     "the year of the issue's month: 2026"},
+     "the year of the issue's month"},
     {"issue number", [](const IssueFacts& f) { return std::to_string(f.number); }, true,
-     "the issue's number in digits: 1"},
+     "the issue's number in digits (`number` in `issue.txt`)"},
     {"issue number in words", [](const IssueFacts& f) { return NumberInWords(f.number); }, true,
-     "the issue's number in words: one"},
+     "the issue's number in words"},
     {"issue ordinal", [](const IssueFacts& f) { return OrdinalInWords(f.number); }, true,
-     "the issue's number as an ordinal in words: first"},
+     "the issue's number as an ordinal"},
 };
 
 namespace {

@@ -21,7 +21,7 @@ struct IssueMarker {
     const char* words;  // in lower case, one space apart
     std::string (*text)(const IssueFacts& facts);
     bool needsNumber;  // it says the issue's number, which issue.txt must give
-    const char* says;  // what it is for, with the December 2026 issue's text
+    const char* says;  // what it is for, as the README's table of markers says
 };
 extern const IssueMarker IssueMarkerTable[8];
 

@@ -156,14 +156,14 @@ StaleLines FindStale(const std::string& file, const Diagnostics& draft, const Is
     return stale;
 }
 
-// "2027.1.0": the version of an issue first published, as debian/changelog names it.
-std::string FirstRelease(int month) { return std::to_string(month / 12) + "." + std::to_string(month % 12 + 1) + ".0"; }
+// "2027.1.": the versions of an issue's releases begin so.
+std::string ReleasePrefix(int month) { return std::to_string(month / 12) + "." + std::to_string(month % 12 + 1) + "."; }
 
 // Whether the changelog has an entry, "vornalis (2027.1.0) unstable; ...", for a release of the issue of month.
 bool ListsRelease(const std::string& changelogFile, int month) {
     std::vector<std::string> lines;
     if (!ReadLines(changelogFile, lines)) return false;
-    const std::string version = "(" + std::to_string(month / 12) + "." + std::to_string(month % 12 + 1) + ".";
+    const std::string version = "(" + ReleasePrefix(month);
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
         const std::size_t space = line.find(' ');
         return !line.empty() && line[0] != ' ' && space != std::string::npos &&
@@ -266,7 +266,7 @@ int NewIssue(const std::filesystem::path& dir, const std::string& monthText, con
         std::printf(
             "%s: when the %s issue is published, add its entry at the top, saying what changed: `dch -v "
             "%s`, or by hand; the Debian package is built only once it is there.\n",
-            changelogFile.c_str(), MonthName(month).c_str(), FirstRelease(month).c_str());
+            changelogFile.c_str(), MonthName(month).c_str(), (ReleasePrefix(month) + "0").c_str());
     std::printf(
         "In all: %d failed check%s and %d line%s to read again. `make proof DRAFT=1` shows the new charts "
         "meanwhile; the normal build stops on failed checks.\n",
@@ -292,8 +292,12 @@ std::string FailureSummary(const Diagnostics& diagnostics) {
                             : " All are failed checks: `make proof DRAFT=1` builds the issue as a draft, with them as "
                               "warnings.";
     else if (checks > 0)
-        text += " " + std::to_string(checks) + " of the errors are failed checks, which `make proof DRAFT=1` lets " +
-                "through as warnings in a draft; the other " + std::to_string(errors - checks) + " stop a draft too.";
+        text +=
+            " " + std::to_string(checks) +
+            (checks == 1 ? " of the errors is a failed check, which `make proof DRAFT=1` lets through as a warning"
+                         : " of the errors are failed checks, which `make proof DRAFT=1` lets through as warnings") +
+            " in a draft; the other " + std::to_string(errors - checks) +
+            (errors - checks == 1 ? " stops a draft too." : " stop a draft too.");
     return text;
 }
 
