@@ -80,9 +80,12 @@ std::string NearMiss(const NameKey& name, const NameKey& other, const std::strin
     const std::size_t limit = std::min(name.folded.size(), other.folded.size()) < ShortName ? 1 : 2;
     const std::size_t longer = std::max(name.folded.size(), other.folded.size());
     if (longer - std::min(name.folded.size(), other.folded.size()) > limit) return "";
+    // Each edit changes the letters' counts by two at most: most names are far apart after a few of them.
+    const int most = static_cast<int>(2 * limit);
     int apart = 0;
-    for (std::size_t k = 0; k < name.letters.size(); ++k) apart += std::abs(name.letters[k] - other.letters[k]);
-    if (apart > static_cast<int>(2 * limit)) return "";
+    for (std::size_t k = 0; k < name.letters.size() && apart <= most; ++k)
+        apart += std::abs(name.letters[k] - other.letters[k]);
+    if (apart > most) return "";
     const std::size_t distance = Distance(name.folded, other.folded);
     if (distance > limit) return "";
     return distance == 1 ? "by one letter" : "by two letters";
