@@ -9,7 +9,7 @@
 set -u
 build=$(realpath "$1") source=$(realpath "$2")
 pagec=$build/tools/pagec/pagec fontc=$build/tools/fontc/fontc xmc=$build/tools/xmc/xmc paint=$build/tools/paint/paint
-embed=$build/tools/embed/embed preview=$build/vornalis-preview export=$build/vornalis-export
+embed=$build/tools/embed/embed loudness=$build/tools/loudness/loudness preview=$build/vornalis-preview export=$build/vornalis-export
 proof=$build/editor/proof-index glyphsheet=$build/editor/glyphsheet
 work=$(mktemp -d)
 trap 'chmod -R u+rwX "$work" 2>/dev/null; rm -rf "$work"' EXIT
@@ -26,7 +26,7 @@ mkdir -p "$good/previews" "$good/icons" "$good/export"
 cp -r "$source/tests/tools/pagec/issue" "$good/issue"
 cp "$source/assets/font/font.txt" "$good/font.txt"
 cp "$good/issue/page-names.txt" "$good/names.txt"
-printf 'title Tiny\ncomposer Nobody\nspeed 6\nbpm 125\nchannels 2\ninstrument lead type=pulse rate=8000 base=C-5 vol=30\npattern a 16\n    seq 1 lead : C-5 E-5 G-5 r\nend\norder a\n' >"$good/song.song"
+printf 'title First Light\ncomposer Nobody\nspeed 6\nbpm 125\nchannels 2\ninstrument lead type=pulse rate=8000 base=C-5 vol=30\npattern a 16\n    seq 1 lead : C-5 E-5 G-5 r\nend\norder a\n' >"$good/song.song"
 printf '1 press\n2 release\n' >"$good/script.txt"
 (cd "$good" && "$xmc" song.song tune.xm && "$fontc" font.txt font.bin && cp font.bin input.bin &&
     "$pagec" issue out.cpp issue-name.txt && "$pagec" --check issue diagnostics.txt) ||
@@ -48,22 +48,26 @@ fi
 # folder written into), the path in the case's folder, the command with @ for it, and what an empty file there
 # comes to.
 slots=(
-    "pagec-issue|in|issue/issue.txt|$pagec issue out.cpp name.txt out.d|error"
-    "pagec-rules|in|issue/rules.txt|$pagec issue out.cpp name.txt out.d|error"
-    "pagec-ledger|in|issue/ledger.txt|$pagec issue out.cpp name.txt out.d|error"
-    "pagec-tunes|in|issue/tunes.txt|$pagec issue out.cpp name.txt out.d|error"
-    "pagec-page-names|in|issue/page-names.txt|$pagec issue out.cpp name.txt out.d|error"
-    "pagec-ticker|in|issue/ticker.txt|$pagec issue out.cpp name.txt out.d|error"
-    "pagec-page|in|issue/pages/03-overview.txt|$pagec issue out.cpp name.txt out.d|error"
-    "pagec-tables|out|out.cpp|$pagec issue @ name.txt out.d|ok"
-    "pagec-month|out|name.txt|$pagec issue out.cpp @ out.d|ok"
-    "pagec-depfile|out|out.d|$pagec issue out.cpp name.txt @|ok"
+    "pagec-issue|in|issue/issue.txt|$pagec --depfile out.d issue out.cpp name.txt|error"
+    "pagec-rules|in|issue/rules.txt|$pagec --depfile out.d issue out.cpp name.txt|error"
+    "pagec-ledger|in|issue/ledger.txt|$pagec --depfile out.d issue out.cpp name.txt|error"
+    "pagec-tunes|in|issue/tunes.txt|$pagec --depfile out.d issue out.cpp name.txt|error"
+    "pagec-page-names|in|issue/page-names.txt|$pagec --depfile out.d issue out.cpp name.txt|error"
+    "pagec-ticker|in|issue/ticker.txt|$pagec --depfile out.d issue out.cpp name.txt|error"
+    "pagec-page|in|issue/pages/03-overview.txt|$pagec --depfile out.d issue out.cpp name.txt|error"
+    "pagec-tables|out|out.cpp|$pagec --depfile out.d issue @ name.txt|ok"
+    "pagec-month|out|name.txt|$pagec --depfile out.d issue out.cpp @|ok"
+    "pagec-depfile|out|out.d|$pagec --depfile @ issue out.cpp name.txt|ok"
     "pagec-check|out|report.txt|$pagec --check issue @|ok"
     "fontc-source|in|font.txt|$fontc @ strip.bin|error"
     "fontc-strip|out|strip.bin|$fontc font.txt @|ok"
     "xmc-song|in|song.song|$xmc @ out.xm|error"
     "xmc-module|bin|tune.xm|$xmc @ out.xm|error"
     "xmc-out|out|out.xm|$xmc song.song @|ok"
+    "loudness-names|in|issue/tunes.txt|$loudness @ gains.cpp gains.txt song.song tune.xm|ok"
+    "loudness-module|bin|tune.xm|$loudness issue/tunes.txt gains.cpp gains.txt song.song @|error"
+    "loudness-table|out|gains.cpp|$loudness issue/tunes.txt @ gains.txt song.song tune.xm|ok"
+    "loudness-lines|out|gains.txt|$loudness issue/tunes.txt gains.cpp @ song.song tune.xm|ok"
     "paint-strip|bin|font.bin|$paint bg.bmp splash.bmp @ names.txt issue-name.txt|error"
     "paint-names|in|names.txt|$paint bg.bmp splash.bmp font.bin @ issue-name.txt|error"
     "paint-month|in|issue-name.txt|$paint bg.bmp splash.bmp font.bin names.txt @|error"

@@ -38,7 +38,7 @@ grep -q "^$page:2: character U+20AC" "$work/check/diagnostics.txt" || fail "--ch
 rm -f "$work/out.cpp"
 sed -i '2d' "$page"
 mv "$page" "$work/issue/pages/03-the overview.txt"
-"$pagec" "$work/issue" "$work/out.cpp" "$work/name.txt" "$work/out.d" 2>"$work/err" || fail "the issue with a depfile: $(cat "$work/err")"
+"$pagec" --depfile "$work/out.d" "$work/issue" "$work/out.cpp" "$work/name.txt" 2>"$work/err" || fail "the issue with a depfile: $(cat "$work/err")"
 [ "$(head -n 1 "$work/out.d")" = "$work/out.cpp: \\" ] || fail "the dependency file's rule: $(head -n 1 "$work/out.d")"
 expected=$(for f in rules ledger tunes issue page-names ticker; do echo "$work/issue/$f.txt"; done
     echo "$work/issue/pages"

@@ -16,7 +16,7 @@ fail() {
 cp -r "$source/tests/tools/pagec/issue" "$work/issue"
 page=$work/issue/pages/03-overview.txt
 cp "$source/assets/font/font.txt" "$work/font.txt"
-printf 'title Tiny\ncomposer Nobody\nspeed 6\nbpm 125\nchannels 2\ninstrument lead type=pulse rate=8000 base=C-5 vol=30\npattern a 16\n    seq 1 lead : C-5 E-5 G-5 r\nend\norder a\n' >"$work/song.song"
+printf 'title First Light\ncomposer Nobody\nspeed 6\nbpm 125\nchannels 2\ninstrument lead type=pulse rate=8000 base=C-5 vol=30\npattern a 16\n    seq 1 lead : C-5 E-5 G-5 r\nend\norder a\n' >"$work/song.song"
 
 # Each tool: NAME, the source it reads, the command with @ for the source and OUT for its output, the line a
 # NUL spoils, and what its message then must hold.
