@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "common/input_file.h"
 #include "common/cp437.h"
+#include "common/input_file.h"
 #include "gfx/layout.h"
 #include "issue_markers.h"
 #include "names.h"
