@@ -13,6 +13,7 @@
 
 #include "app/driver.h"
 #include "common/diagnostics.h"
+#include "common/input_file.h"
 #include "editor/export/issue_export.h"
 #include "pages/content.h"
 #include "platform/headless/headless.h"
@@ -53,7 +54,9 @@ std::string Unescaped(const std::string& html) {
 // The page names as the editors wrote them.
 std::vector<std::string> PageNames() {
     std::vector<std::string> lines;
-    EXPECT_TRUE(ReadLines(VORNALIS_SOURCE_DIR "/assets/issue/page-names.txt", lines));
+    InputProblem problem;
+    EXPECT_TRUE(ReadTextFile(VORNALIS_SOURCE_DIR "/assets/issue/page-names.txt", SettingsBound, lines, problem))
+        << problem.message;
     std::vector<std::string> names(13);
     for (const std::string& line : lines) {
         if (Trim(line).empty() || line[0] == '#') continue;
