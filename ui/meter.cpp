@@ -30,9 +30,10 @@ constexpr char WavesTable[SpeakerHeight][SignWidth + 1] = {"....1..2..", ".....1
 constexpr char CrossTable[SpeakerHeight][SignWidth + 1] = {"..........", "..xx...xx.", "...xx.xx..",
                                                            "....xxx...", "....xxx...", "....xxx...",
                                                            "...xx.xx..", "..xx...xx.", ".........."};
-constexpr std::uint32_t InnerWaveRgb = 0x1260A0;
-constexpr std::uint32_t OuterWaveRgb = 0xC2228E;
-constexpr std::uint32_t CrossRgb = 0x8C0018;
+// Light on the black key: ice and cyan waves, a pale rose cross that stays bright under the tab's warm glow.
+constexpr std::uint32_t InnerWaveRgb = 0xB2F2FF;
+constexpr std::uint32_t OuterWaveRgb = 0x34CCF6;
+constexpr std::uint32_t CrossRgb = 0xFFBEC8;
 
 // The status window's width in characters, and the box line's code.
 constexpr int StatusColumns = (StatusRight - StatusLeft + 1) / GlyphWidth;
