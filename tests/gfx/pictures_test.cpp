@@ -278,13 +278,13 @@ TEST_F(InterfacePicture, ControlsStandOutFromTheDeckInEveryState) {
             if (state.marked)
                 DrawBlendedBox(row.x, row.y, row.width, row.height, MarkAlpha, control.mark[0], control.mark[1],
                                control.mark[2]);
-            if (state.hovered) DrawBlendedBox(row.x, row.y, row.width, row.height, FullGlow, row.red, row.green, row.blue);
+            if (state.hovered)
+                DrawBlendedBox(row.x, row.y, row.width, row.height, FullGlow, row.red, row.green, row.blue);
             for (std::size_t side = 0; side < sides.size(); ++side) {
                 if (sides[side].first.empty()) continue;
-                const double ratio =
-                    Contrast(MedianLuminance(sides[side].first), MedianLuminance(sides[side].second));
-                EXPECT_GE(ratio, ControlContrast) << "hotspot " << control.hotspot << ", " << state.name << ", side "
-                                                  << side;
+                const double ratio = Contrast(MedianLuminance(sides[side].first), MedianLuminance(sides[side].second));
+                EXPECT_GE(ratio, ControlContrast)
+                    << "hotspot " << control.hotspot << ", " << state.name << ", side " << side;
             }
         }
     }

@@ -37,8 +37,10 @@ RgbaImage Drawn(int size) {
                 const Rgb from = t < 0.5 ? Night1 : Night3, to = t < 0.5 ? Night3 : Wine;
                 const double f = t < 0.5 ? t * 2.0 : (t - 0.5) * 2.0;
                 // Dither only where a pixel is small beside the picture; at the small sizes it reads as noise.
-                if (detailed) cv.DitherPixel(x, y, from, to, f);
-                else cv.Set(x, y, Mix(from, to, f));
+                if (detailed)
+                    cv.DitherPixel(x, y, from, to, f);
+                else
+                    cv.Set(x, y, Mix(from, to, f));
             } else {
                 cv.Set(x, y, Night0);
             }
