@@ -507,9 +507,9 @@ Walkthrough)
     silent "$((playing - 100000))" "$playing" && fail "silence before muting"
     pick 740 68
     eventually 10 unmarked 740 68 || fail "the mute tab is still marked after the second click"
-    sleep 1
-    unmuted=$(stat -c %s "$work/audio.raw")
-    silent "$((unmuted - 50000))" "$unmuted" && fail "still silent after unmuting"
+    # sounding_since FROM: the captured sound from that byte offset on is not all zero.
+    sounding_since() { ! silent "$1" "$(stat -c %s "$work/audio.raw")"; }
+    eventually 10 sounding_since "$(stat -c %s "$work/audio.raw")" || fail "still silent after unmuting"
     # Page 3 has no moving rainbow, so its text changes only when it scrolls.
     pick 156 105
     # shellcheck disable=SC2016 # eval expands it at each try
