@@ -508,10 +508,13 @@ INSTANTIATE_TEST_SUITE_P(Tunes, BuiltInTune, ::testing::Range(1, TuneCount + 1))
 
 TEST(BuiltInTunes, MatchedInLoudnessWithinOneLu) {
     std::vector<double> levels;
-    for (int n = 1; n <= TuneCount; ++n)
+    std::string each;
+    for (int n = 1; n <= TuneCount; ++n) {
         levels.push_back(IntegratedLoudness(RenderPass(LoadTune(n).bytes).pcm, RenderRate));
+        each += " tune " + std::to_string(n) + " " + std::to_string(levels.back());
+    }
     const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
-    EXPECT_LE(*high - *low, 1.0) << "LUFS " << levels[0] << " " << levels[1] << " " << levels[2] << " " << levels[3];
+    EXPECT_LE(*high - *low, 1.0) << "LUFS:" << each;
 }
 
 // Runs the builder on a source; returns its exit status and what it printed.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/diagnostics.h"
+#include "gfx/layout.h"
 #include "issue.h"
 #include "ledger.h"
 #include "names.h"
@@ -55,6 +56,17 @@ std::string ReadPageNames(const std::vector<std::string>& lines, Diagnostics& di
     return read;
 }
 
+// Lines "1 | Tune 1 | Composer 1" ... for count slots, one numbered field for each word of fields.
+std::vector<std::string> Numbered(int count, const std::vector<std::string>& fields) {
+    std::vector<std::string> lines;
+    for (int n = 1; n <= count; ++n) {
+        std::string line = std::to_string(n);
+        for (const std::string& field : fields) line += " | " + field + " " + std::to_string(n);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 struct SettingsFile {
     const char* name;
     std::vector<std::string> lines;  // a good file without blank lines or comments
@@ -67,11 +79,8 @@ const SettingsFile SettingsFileTable[] = {
      {"2026-11-03 | Alpha | demo | First", "2026-12-01 | Beta | tool | Second | rejected: late"},
      ReadLedger},
     {"issue.txt", {"month 2026-12", "future-dates allowed"}, ReadIssue},
-    {"tunes.txt", {"1 | One | Ann", "2 | Two | Bo", "3 | Three | Cy", "4 | Four | Di"}, ReadTunes},
-    {"page-names.txt",
-     {"1 | P1", "2 | P2", "3 | P3", "4 | P4", "5 | P5", "6 | P6", "7 | P7", "8 | P8", "9 | P9", "10 | P10", "11 | P11",
-      "12 | P12"},
-     ReadPageNames},
+    {"tunes.txt", Numbered(TuneCount, {"Tune", "Composer"}), ReadTunes},
+    {"page-names.txt", Numbered(PageCount, {"Page"}), ReadPageNames},
 };
 
 std::vector<std::string> Messages(const Diagnostics& diagnostics) {
