@@ -26,8 +26,10 @@ IssueSettings ParseIssueFile(const std::string& file, const std::vector<std::str
                 diagnostics.Error(file, at, "a second month; the first is on line " + std::to_string(issue.monthLine));
             else if (!ParseMonth(value, month))
                 diagnostics.Error(file, at, "expected 'month YYYY-MM', a month from " + std::to_string(FirstYear));
-            else
-                issue = {month, at, issue.futureDates};
+            else {
+                issue.month = month;
+                issue.monthLine = at;
+            }
         } else if (keyword == "future-dates" && value == "allowed") {
             issue.futureDates = true;
         } else {
