@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "app/driver.h"
+#include "common/cp437.h"
 #include "common/diagnostics.h"
 #include "editor/export/issue_export.h"
+#include "gfx/layout.h"
 #include "pages/content.h"
 #include "platform/headless/headless.h"
 
@@ -54,12 +56,13 @@ std::string Unescaped(const std::string& html) {
 std::vector<std::string> PageNames() {
     std::vector<std::string> lines;
     EXPECT_TRUE(ReadLines(VORNALIS_SOURCE_DIR "/assets/issue/page-names.txt", lines));
-    std::vector<std::string> names(13);
-    for (const std::string& line : lines) {
-        if (Trim(line).empty() || line[0] == '#') continue;
+    std::vector<std::string> names(PageCount + 1);
+    Diagnostics diagnostics;
+    for (const auto& [at, line] : SettingLines("page-names.txt", lines, diagnostics)) {
         const std::vector<std::string> fields = SplitFields(line);
-        names[static_cast<std::size_t>(std::stoi(fields[0]))] = fields[1];
+        names[static_cast<std::size_t>(std::stoi(fields[0]))] = Cp437ToUtf8(fields[1]);
     }
+    EXPECT_TRUE(diagnostics.entries.empty());
     return names;
 }
 
