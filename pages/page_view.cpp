@@ -53,37 +53,52 @@ const std::uint32_t* RainbowPixels() {
     return Rainbow.pixels;
 }
 
-void DrawOnePixelRule(const RuleKind& kind, int y) {
+// The pixels of a one-pixel rule at line y, its row y + 6; null where the row is not drawn.
+std::uint32_t* RuleRow(int y) {
     const int row = y + 6;
-    if (!RuleRowVisible(row)) return;
-    std::uint32_t* out = &FrameBuffer[RuleLeft + row * ScreenWidth];
-    if (kind.drawing == RuleDrawing::Solid) {
-        for (int j = 0; j < RuleWidth; ++j) out[j] = kind.colour;
-    } else if (kind.drawing == RuleDrawing::Rainbow) {
-        const std::uint32_t* rainbow = RainbowPixels();
-        std::copy(rainbow, rainbow + RuleWidth, out);
-    } else {
-        std::uint32_t v = 0;
-        for (int j = 0; j < RuleWidth; ++j) {
-            if (j < GradientRamp) ++v;
-            if (j > TextBoxWidth - GradientRamp) --v;
-            out[j] = v * kind.colour;
-        }
+    return RuleRowVisible(row) ? &FrameBuffer[RuleLeft + row * ScreenWidth] : nullptr;
+}
+
+void FillRamp(std::uint32_t* out, std::uint32_t colour) {
+    std::uint32_t v = 0;
+    for (int j = 0; j < RuleWidth; ++j) {
+        if (j < GradientRamp) ++v;
+        if (j > TextBoxWidth - GradientRamp) --v;
+        out[j] = v * colour;
     }
 }
 
-void DrawBar(const RuleKind& kind, int y) {
+void DrawBar(std::uint32_t colour, int y) {
     std::uint32_t v = 50;
     for (int row = y + 3; row <= y + 9; ++row) {
         if (RuleRowVisible(row)) {
-            const std::uint32_t pixel = v * kind.colour;
             std::uint32_t* out = &FrameBuffer[RuleLeft + row * ScreenWidth];
-            for (int j = 0; j < RuleWidth; ++j) out[j] = pixel;
+            std::fill(out, out + RuleWidth, v * colour);
         }
         if (row < y + 6)
             v += 50;
         else
             v -= 50;
+    }
+}
+
+// No default: a drawing RuleKindTable gains without its case here does not build.
+void DrawRule(const RuleKind& kind, int y) {
+    std::uint32_t* const row = RuleRow(y);
+    switch (kind.drawing) {
+        case RuleDrawing::Solid:
+            if (row != nullptr) std::fill(row, row + RuleWidth, kind.colour);
+            break;
+        case RuleDrawing::Ramp:
+            if (row != nullptr) FillRamp(row, kind.colour);
+            break;
+        case RuleDrawing::Rainbow:
+            if (row != nullptr) {
+                const std::uint32_t* rainbow = RainbowPixels();
+                std::copy(rainbow, rainbow + RuleWidth, row);
+            }
+            break;
+        case RuleDrawing::Bar: DrawBar(kind.colour, y); break;
     }
 }
 
@@ -96,10 +111,8 @@ void DrawPageView(int firstLine) {
         const int rule = RuleOf(line);
         if (rule == 0) {
             DrawText(PageTextX, y, line, TextBoxX, ClipRight, TextBoxY, ClipBottom, LineColourTable[i][ShownPage]);
-        } else if (RuleIsBar(rule)) {
-            DrawBar(RuleKindTable[rule - 1], y);
         } else {
-            DrawOnePixelRule(RuleKindTable[rule - 1], y);
+            DrawRule(RuleKindTable[rule - 1], y);
         }
     }
 }
