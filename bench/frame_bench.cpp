@@ -20,8 +20,8 @@
 #include "pages/content.h"
 #include "pages/page_view.h"
 #include "pages/scroll.h"
+#include "platform/common/displayed_picture.h"
 #include "platform/common/module_render.h"
-#include "platform/common/scaler.h"
 #include "platform/framebuffer_window.h"
 #include "platform/headless/headless.h"
 #include "ui/meter.h"
@@ -203,26 +203,21 @@ std::vector<std::vector<std::uint32_t>> FramePair(bool scrolling) {
     return frames;
 }
 
-// The SDL platform's presenting of those frames on a display of that size: each row compared with the
-// picture shown, then the changed rows copied, or scaled, into memory as large as the window's surface.
+// The SDL platform's presenting of those frames on a display of that size, as the web page presents them
+// too: each row compared with the picture shown, then the changed rows copied, or scaled, into memory as
+// large as the window's surface.
 void Presenting(benchmark::State& state, bool scrolling, int displayWidth, int displayHeight) {
     const std::vector<std::vector<std::uint32_t>> frames = FramePair(scrolling);
-    const sdl::Fit fit = sdl::FitPicture(ScreenWidth, ScreenHeight, displayWidth, displayHeight);
-    sdl::ShownPicture shown;
-    shown.Open(ScreenWidth, ScreenHeight);
-    sdl::Scaler scaler;
-    scaler.Resize(ScreenWidth, ScreenHeight, fit.width, fit.height);
+    platform::DisplayedPicture displayed;
+    displayed.Open(ScreenWidth, ScreenHeight);
+    displayed.Place(displayWidth, displayHeight);
+    const platform::Fit& fit = displayed.Placed();
     std::vector<std::uint32_t> surface(static_cast<std::size_t>(displayWidth) *
                                        static_cast<std::size_t>(displayHeight));
     std::uint32_t* origin = surface.data() + static_cast<std::ptrdiff_t>(fit.y) * displayWidth + fit.x;
     std::size_t next = 0;
     Paired(state, [&] {
-        shown.TakeChanges(frames[next].data(), false);
-        if (fit.wholeScale == 1) {
-            shown.CopyChanged(origin, displayWidth);
-        } else {
-            benchmark::DoNotOptimize(scaler.Update(shown.Pixels(), shown.Changed(), origin, displayWidth));
-        }
+        benchmark::DoNotOptimize(displayed.Show(frames[next].data(), false, origin, displayWidth));
         next = 1 - next;
     });
 }

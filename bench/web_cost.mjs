@@ -1,7 +1,8 @@
 // The web edition's figures: the size of its three files, raw and compressed; the time from a page's
-// navigation to its first picture in headless Chromium; and the page's own work for a frame, as a ratio
-// to a plain copy of the 480000-word frame buffer between typed arrays timed in the same page.
-// usage: node bench/web_cost.mjs WEB_DIR [CHROMIUM]
+// navigation to its first picture in headless Chromium; and the page's own work for a frame on a page of
+// that size (800x600 unless given), as a ratio to a plain copy of the 480000-word frame buffer between
+// typed arrays timed in the same page.
+// usage: node bench/web_cost.mjs WEB_DIR [CHROMIUM [WIDTHxHEIGHT]]
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -9,7 +10,8 @@ import { gzipSync } from 'node:zlib';
 import { Browser, sleep } from '../tests/web/cdp.mjs';
 import { Probe, serve } from '../tests/web/web_page.mjs';
 
-const [webDir, chromium = '/usr/bin/chromium'] = process.argv.slice(2);
+const [webDir, chromium = '/usr/bin/chromium', size = '800x600'] = process.argv.slice(2);
+const [width, height] = size.split('x').map(Number);
 const Loads = 5;
 const Frames = 600;
 
@@ -56,14 +58,14 @@ const server = await serve(webDir, { isolated: true });
 const browser = await Browser.launch(chromium);
 try {
     await browser.send('Page.enable');
-    await browser.send('Emulation.setDeviceMetricsOverride', { width: 800, height: 600, deviceScaleFactor: 1, mobile: false });
+    await browser.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
     await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: Probe + Timing });
     const startUps = [];
     for (let i = 0; i < Loads; ++i) {
         await browser.send('Page.navigate', { url: server.url });
         startUps.push(await browser.waitFor('window.__probe?.firstFrame', 'the first picture'));
     }
-    console.log(`first picture after the navigation started: median ${median(startUps).toFixed(0)} ms of ${Loads} loads`);
+    console.log(`on a page of ${size}: first picture after the navigation started: median ${median(startUps).toFixed(0)} ms of ${Loads} loads`);
 
     // cost ACTION: the page's work per frame over the next frames, against the copy.
     const cost = async (what) => {
@@ -74,9 +76,12 @@ try {
         const copy = await browser.evaluate(CopyBaseline);
         console.log(`${what}: ${(frame * 1000).toFixed(0)} us a frame, copy ${(copy * 1000).toFixed(0)} us, ratio ${(frame / copy).toFixed(2)}`);
     };
-    await browser.click(400, 300);
+    // A click on the picture's middle ends the splash; the pointer rests on its bottom right corner.
+    const [x, y, wide, high] = await browser.evaluate(
+        '(({ x, y, width, height }) => [x, y, width, height])(canvas.getBoundingClientRect())');
+    await browser.click(x + wide / 2, y + high / 2);
     await sleep(1000);
-    await browser.mouse('mouseMoved', 780, 590);
+    await browser.mouse('mouseMoved', x + wide * 780 / 800, y + high * 590 / 600);
     await cost('the interface at rest');
     const down = { key: 'ArrowDown', code: 'ArrowDown', virtualKey: 40 };
     await browser.key('keyDown', down);

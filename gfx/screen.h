@@ -3,8 +3,11 @@
 
 #include <cstdint>
 
-constexpr int ScreenWidth = 800;
-constexpr int ScreenHeight = 600;
+#include "platform/framebuffer_window.h"
+
+// The screen's size is the platform's, which shows it.
+using platform::ScreenHeight;
+using platform::ScreenWidth;
 constexpr int ScreenPixels = ScreenWidth * ScreenHeight;
 
 // Pixel (x, y) is element x + 800 * y, each 0x00RRGGBB; drawn every frame and handed to Present.

@@ -5,6 +5,10 @@
 
 namespace platform {
 
+// The picture the program draws and every platform shows, the display mode it takes over.
+constexpr int ScreenWidth = 800;
+constexpr int ScreenHeight = 600;
+
 // 0: a close request or an Escape window event neither closes the window nor ends the process.
 void SetCloseEndsProgram(int closeEnds);
 // Asking off and windowed off: take the display over full screen without a question. Windowed on: a window
@@ -17,8 +21,8 @@ int OpenWindow(const char* title, int width, int height);
 const char* OpenFailure();
 // The exit status of a process whose display went away under it: the platform ends it where it finds out.
 constexpr int DisplayLostStatus = 3;
-// Handles all pending events (the only place the mouse state changes), shows the 800 x 600 words of
-// 0x00RRGGBB at the vertical retrace and yields once. Never returns faster than the display refreshes.
+// Handles all pending events (the only place the mouse state changes), shows the ScreenWidth x ScreenHeight
+// words of 0x00RRGGBB at the vertical retrace and yields once. Never returns faster than the display refreshes.
 int Present(const std::uint32_t* pixels);
 
 // As of the last Present; all 0 before the first.

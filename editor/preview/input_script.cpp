@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/framebuffer_window.h"
 #include "platform/headless/headless.h"
 #include "platform/key_names.h"
 
@@ -32,9 +33,10 @@ std::string ScriptEvent(int frame, const std::vector<std::string>& words) {
     if (event == "move") {
         int x = 0;
         int y = 0;
-        if (arguments != 2 || !WholeNumber(words[2], x) || !WholeNumber(words[3], y) || x < 0 || x > 799 || y < 0 ||
-            y > 599)
-            return "'move' takes a column 0..799 and a row 0..599";
+        if (arguments != 2 || !WholeNumber(words[2], x) || !WholeNumber(words[3], y) || x < 0 ||
+            x >= platform::ScreenWidth || y < 0 || y >= platform::ScreenHeight)
+            return "'move' takes a column 0.." + std::to_string(platform::ScreenWidth - 1) + " and a row 0.." +
+                   std::to_string(platform::ScreenHeight - 1);
         headless::ScriptMouseMove(frame, x, y);
         return "";
     }

@@ -8,34 +8,29 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/system.h"
-
-namespace sdl {
+namespace platform {
 namespace {
 
-// A whole-number scale is used where it fills the display's width or height to within this share.
-constexpr double WholeScaleFill = 0.95;
-
-// The weighted sum of n pixels pixel(0) .. pixel(n - 1), red and blue in one word and green in another; no
-// sum reaches 65536 in its lane, since the weights add up to 256.
+// The weighted sum of n pixels pixel(0) .. pixel(n - 1), each of the four bytes alike: red and blue in one
+// word, the top byte and green in another; no sum reaches 65536 in its lane, since the weights add up to 256.
 template <typename Pixel>
 std::uint32_t Mix(Pixel pixel, const std::uint16_t* weights, int n) {
     std::uint32_t redBlue = 0x00800080u;
-    std::uint32_t green = 0x00008000u;
+    std::uint32_t topGreen = 0x00800080u;
     for (int k = 0; k < n; ++k) {
         const std::uint32_t p = pixel(k);
         redBlue += (p & 0x00FF00FFu) * weights[k];
-        green += (p & 0x0000FF00u) * weights[k];
+        topGreen += (p >> 8 & 0x00FF00FFu) * weights[k];
     }
-    return (redBlue >> 8 & 0x00FF00FFu) | (green >> 8 & 0x0000FF00u);
+    return (redBlue >> 8 & 0x00FF00FFu) | (topGreen & 0xFF00FF00u);
 }
 
 // The commonest case, two pixels: a weight for the first, the rest for the second.
 inline std::uint32_t Mix2(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
     const std::uint32_t rest = 256 - weight;
     const std::uint32_t redBlue = 0x00800080u + (a & 0x00FF00FFu) * weight + (b & 0x00FF00FFu) * rest;
-    const std::uint32_t green = 0x00008000u + (a & 0x0000FF00u) * weight + (b & 0x0000FF00u) * rest;
-    return (redBlue >> 8 & 0x00FF00FFu) | (green >> 8 & 0x0000FF00u);
+    const std::uint32_t topGreen = 0x00800080u + (a >> 8 & 0x00FF00FFu) * weight + (b >> 8 & 0x00FF00FFu) * rest;
+    return (redBlue >> 8 & 0x00FF00FFu) | (topGreen & 0xFF00FF00u);
 }
 
 // Row a weighted by weight and row b by the rest, for count pixels.
@@ -71,100 +66,7 @@ void Widen(Span& span, const Span& by) {
     span.last = std::max(span.last, by.last);
 }
 
-constexpr Span NoSpan{1 << 30, -1};
-
-// Row y, columns span, into the last band where it follows it, else into a band of its own.
-void AddToBands(std::vector<Band>& bands, int y, const Span& span) {
-    if (!bands.empty() && bands.back().bottom == y - 1) {
-        Band& band = bands.back();
-        band.bottom = y;
-        band.left = std::min(band.left, span.first);
-        band.right = std::max(band.right, span.last);
-    } else {
-        bands.push_back({y, y, span.first, span.last});
-    }
-}
-
 }  // namespace
-
-void ShownPicture::Open(int width, int height) {
-    width_ = width;
-    height_ = height;
-    const std::size_t words = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    constexpr std::size_t PageWords = platform::LargePageBytes / sizeof(std::uint32_t);
-    // Whole large pages, left untouched until advised: new leaves the words uninitialised.
-    storage_.reset(new std::uint32_t[(words + PageWords - 1) / PageWords * PageWords + PageWords]);
-    const auto at = reinterpret_cast<std::uintptr_t>(storage_.get());
-    pixels_ = storage_.get() + (platform::LargePageBytes - at % platform::LargePageBytes) % platform::LargePageBytes /
-                                   sizeof(std::uint32_t);
-    platform::PreferLargePages(pixels_, words * sizeof(std::uint32_t));
-    std::memset(pixels_, 0, words * sizeof(std::uint32_t));
-    changed_.assign(static_cast<std::size_t>(height), Span{0, width - 1});
-    bands_.reserve(static_cast<std::size_t>(height));
-}
-
-bool ShownPicture::TakeChanges(const std::uint32_t* pixels, bool all) {
-    bool any = false;
-    const std::size_t width = static_cast<std::size_t>(width_);
-    for (int y = 0; y < height_; ++y) {
-        const std::uint32_t* now = pixels + static_cast<std::size_t>(y) * width;
-        std::uint32_t* shown = pixels_ + static_cast<std::size_t>(y) * width;
-        Span& span = changed_[static_cast<std::size_t>(y)];
-        span = {0, width_ - 1};
-        if (!all) {
-            if (std::memcmp(shown, now, width * sizeof *now) == 0) {
-                span = {width_, -1};
-                continue;
-            }
-            while (shown[span.first] == now[span.first]) ++span.first;
-            while (shown[span.last] == now[span.last]) --span.last;
-        }
-        std::memcpy(shown + span.first, now + span.first,
-                    static_cast<std::size_t>(span.last - span.first + 1) * sizeof *now);
-        any = true;
-    }
-    return any;
-}
-
-const std::vector<Band>& ShownPicture::ChangedBands() {
-    bands_.clear();
-    for (int y = 0; y < height_; ++y) {
-        const Span& span = changed_[static_cast<std::size_t>(y)];
-        if (span.first <= span.last) AddToBands(bands_, y, span);
-    }
-    return bands_;
-}
-
-void ShownPicture::CopyChanged(std::uint32_t* output, std::ptrdiff_t outputPitch) const {
-    for (int y = 0; y < height_; ++y) {
-        const Span& span = changed_[static_cast<std::size_t>(y)];
-        if (span.first <= span.last)
-            std::memcpy(output + y * outputPitch + span.first,
-                        pixels_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + span.first,
-                        static_cast<std::size_t>(span.last - span.first + 1) * sizeof *output);
-    }
-}
-
-Fit FitPicture(int pictureWidth, int pictureHeight, int displayWidth, int displayHeight) {
-    // The picture spans the display's width when the display is relatively taller, else its height; worked
-    // out in integers, so the edges land exactly.
-    long long wide = displayWidth;
-    long long high = displayHeight;
-    if (static_cast<long long>(displayWidth) * pictureHeight > static_cast<long long>(displayHeight) * pictureWidth) {
-        wide = static_cast<long long>(displayHeight) * pictureWidth / pictureHeight;
-    } else {
-        high = static_cast<long long>(displayWidth) * pictureHeight / pictureWidth;
-    }
-    const int whole = static_cast<int>(wide / pictureWidth);
-    if (whole >= 1 && (whole * pictureWidth >= WholeScaleFill * displayWidth ||
-                       whole * pictureHeight >= WholeScaleFill * displayHeight)) {
-        wide = static_cast<long long>(whole) * pictureWidth;
-        high = static_cast<long long>(whole) * pictureHeight;
-    }
-    const bool isWhole = wide % pictureWidth == 0 && wide / pictureWidth * pictureHeight == high;
-    return {static_cast<int>((displayWidth - wide) / 2), static_cast<int>((displayHeight - high) / 2),
-            static_cast<int>(wide), static_cast<int>(high), isWhole ? static_cast<int>(wide / pictureWidth) : 0};
-}
 
 Axis MakeAxis(int from, int to) {
     Axis axis;
@@ -337,4 +239,4 @@ const std::vector<Band>& Scaler::Update(const std::uint32_t* picture, const Span
     return bands_;
 }
 
-}  // namespace sdl
+}  // namespace platform

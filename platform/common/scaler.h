@@ -1,41 +1,18 @@
-// The picture as the display shows it, what changed in a new frame, and its even, crisp scaling to any
-// display: plain C++ that the SDL platform, the tests and the benchmarks share.
+// The even, crisp scaling of the picture to any display: plain C++ that the SDL window's surface, the web
+// page, the tests and the benchmarks share.
 //
-// The scaling: a whole-number scale where one fills the display
-// nearly, else each screen pixel takes the area it covers of the picture (the picture enlarged by the next
-// whole number with nearest pixels, then reduced smoothly), so that every picture pixel covers the same
-// area and, enlarged, no screen pixel mixes more than two neighbours per axis.
+// Each display pixel takes the area it covers of the picture (the picture enlarged by the next whole
+// number with nearest pixels, then reduced smoothly), so that every picture pixel covers the same area
+// and, enlarged, no display pixel mixes more than two neighbours per axis.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
-namespace sdl {
+#include "platform/common/shown_picture.h"
 
-// Where a picture lies on a display of displayWidth x displayHeight pixels, centred with its aspect kept.
-struct Fit {
-    int x;
-    int y;
-    int width;
-    int height;
-    int wholeScale;  // the whole-number scale used, or 0 where the picture is scaled smoothly
-};
-Fit FitPicture(int pictureWidth, int pictureHeight, int displayWidth, int displayHeight);
-
-// Columns first..last of one row; none while first > last.
-struct Span {
-    int first;
-    int last;
-};
-
-// Rows top..bottom, columns left..right, all inclusive.
-struct Band {
-    int top;
-    int bottom;
-    int left;
-    int right;
-};
+namespace platform {
 
 // One axis: for each output pixel the source pixels it covers, with weights 0..256 that sum to 256.
 struct Axis {
@@ -47,32 +24,8 @@ struct Axis {
 };
 Axis MakeAxis(int from, int to);
 
-// The picture shown, on large pages like the frame buffer it is compared with.
-class ShownPicture {
-public:
-    void Open(int width, int height);
-    // Compares each row of pixels with the picture shown and takes the columns that changed into it; every
-    // row when all is set. False when nothing changed.
-    bool TakeChanges(const std::uint32_t* pixels, bool all);
-    const std::uint32_t* Pixels() const { return pixels_; }
-    // Of each row, the columns the last TakeChanges took; none while first > last.
-    const Span* Changed() const { return changed_.data(); }
-    // The changed rows as bands of consecutive rows, across the columns that changed in them.
-    const std::vector<Band>& ChangedBands();
-    // The changed columns of each row copied to row y of output, at output + y * outputPitch words.
-    void CopyChanged(std::uint32_t* output, std::ptrdiff_t outputPitch) const;
-
-private:
-    int width_ = 0;
-    int height_ = 0;
-    std::unique_ptr<std::uint32_t[]> storage_;  // pixels_ lies on a large page inside it
-    std::uint32_t* pixels_ = nullptr;
-    std::vector<Span> changed_;
-    std::vector<Band> bands_;
-};
-
 // Scales a picture of sourceWidth x sourceHeight words onto an output of the fitted size, row by row, working
-// out again only the output that changed.
+// out again only the output that changed. The four bytes of a word are weighted alike, whatever they hold.
 class Scaler {
 public:
     void Resize(int sourceWidth, int sourceHeight, int outputWidth, int outputHeight);
@@ -111,4 +64,4 @@ private:
     std::vector<Band> bands_;
 };
 
-}  // namespace sdl
+}  // namespace platform

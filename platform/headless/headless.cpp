@@ -65,8 +65,8 @@ void Log(std::string entry) { State.log.push_back(std::move(entry)); }
 void HandleEvent(const ScriptEvent& event) {
     switch (event.kind) {
         case EventKind::MouseMove:
-            State.mouseX = std::clamp(event.a, 0, 799);
-            State.mouseY = std::clamp(event.b, 0, 599);
+            State.mouseX = std::clamp(event.a, 0, platform::ScreenWidth - 1);
+            State.mouseY = std::clamp(event.b, 0, platform::ScreenHeight - 1);
             break;
         case EventKind::Button: State.button = event.a; break;
         case EventKind::Wheel:

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/common/scaler.h"
+#include "platform/common/displayed_picture.h"
+#include "platform/common/fit.h"
+#include "platform/common/shown_picture.h"
 
 #if defined(__linux__)
 #include <filesystem>
@@ -15,6 +17,10 @@
 
 namespace sdl {
 namespace {
+
+using platform::Band;
+using platform::Fit;
+using platform::FitPicture;
 
 struct PresenterState {
     SDL_Window* window = nullptr;
@@ -29,10 +35,10 @@ struct PresenterState {
     std::vector<int> meshIndices;
     SDL_Surface* picture = nullptr;  // wraps the frame buffer, for surfaces of another pixel format
     const std::uint32_t* picturePixels = nullptr;
-    ShownPicture shown;
+    platform::ShownPicture shown;          // the GPU's texture
+    platform::DisplayedPicture onSurface;  // the window surface
     std::vector<SDL_Rect> bands;
-    Fit fitted{0, 0, 0, 0, 0};  // where the picture was last scaled to
-    Scaler scaler;
+    Fit fitted{0, 0, 0, 0, 0};  // where the renderer last scaled the picture to
     bool redrawAll = true;
 };
 
@@ -169,8 +175,7 @@ void ShowThroughRenderer(const std::uint32_t* pixels) {
     int outputHigh = 0;
     SDL_GetRendererOutputSize(Presenter.renderer, &outputWide, &outputHigh);
     const Fit fit = FitPicture(Presenter.width, Presenter.height, outputWide, outputHigh);
-    if (fit.width != Presenter.fitted.width || fit.height != Presenter.fitted.height || fit.x != Presenter.fitted.x ||
-        fit.y != Presenter.fitted.y) {
+    if (fit != Presenter.fitted) {
         Presenter.fitted = fit;
         FitRenderer(fit);
         Presenter.redrawAll = true;
@@ -200,7 +205,6 @@ void ShowThroughRenderer(const std::uint32_t* pixels) {
 void ShowOnSurface(const std::uint32_t* pixels) {
     SDL_Surface* surface = SDL_GetWindowSurface(Presenter.window);
     if (surface == nullptr) return;
-    const Fit fit = FitPicture(Presenter.width, Presenter.height, surface->w, surface->h);
     if (Presenter.redrawAll) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     if (surface->format->format != SDL_PIXELFORMAT_RGB888) {
         if (Presenter.picture == nullptr || Presenter.picturePixels != pixels) {
@@ -211,37 +215,26 @@ void ShowOnSurface(const std::uint32_t* pixels) {
             Presenter.picturePixels = pixels;
             if (Presenter.picture == nullptr) return;
         }
+        const Fit fit = FitPicture(Presenter.width, Presenter.height, surface->w, surface->h);
         SDL_Rect to{fit.x, fit.y, fit.width, fit.height};
         SDL_BlitScaled(Presenter.picture, nullptr, surface, &to);
         SDL_UpdateWindowSurface(Presenter.window);
         Presenter.redrawAll = false;
         return;
     }
-    if (fit.width != Presenter.fitted.width || fit.height != Presenter.fitted.height || fit.x != Presenter.fitted.x ||
-        fit.y != Presenter.fitted.y) {
-        Presenter.scaler.Resize(Presenter.width, Presenter.height, fit.width, fit.height);
-        Presenter.fitted = fit;
-        Presenter.redrawAll = true;
-    }
+    if (Presenter.onSurface.Place(surface->w, surface->h)) Presenter.redrawAll = true;
+    const Fit& fit = Presenter.onSurface.Placed();
     const bool drawAll = Presenter.redrawAll;
-    const bool any = Presenter.shown.TakeChanges(pixels, drawAll);
     Presenter.redrawAll = false;
-    if (!any) return;
     std::uint32_t* origin = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
                                                              static_cast<std::ptrdiff_t>(fit.y) * surface->pitch) +
                             fit.x;
     const std::ptrdiff_t pitch = surface->pitch / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t));
-    if (fit.wholeScale == 1) {
-        // Unscaled, rows go straight onto the surface.
-        Presenter.shown.CopyChanged(origin, pitch);
-        BandRects(Presenter.shown.ChangedBands(), fit.x, fit.y);
-    } else {
-        BandRects(Presenter.scaler.Update(Presenter.shown.Pixels(), Presenter.shown.Changed(), origin, pitch), fit.x,
-                  fit.y);
-    }
+    BandRects(Presenter.onSurface.Show(pixels, drawAll, origin, pitch), fit.x, fit.y);
+    if (Presenter.bands.empty()) return;
     if (drawAll) {
         SDL_UpdateWindowSurface(Presenter.window);
-    } else if (!Presenter.bands.empty()) {
+    } else {
         SDL_UpdateWindowSurfaceRects(Presenter.window, Presenter.bands.data(),
                                      static_cast<int>(Presenter.bands.size()));
     }
@@ -253,10 +246,13 @@ bool OpenPresenter(SDL_Window* window, int width, int height) {
     Presenter.window = window;
     Presenter.width = width;
     Presenter.height = height;
-    Presenter.shown.Open(width, height);
     Presenter.bands.reserve(static_cast<std::size_t>(height));
     Presenter.renderer = CreateRenderer(window);
-    if (Presenter.renderer != nullptr) return CreateTexture();
+    if (Presenter.renderer != nullptr) {
+        Presenter.shown.Open(width, height);
+        return CreateTexture();
+    }
+    Presenter.onSurface.Open(width, height);
     return SDL_GetWindowSurface(window) != nullptr;
 }
 
@@ -275,11 +271,6 @@ void RenderDeviceReset() {
     SDL_DestroyTexture(Presenter.texture);
     CreateTexture();
     FitRenderer(Presenter.fitted);
-}
-
-SDL_Rect ShownRect(int pixelsWide, int pixelsHigh) {
-    const Fit fit = FitPicture(Presenter.width, Presenter.height, pixelsWide, pixelsHigh);
-    return {fit.x, fit.y, fit.width, fit.height};
 }
 
 }  // namespace sdl

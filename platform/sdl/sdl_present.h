@@ -16,7 +16,5 @@ void ShowPicture(const std::uint32_t* pixels);
 void RedrawAll();
 // The renderer lost its device, and the texture with it.
 void RenderDeviceReset();
-// Where the picture lies in a window of that many pixels (FitPicture in scaler.h).
-SDL_Rect ShownRect(int pixelsWide, int pixelsHigh);
 
 }  // namespace sdl

@@ -16,6 +16,7 @@
 #include <unistd.h>
 #endif
 
+#include "platform/common/fit.h"
 #include "platform/framebuffer_window.h"
 #include "platform/key_names.h"
 #include "platform/key_state.h"
@@ -172,8 +173,7 @@ SDL_Window* CreateDesktopWindow(const char* title, int display, int width, int h
     return window;
 }
 
-// Mouse positions mapped into the picture, so the black bars clamp to its edges. The letterbox is worked
-// out in integers: a float scale puts some pixel edges a hair below the exact boundary.
+// Mouse positions mapped into the picture, as the web page maps them.
 void ReadPointer() {
     int windowX = 0;
     int windowY = 0;
@@ -185,16 +185,13 @@ void ReadPointer() {
     SDL_GetWindowSize(Window.window, &pointsWide, &pointsHigh);
     SDL_GetWindowSizeInPixels(Window.window, &pixelsWide, &pixelsHigh);
     if (pointsWide <= 0 || pointsHigh <= 0 || pixelsWide <= 0 || pixelsHigh <= 0) return;
-    const long long pixelX = static_cast<long long>(windowX) * pixelsWide / pointsWide;
-    const long long pixelY = static_cast<long long>(windowY) * pixelsHigh / pointsHigh;
-    const SDL_Rect shown = sdl::ShownRect(pixelsWide, pixelsHigh);
-    // From the centre of the screen pixel, as the picture is scaled.
-    const auto toPicture = [](long long at, long long start, long long extent, int size) {
-        if (at < start) return 0;
-        return static_cast<int>(std::min<long long>((2 * (at - start) + 1) * size / (2 * extent), size - 1));
-    };
-    Window.mouseX = toPicture(pixelX, shown.x, shown.w, Window.width);
-    Window.mouseY = toPicture(pixelY, shown.y, shown.h, Window.height);
+    const platform::Fit shown = platform::FitPicture(Window.width, Window.height, pixelsWide, pixelsHigh);
+    if (shown.width <= 0 || shown.height <= 0) return;
+    const platform::PicturePoint at = platform::PicturePointAt(
+        shown, Window.width, Window.height, static_cast<long long>(windowX) * pixelsWide / pointsWide,
+        static_cast<long long>(windowY) * pixelsHigh / pointsHigh);
+    Window.mouseX = at.x;
+    Window.mouseY = at.y;
 }
 
 void HandleEvents() {

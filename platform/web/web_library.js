@@ -172,13 +172,11 @@ mergeInto(LibraryManager.library, {
     },
 
     WebOpenPage__deps: ['$WebPage', '$WebAudio'],
-    WebOpenPage: function(width, height) {
+    WebOpenPage: function() {
         var canvas = document.getElementById('canvas');
         var screen = document.getElementById('screen');
         var context = canvas && screen && canvas.getContext('2d', { alpha: false });
         if (!context) return 0;
-        canvas.width = width;
-        canvas.height = height;
         WebPage.canvas = canvas;
         WebPage.context = context;
         WebPage.listen(window, 'pointerdown', WebPage.onGesture, true);
@@ -194,23 +192,31 @@ mergeInto(LibraryManager.library, {
     },
 
     WebPlaceCanvas__deps: ['$WebPage'],
-    WebPlaceCanvas: function(x, y, width, height) {
-        var style = WebPage.canvas.style;
+    WebPlaceCanvas: function(pixelsWide, pixelsHigh, x, y, width, height) {
+        var canvas = WebPage.canvas;
+        if (canvas.width !== pixelsWide || canvas.height !== pixelsHigh) {
+            canvas.width = pixelsWide;
+            canvas.height = pixelsHigh;
+        }
+        var style = canvas.style;
         style.left = x + 'px';
         style.top = y + 'px';
         style.width = width + 'px';
         style.height = height + 'px';
     },
 
-    WebShowRows__deps: ['$WebPage'],
-    WebShowRows: function(rgba, first, count) {
+    WebShowRect__deps: ['$WebPage'],
+    WebShowRect: function(rgba, x, y, width, height) {
         var canvas = WebPage.canvas;
-        // The picture is read in place from the program's memory; a new view only after that grows.
-        if (!WebPage.image || WebPage.image.data.buffer !== HEAPU8.buffer) {
+        // The picture is read in place from the program's memory; a new view where it moved, took another
+        // size or the memory grew.
+        var image = WebPage.image;
+        if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== rgba ||
+            image.width !== canvas.width || image.height !== canvas.height) {
             var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, canvas.width * canvas.height * 4);
-            WebPage.image = new ImageData(bytes, canvas.width, canvas.height);
+            image = WebPage.image = new ImageData(bytes, canvas.width, canvas.height);
         }
-        WebPage.context.putImageData(WebPage.image, 0, 0, 0, first, canvas.width, count);
+        WebPage.context.putImageData(image, 0, 0, x, y, width, height);
     },
 
     WebWaitForFrame__deps: ['$Asyncify'],

@@ -4,13 +4,14 @@
 
 extern "C" {
 
-// Readies the canvas at width x height and the page's rules (sound and full screen on a gesture, no
-// context menu); 0 where the page cannot show the picture.
-int WebOpenPage(int width, int height);
-// Places the canvas at x, y, width, height in CSS pixels of the page.
-void WebPlaceCanvas(double x, double y, double width, double height);
-// Puts rows first .. first + count - 1 of the 800 x 600 RGBA picture at rgba onto the canvas.
-void WebShowRows(const void* rgba, int first, int count);
+// Readies the canvas and the page's rules (sound and full screen on a gesture, no context menu); 0 where
+// the page cannot show the picture.
+int WebOpenPage();
+// Makes the canvas pixelsWide x pixelsHigh, cleared where that is a new size, and places it at x, y, width,
+// height in CSS pixels of the page.
+void WebPlaceCanvas(int pixelsWide, int pixelsHigh, double x, double y, double width, double height);
+// Puts the rectangle at x, y, width x height of rgba, the canvas's picture in bytes R, G, B, A, onto it.
+void WebShowRect(const void* rgba, int x, int y, int width, int height);
 // Returns at the page's next animation frame, yielding to the browser meanwhile (never while the tab is
 // hidden).
 void WebWaitForFrame();

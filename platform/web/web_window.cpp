@@ -2,11 +2,12 @@
 // through Emscripten's HTML5 API, and the pace of the frames from the page's animation frames.
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
-#include "platform/common/scaler.h"
+#include "platform/common/displayed_picture.h"
+#include "platform/common/fit.h"
 #include "platform/framebuffer_window.h"
 #include "platform/key_names.h"
 #include "platform/key_state.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr int MaxWidth = 800;
-constexpr int MaxHeight = 600;
 constexpr const char* Screen = "#screen";
 
 struct WindowState {
@@ -37,43 +36,58 @@ struct WindowState {
     int button = 0;
     int wheel = 0;
     int cursorCounter = 0;
-    // Where the picture lies, in device pixels of the page, and how many of those make a CSS pixel.
-    sdl::Fit shown{0, 0, 0, 0, 0};
+    // How many device pixels of the page make a CSS pixel.
     double pixelRatio = 1;
     bool showAll = true;
+    // The frame last presented, as it stays while the program waits for the page.
+    const std::uint32_t* lastPicture = nullptr;
 };
 
 WindowState Window;
 
-// The picture as last shown (0x00RRGGBB) and as the canvas takes it (bytes R, G, B, A).
-std::uint32_t ShownPixels[MaxWidth * MaxHeight];
-std::uint32_t CanvasPixels[MaxWidth * MaxHeight];
+// The picture on the canvas, whose pixels are the device pixels of the picture's place on the page, as the
+// desktop program shows it there, in the canvas's order.
+platform::DisplayedPicture Displayed;
+std::vector<std::uint32_t> CanvasPixels;
 
+// Where the desktop program puts the picture on a display of the page's device pixels: at a whole scale
+// where one nearly fills it, else as large as fits, scaled evenly.
 void PlaceCanvas() {
     double cssWide = 0;
     double cssHigh = 0;
     if (emscripten_get_element_css_size(Screen, &cssWide, &cssHigh) != EMSCRIPTEN_RESULT_SUCCESS) return;
     Window.pixelRatio = emscripten_get_device_pixel_ratio();
-    // Where the desktop program puts the picture on a display of the page's device pixels: at a whole
-    // scale where one nearly fills it, else as large as fits.
-    Window.shown =
-        sdl::FitPicture(Window.width, Window.height, static_cast<int>(std::lround(cssWide * Window.pixelRatio)),
-                        static_cast<int>(std::lround(cssHigh * Window.pixelRatio)));
+    const bool moved = Displayed.Place(static_cast<int>(std::lround(cssWide * Window.pixelRatio)),
+                                       static_cast<int>(std::lround(cssHigh * Window.pixelRatio)));
+    const platform::Fit& fit = Displayed.Placed();
+    if (moved) {
+        const std::size_t pixels = static_cast<std::size_t>(fit.width) * static_cast<std::size_t>(fit.height);
+        CanvasPixels.assign(pixels, 0);
+        Window.showAll = true;
+    }
     const double css = 1 / Window.pixelRatio;
-    WebPlaceCanvas(Window.shown.x * css, Window.shown.y * css, Window.shown.width * css, Window.shown.height * css);
+    WebPlaceCanvas(fit.width, fit.height, fit.x * css, fit.y * css, fit.width * css, fit.height * css);
 }
 
-// The pointer mapped into the picture from the centre of its device pixel, as the picture is scaled, so
-// the black bars clamp to the picture's edges.
+// From the device pixel under the pointer, as the desktop program maps it.
 void ReadPointer() {
-    if (Window.shown.width <= 0 || Window.shown.height <= 0) return;
-    const auto toPicture = [](double client, long long start, long long extent, int size) {
-        const long long at = static_cast<long long>(std::floor(client * Window.pixelRatio));
-        if (at < start) return 0;
-        return static_cast<int>(std::min<long long>((2 * (at - start) + 1) * size / (2 * extent), size - 1));
-    };
-    Window.mouseX = toPicture(Window.clientX, Window.shown.x, Window.shown.width, Window.width);
-    Window.mouseY = toPicture(Window.clientY, Window.shown.y, Window.shown.height, Window.height);
+    const platform::Fit& fit = Displayed.Placed();
+    if (fit.width <= 0 || fit.height <= 0) return;
+    const platform::PicturePoint at = platform::PicturePointAt(
+        fit, Window.width, Window.height, static_cast<long long>(std::floor(Window.clientX * Window.pixelRatio)),
+        static_cast<long long>(std::floor(Window.clientY * Window.pixelRatio)));
+    Window.mouseX = at.x;
+    Window.mouseY = at.y;
+}
+
+// What changed since the picture last shown is scaled onto the canvas's picture, and each band of changed
+// rows goes to the canvas as one rectangle.
+void ShowPicture(const std::uint32_t* pixels) {
+    const platform::Fit& fit = Displayed.Placed();
+    if (fit.width <= 0 || fit.height <= 0) return;
+    for (const platform::Band& band : Displayed.Show(pixels, Window.showAll, CanvasPixels.data(), fit.width))
+        WebShowRect(CanvasPixels.data(), band.left, band.top, band.right - band.left + 1, band.bottom - band.top + 1);
+    Window.showAll = false;
 }
 
 void PointerAt(double clientX, double clientY) {
@@ -153,8 +167,10 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     return EM_FALSE;
 }
 
+// A canvas of a new size is cleared: the picture last presented goes on it at once, not a frame later.
 EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
     PlaceCanvas();
+    if (Window.showAll && Window.lastPicture != nullptr) ShowPicture(Window.lastPicture);
     return EM_FALSE;
 }
 
@@ -176,44 +192,6 @@ void ListenToThePage() {
     emscripten_set_resize_callback(window, nullptr, EM_TRUE, OnResize);
 }
 
-// Whether a row differs from the one shown, 32 bytes at a time.
-bool RowChanged(const std::uint32_t* row, const std::uint32_t* shownRow, int width) {
-    constexpr int Block = 8;
-    int x = 0;
-    for (; x + Block <= width; x += Block) {
-        std::uint64_t now[4];
-        std::uint64_t before[4];
-        std::memcpy(now, row + x, sizeof now);
-        std::memcpy(before, shownRow + x, sizeof before);
-        if (((now[0] ^ before[0]) | (now[1] ^ before[1]) | (now[2] ^ before[2]) | (now[3] ^ before[3])) != 0)
-            return true;
-    }
-    for (; x < width; ++x)
-        if (row[x] != shownRow[x]) return true;
-    return false;
-}
-
-// Each row is compared with the picture shown; only bands of rows that changed go to the canvas.
-void ShowPicture(const std::uint32_t* pixels) {
-    const std::size_t width = static_cast<std::size_t>(Window.width);
-    int first = -1;
-    for (int y = 0; y <= Window.height; ++y) {
-        const std::size_t at = static_cast<std::size_t>(y) * width;
-        if (y < Window.height && (Window.showAll || RowChanged(pixels + at, ShownPixels + at, Window.width))) {
-            if (first < 0) first = y;
-            for (std::size_t i = at; i < at + width; ++i) {
-                const std::uint32_t pixel = pixels[i];
-                ShownPixels[i] = pixel;
-                CanvasPixels[i] = 0xFF000000u | (pixel & 0xFF00u) | (pixel >> 16 & 0xFFu) | (pixel & 0xFFu) << 16;
-            }
-        } else if (first >= 0) {
-            WebShowRows(CanvasPixels, first, y - first);
-            first = -1;
-        }
-    }
-    Window.showAll = false;
-}
-
 }  // namespace
 
 namespace platform {
@@ -223,10 +201,10 @@ void SetCloseEndsProgram(int) {}
 void ConfigureDisplay(int, int) {}
 
 int OpenWindow(const char* title, int width, int height) {
-    if (width <= 0 || height <= 0 || width > MaxWidth || height > MaxHeight || WebOpenPage(width, height) == 0)
-        return 0;
+    if (width <= 0 || height <= 0 || WebOpenPage() == 0) return 0;
     Window.width = width;
     Window.height = height;
+    Displayed.Open(width, height, platform::DisplayOrder::Rgba);
     emscripten_set_window_title(title);
     PlaceCanvas();
     ListenToThePage();
@@ -251,6 +229,7 @@ int Present(const std::uint32_t* pixels) {
     Window.wheel += Window.wheelSteps * Window.wheelStep;
     Window.wheelSteps = 0;
     ShowPicture(pixels);
+    Window.lastPicture = pixels;
     WebWaitForFrame();
     return 1;
 }

@@ -1,4 +1,4 @@
-// The scaling of the picture to the display: where it lies, and what each screen pixel takes of it.
+// The even scaling of the picture to the display: what each display pixel takes of it.
 #include "platform/common/scaler.h"
 
 #include <gtest/gtest.h>
@@ -10,33 +10,9 @@
 
 namespace {
 
-TEST(Scaling, AWholeNumberScaleWhereItNearlyFillsTheDisplayElseTheLargestFit) {
-    struct Case {
-        int width;
-        int height;
-        sdl::Fit fit;
-    };
-    const Case cases[] = {
-        {800, 600, {0, 0, 800, 600, 1}},       {1600, 1200, {0, 0, 1600, 1200, 2}},
-        {1920, 1200, {160, 0, 1600, 1200, 2}}, {1650, 1240, {25, 20, 1600, 1200, 2}},
-        {1920, 1080, {240, 0, 1440, 1080, 0}}, {1280, 720, {160, 0, 960, 720, 0}},
-        {1024, 768, {0, 0, 1024, 768, 0}},     {3840, 2160, {480, 0, 2880, 2160, 0}},
-        {2400, 1800, {0, 0, 2400, 1800, 3}},   {640, 480, {0, 0, 640, 480, 0}},
-        {800, 1000, {0, 200, 800, 600, 1}},
-    };
-    for (const Case& c : cases) {
-        const sdl::Fit fit = sdl::FitPicture(800, 600, c.width, c.height);
-        EXPECT_EQ(fit.x, c.fit.x) << c.width << "x" << c.height;
-        EXPECT_EQ(fit.y, c.fit.y) << c.width << "x" << c.height;
-        EXPECT_EQ(fit.width, c.fit.width) << c.width << "x" << c.height;
-        EXPECT_EQ(fit.height, c.fit.height) << c.width << "x" << c.height;
-        EXPECT_EQ(fit.wholeScale, c.fit.wholeScale) << c.width << "x" << c.height;
-    }
-}
-
 TEST(Scaling, EveryPicturePixelCoversTheSameAreaAndEnlargedNoneMixesMoreThanTwo) {
     for (const int to : {800, 960, 1024, 1440, 1600, 1920, 2880, 640, 400}) {
-        const sdl::Axis axis = sdl::MakeAxis(800, to);
+        const platform::Axis axis = platform::MakeAxis(800, to);
         std::vector<int> covered(800, 0);
         for (int i = 0; i < to; ++i) {
             const int begin = axis.start[static_cast<std::size_t>(i)];
@@ -62,22 +38,23 @@ TEST(Scaling, EveryPicturePixelCoversTheSameAreaAndEnlargedNoneMixesMoreThanTwo)
     }
 }
 
-// Each output pixel is its taps across, then down, worked out plainly: what the scaler's faster paths give.
-TEST(Scaling, ThePictureScaledIsTheWeightedSumOfWhatEachPixelCovers) {
+// Each output pixel is its taps across, then down, worked out plainly, each byte alike, the top one too:
+// what the scaler's faster paths give.
+TEST(Scaling, ThePictureScaledIsTheWeightedSumOfWhatEachPixelCoversByteForByte) {
     std::mt19937 random(3);
     std::vector<std::uint32_t> picture(800 * 600);
-    for (std::uint32_t& p : picture) p = random() & 0xFFFFFFu;
-    const std::vector<sdl::Span> all(600, sdl::Span{0, 799});
+    for (std::uint32_t& p : picture) p = static_cast<std::uint32_t>(random());
+    const std::vector<platform::Span> all(600, platform::Span{0, 799});
     for (const auto& [wide, high] :
          std::vector<std::pair<int, int>>{{1440, 1080}, {1920, 1440}, {960, 720}, {1600, 1200}, {640, 480}}) {
-        sdl::Scaler scaler;
+        platform::Scaler scaler;
         scaler.Resize(800, 600, wide, high);
         std::vector<std::uint32_t> scaled(static_cast<std::size_t>(wide) * static_cast<std::size_t>(high));
         scaler.Update(picture.data(), all.data(), scaled.data(), wide);
-        const sdl::Axis across = sdl::MakeAxis(800, wide);
-        const sdl::Axis down = sdl::MakeAxis(600, high);
+        const platform::Axis across = platform::MakeAxis(800, wide);
+        const platform::Axis down = platform::MakeAxis(600, high);
         // One channel's weighted sum along an axis, rounded as the scaler rounds each pass.
-        const auto sum = [](const sdl::Axis& axis, int i, auto value) {
+        const auto sum = [](const platform::Axis& axis, int i, auto value) {
             int total = 128;
             const int begin = axis.start[static_cast<std::size_t>(i)];
             for (int k = begin; k < axis.start[static_cast<std::size_t>(i) + 1]; ++k)
@@ -88,7 +65,7 @@ TEST(Scaling, ThePictureScaledIsTheWeightedSumOfWhatEachPixelCovers) {
         int wrong = 0;
         for (int y = 0; y < high; y += 7)
             for (int x = 0; x < wide; x += 3)
-                for (int shift : {0, 8, 16}) {
+                for (int shift : {0, 8, 16, 24}) {
                     const int want = sum(down, y, [&](int r) {
                         return sum(across, x, [&](int c) {
                             return static_cast<int>(picture[static_cast<std::size_t>(r * 800 + c)] >> shift & 0xFF);
@@ -106,22 +83,22 @@ TEST(Scaling, UpdatingWhatChangedGivesTheWholePictureScaledAnew) {
     std::mt19937 random(7);
     std::vector<std::uint32_t> picture(800 * 600);
     for (std::uint32_t& p : picture) p = random() & 0xFFFFFFu;
-    const std::vector<sdl::Span> all(600, sdl::Span{0, 799});
+    const std::vector<platform::Span> all(600, platform::Span{0, 799});
     for (const auto& [wide, high] :
          std::vector<std::pair<int, int>>{{1440, 1080}, {1920, 1440}, {960, 720}, {640, 480}, {320, 240}}) {
-        sdl::Scaler kept;
+        platform::Scaler kept;
         kept.Resize(800, 600, wide, high);
         std::vector<std::uint32_t> shown(static_cast<std::size_t>(wide) * static_cast<std::size_t>(high));
         kept.Update(picture.data(), all.data(), shown.data(), wide);
-        std::vector<sdl::Span> changed(600, sdl::Span{800, -1});
+        std::vector<platform::Span> changed(600, platform::Span{800, -1});
         for (int r : {0, 1, 299, 300, 301, 599}) {
             const int first = static_cast<int>(random() % 700);
             changed[static_cast<std::size_t>(r)] = {first, first + 50};
             for (int x = first; x <= first + 50; ++x) picture[static_cast<std::size_t>(r * 800 + x)] ^= 0x00A5A5A5u;
         }
-        const std::vector<sdl::Band>& bands = kept.Update(picture.data(), changed.data(), shown.data(), wide);
+        const std::vector<platform::Band>& bands = kept.Update(picture.data(), changed.data(), shown.data(), wide);
         EXPECT_FALSE(bands.empty());
-        sdl::Scaler fresh;
+        platform::Scaler fresh;
         fresh.Resize(800, 600, wide, high);
         std::vector<std::uint32_t> whole(shown.size());
         fresh.Update(picture.data(), all.data(), whole.data(), wide);

@@ -1,7 +1,7 @@
 // The web edition in headless Chromium, driven with real input events: a reader's visit from the page's
-// load to the closed screen and back, checked against the desktop program's pictures and the headless
-// platform's frames of the same states.
-// usage: node browser_test.mjs WEB_DIR CHROMIUM PREVIEW BACKGROUND_BMP TUNE_RENDER
+// load to the closed screen and back, checked against the headless platform's frames of the same states as
+// the desktop program shows them on a display of the page's size.
+// usage: node browser_test.mjs WEB_DIR CHROMIUM PREVIEW TUNE_RENDER DESKTOP_SCREEN
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -9,18 +9,21 @@ import { join } from 'node:path';
 
 import { Browser, sleep } from './cdp.mjs';
 import { Picture, decodePng, hex, readPicture } from './pictures.mjs';
-import { Probe, serve } from './web_page.mjs';
+import { FrameClock, Probe, serve } from './web_page.mjs';
 
-const [webDir, chromium, preview, backgroundBmp, tuneRender] = process.argv.slice(2);
+const [webDir, chromium, preview, tuneRender, desktopScreen] = process.argv.slice(2);
 const Width = 800;
 const Height = 600;
 const TextBox = [24, 169, 729, 387];
+const Ticker = [0, 560, Width, 40];
 // The status window's lines of the page and of the tune, without the clock below them.
 const StatusPage = [266, 61, 246, 39];
 const StatusTune = [266, 101, 246, 39];
 // Panel points that nothing the program draws covers (the window tests' own).
-const Points = [[5, 5], [795, 595], [10, 300], [790, 300], [400, 590], [150, 30], [650, 20], [600, 160], [255, 100],
+const Points = [[5, 5], [795, 595], [10, 300], [790, 300], [400, 590], [150, 40], [650, 20], [600, 160], [255, 100],
     [520, 160]];
+// The level meter, which follows the sound as it is played: the page plays none before a gesture.
+const Meter = [24, 16, 295, 17];
 const Rest = [780, 590];
 const PageThreeButton = [156, 105];
 const TuneTwoTab = [374, 24];
@@ -30,7 +33,6 @@ const ExitTab = [38, 67];
 const Audible = 0.003;
 
 const work = mkdtempSync(join(tmpdir(), 'vornalis-web-test-'));
-const background = readPicture(backgroundBmp);
 const problems = [];
 // What the browser may say about the page without anything being wrong.
 const expected = [];
@@ -39,7 +41,7 @@ function fail(message) {
     throw new Error(message);
 }
 
-// The frame vornalis-preview draws: of a page at rest, or of a scripted run (one event a line).
+// The file of the frame vornalis-preview draws: of a page at rest, or of a scripted run (one event a line).
 function headlessFrame(name, args, script) {
     const out = join(work, `${name}.png`);
     if (script !== undefined) {
@@ -47,6 +49,13 @@ function headlessFrame(name, args, script) {
         args = [...args, '--script', join(work, `${name}.script`)];
     }
     execFileSync(preview, [...args, out]);
+    return out;
+}
+
+// A frame's file as the desktop program shows it on a display of that size.
+function onDesktop(frame, width, height) {
+    const out = frame.replace(/\.png$/, `-${width}x${height}.png`);
+    execFileSync(desktopScreen, [frame, String(width), String(height), out]);
     return readPicture(out);
 }
 
@@ -106,51 +115,77 @@ async function screenshot() {
     return decodePng(Buffer.from(data, 'base64'));
 }
 
-// The picture on the canvas as the program put it there, read through a copy of the test's own.
+// Where the canvas lies on the page and how large the page is, in device pixels.
+function devicePlace() {
+    return browser.evaluate(`(() => {
+        const { x, y, width, height } = canvas.getBoundingClientRect();
+        return { page: [innerWidth, innerHeight].map((v) => Math.round(v * devicePixelRatio)),
+            canvas: [x, y, width, height].map((v) => Math.round(v * devicePixelRatio)) };
+    })()`);
+}
+
+// The picture on the canvas as the program put it there, all its pixels, read through a copy of the
+// test's own.
 async function canvasPicture() {
-    const data = await browser.evaluate(`(() => {
-        const copy = new OffscreenCanvas(${Width}, ${Height}).getContext('2d', { willReadFrequently: true });
+    const [width, height, data] = await browser.evaluate(`(() => {
+        const copy = new OffscreenCanvas(canvas.width, canvas.height).getContext('2d', { willReadFrequently: true });
         copy.drawImage(canvas, 0, 0);
-        const bytes = copy.getImageData(0, 0, ${Width}, ${Height}).data;
+        const bytes = copy.getImageData(0, 0, canvas.width, canvas.height).data;
         let text = '';
         for (let i = 0; i < bytes.length; i += 4)
             text += String.fromCharCode(bytes[i], bytes[i + 1], bytes[i + 2]);
-        return btoa(text);
+        return [canvas.width, canvas.height, btoa(text)];
     })()`);
     const bytes = Buffer.from(data, 'base64');
-    const picture = new Picture(Width, Height);
-    for (let i = 0; i < Width * Height; ++i)
+    const picture = new Picture(width, height);
+    for (let i = 0; i < width * height; ++i)
         picture.pixels[i] = bytes[3 * i] << 16 | bytes[3 * i + 1] << 8 | bytes[3 * i + 2];
     return picture;
 }
 
-// Waits until the canvas shows the headless frame's pixels in each of the regions.
+// A region [x, y, width, height] of the picture as the pixels of a scaled picture that show nothing of
+// what lies outside it.
+function inside([x, y, width, height], picture) {
+    const left = Math.ceil(x * picture.width / Width);
+    const top = Math.ceil(y * picture.height / Height);
+    return picture.region(left, top, Math.floor((x + width) * picture.width / Width) - left,
+        Math.floor((y + height) * picture.height / Height) - top);
+}
+
+// Waits until the canvas shows, in each of the regions, the headless frame's pixels as the desktop program
+// shows them on a display of the page's size; the canvas has as many pixels as its place has device pixels.
 async function expectCanvas(frame, regions, what, seconds = 10) {
+    const { page, canvas: [x, y, width, height] } = await devicePlace();
+    const desktop = onDesktop(frame, ...page).crop(x, y, width, height);
     const deadline = Date.now() + seconds * 1000;
     for (;;) {
         const picture = await canvasPicture();
-        const differing = regions.filter((region) => picture.region(...region) !== frame.region(...region));
+        if (picture.width !== width || picture.height !== height)
+            fail(`${what}: the canvas has ${picture.width} x ${picture.height} pixels for ${width} x ${height} device pixels`);
+        const differing = regions.filter((region) => inside(region, picture) !== inside(region, desktop));
         if (differing.length === 0) return picture;
         if (Date.now() > deadline) fail(`${what}: the canvas differs from the headless frame in ${JSON.stringify(differing)}`);
         await sleep(100);
     }
 }
 
-// On the screen at a whole scale the point shows the background's pixel; scaled otherwise, one of its
-// neighbours' (the scaler may round the other way), never a blend of them.
-function pointShowsBackground(screen, [x, y]) {
-    const [pageX, pageY] = onPage([x, y]).map(Math.floor);
-    const got = screen.at(pageX, pageY);
-    const scaled = shown.width % Width !== 0;
-    for (let dy = -1; dy <= 1; ++dy)
-        for (let dx = -1; dx <= 1; ++dx)
-            if ((scaled || (dx === 0 && dy === 0)) && background.at(x + dx, y + dy) === got) return true;
-    return false;
+// The panel's points that the screen shows otherwise than the desktop program does with the interface up
+// and the pointer at rest: none once the interface shows. The page's pixels are device pixels here.
+let interfaceFrame;
+const interfaceScreens = new Map();
+function pointsDiffering(screen) {
+    interfaceFrame ??= headlessFrame('interface', ['--frame', '150'], `1 move ${Rest[0]} ${Rest[1]}\n1 press\n2 release\n`);
+    const size = `${screen.width}x${screen.height}`;
+    if (!interfaceScreens.has(size)) interfaceScreens.set(size, onDesktop(interfaceFrame, screen.width, screen.height));
+    const desktop = interfaceScreens.get(size);
+    return Points.filter((point) => {
+        const [x, y] = onPage(point).map(Math.floor);
+        return screen.at(x, y) !== desktop.at(x, y);
+    });
 }
 
 async function interfaceShown() {
-    const screen = await screenshot();
-    return Points.every((point) => pointShowsBackground(screen, point));
+    return pointsDiffering(await screenshot()).length === 0;
 }
 
 // Another tab in front of the page for a while; the page is visible again after.
@@ -265,15 +300,70 @@ step("what sounds is the program's own player's mix of tune 1, from its first fr
     if (best.gaps > 0) console.log(`the output ran dry for ${best.gaps} blocks of ${Block} frames on this loaded machine`);
 });
 
-step('scaled, the picture keeps its aspect between black bars and stays crisp', async () => {
+step('scaled, the picture keeps its aspect between black bars, as the desktop program shows it', async () => {
     for (const page of [Pages.twice, Pages.scaled]) {
         await viewport(page);
         const screen = await screenshot();
-        const blurred = Points.filter((point) => !pointShowsBackground(screen, point));
-        if (blurred.length > 0) fail(`at ${page.size}, these points do not show the background: ${JSON.stringify(blurred)}`);
+        const differing = pointsDiffering(screen);
+        if (differing.length > 0) fail(`at ${page.size}, these points differ from the desktop's: ${JSON.stringify(differing)}`);
         const middle = Math.floor(page.size[1] / 2);
         for (const x of [2, page.size[0] - 3])
             if (screen.at(x, middle) !== 0) fail(`at ${page.size}, no black bar at ${x}, ${middle}: ${hex(screen.at(x, middle))}`);
+    }
+});
+
+// A run played frame by frame with keys alone (a pointer never moved is at 0, 0 on both platforms), in a
+// browser of its own that no pointer has been over: the splash skipped, a page down, and at the frame
+// compared Down held and a smooth scroll under way, the ticker running.
+const ScreenScript = '2 key escape down\n4 key escape up\n80 key pagedown down\n82 key pagedown up\n120 key down down\n';
+const ScreenFrame = 150;
+// The web's key events, by the script's names; a key is the program's from the moment it arrives, so one
+// arriving while the program waits in its n-th Present is the script's of frame n.
+const ScriptKeys = { escape: 'escape', pagedown: 'pageDown', down: 'down' };
+const ScreenSizes = [{ size: [1366, 768], ratio: 1 }, { size: [1920, 1080], ratio: 1 }, { size: [960, 540], ratio: 2 }];
+
+step("at 1366 x 768 and 1920 x 1080 device pixels the screen is the desktop program's, pixel for pixel", async () => {
+    const frame = headlessFrame('screen', ['--frame', String(ScreenFrame)], ScreenScript);
+    for (const { size: [width, height], ratio } of ScreenSizes) {
+        const what = `${width} x ${height} CSS pixels at ${ratio} device pixels each`;
+        const clean = await Browser.launch(chromium);
+        try {
+            await watch(clean);
+            await clean.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile: false });
+            await clean.send('Page.addScriptToEvaluateOnNewDocument', { source: FrameClock });
+            await clean.send('Page.navigate', { url: server.url });
+            await clean.waitFor('window.__clock?.presents > 0', `the first frame at ${what}`);
+            for (const line of ScreenScript.trim().split('\n')) {
+                const [at, , name, way] = line.split(' ');
+                await clean.evaluate(`window.__clock.run(${at})`);
+                const keys = await clean.evaluate('window.__clock.keys');
+                await clean.key(way === 'down' ? 'keyDown' : 'keyUp', Keys[ScriptKeys[name]]);
+                await clean.waitFor(`window.__clock.keys > ${keys}`, `${name} ${way} at ${what}`);
+            }
+            await clean.evaluate(`window.__clock.run(${ScreenFrame})`);
+            const { data } = await clean.send('Page.captureScreenshot', { format: 'png' });
+            const shot = Buffer.from(data, 'base64');
+            const screen = decodePng(shot);
+            const desktop = onDesktop(frame, width * ratio, height * ratio);
+            if (screen.width !== desktop.width || screen.height !== desktop.height)
+                fail(`at ${what} the screenshot is ${screen.width} x ${screen.height}`);
+            // The meter's place on the screen, a few device pixels wider for the scaling's rounding.
+            const scale = Math.min(screen.width / Width, screen.height / Height);
+            const [left, top] = [(screen.width - Width * scale) / 2, (screen.height - Height * scale) / 2];
+            const inMeter = (i) => {
+                const [x, y] = [i % screen.width, Math.floor(i / screen.width)];
+                return x >= left + Meter[0] * scale - 3 && x <= left + (Meter[0] + Meter[2]) * scale + 3 &&
+                    y >= top + Meter[1] * scale - 3 && y <= top + (Meter[1] + Meter[3]) * scale + 3;
+            };
+            const differing = screen.pixels.filter((pixel, i) => pixel !== desktop.pixels[i] && !inMeter(i)).length;
+            console.log(`${what}: ${differing} of ${screen.pixels.length} pixels differ from the desktop program's`);
+            if (differing > 0) {
+                writeFileSync(join(work, `screen-${width}x${height}-${ratio}.png`), shot);
+                fail(`at ${what}, ${differing} pixels differ from the desktop program's screen`);
+            }
+        } finally {
+            await clean.close();
+        }
     }
 });
 
@@ -329,10 +419,10 @@ const Keys = {
 
 step('each key the program reads moves the page, and Home takes it to its start', async () => {
     for (const [name, held] of [['down', 300], ['pageDown'], ['space'], ['end'], ['pageUp'], ['up', 300]]) {
-        const before = (await canvasPicture()).region(...TextBox);
+        const before = inside(TextBox, await canvasPicture());
         await browser.press(Keys[name], held);
         const deadline = Date.now() + 3000;
-        while ((await canvasPicture()).region(...TextBox) === before)
+        while (inside(TextBox, await canvasPicture()) === before)
             if (Date.now() > deadline) fail(`${Keys[name].code} did not move the page`);
     }
     await browser.press(Keys.home);
@@ -369,13 +459,13 @@ step('a hidden tab stops drawing and sound, and both come back', async () => {
     let hidden;
     await behindAnotherTab(0, async () => {
         await browser.waitFor('window.__probe.level().state === "suspended"', 'the sound suspended');
-        hidden = (await canvasPicture()).region(0, 560, Width, 40);
+        hidden = inside(Ticker, await canvasPicture());
         await sleep(500);
-        if ((await canvasPicture()).region(0, 560, Width, 40) !== hidden) fail('the ticker moved while hidden');
+        if (inside(Ticker, await canvasPicture()) !== hidden) fail('the ticker moved while hidden');
     });
     await browser.waitFor('window.__probe.level().state === "running"', 'the sound resumed');
     const deadline = Date.now() + 5000;
-    while ((await canvasPicture()).region(0, 560, Width, 40) === hidden)
+    while (inside(Ticker, await canvasPicture()) === hidden)
         if (Date.now() > deadline) fail('the ticker did not move again');
     await expectSound('shown again');
 });
@@ -451,20 +541,25 @@ step('a page that cannot fetch the program says so quietly, and links the issue 
     }
 });
 
-let failed = false;
-try {
-    server = await serve(webDir);
-    browser = await Browser.launch(chromium);
-    browser.listeners.push(({ method, params }) => {
+// What the page reports goes into problems.
+async function watch(target) {
+    target.listeners.push(({ method, params }) => {
         if (method === 'Runtime.exceptionThrown') problems.push(params.exceptionDetails.exception?.description ?? params.exceptionDetails.text);
         if (method === 'Runtime.consoleAPICalled' && ['error', 'warning', 'assert'].includes(params.type))
             problems.push(`console.${params.type}: ${params.args.map((arg) => arg.value ?? arg.description).join(' ')}`);
         if (method === 'Log.entryAdded' && ['error', 'warning'].includes(params.entry.level))
             problems.push(`${params.entry.source} ${params.entry.level}: ${params.entry.text} ${params.entry.url ?? ''}`);
     });
-    await browser.send('Page.enable');
-    await browser.send('Runtime.enable');
-    await browser.send('Log.enable');
+    await target.send('Page.enable');
+    await target.send('Runtime.enable');
+    await target.send('Log.enable');
+}
+
+let failed = false;
+try {
+    server = await serve(webDir);
+    browser = await Browser.launch(chromium);
+    await watch(browser);
     await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: Probe });
     await setViewport(...Pages.plain.size);
     for (const { name, run } of steps) {

@@ -14,6 +14,13 @@ export class Picture {
         return this.pixels[x + y * this.width];
     }
 
+    crop(x, y, width, height) {
+        const picture = new Picture(width, height);
+        for (let row = 0; row < height; ++row)
+            picture.pixels.set(this.pixels.subarray(x + (y + row) * this.width, x + width + (y + row) * this.width), row * width);
+        return picture;
+    }
+
     // The rectangle's pixels as one string, for comparing regions.
     region(x, y, width, height) {
         const rows = [];

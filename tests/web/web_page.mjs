@@ -90,3 +90,37 @@ export const Probe = `(() => {
         return put.apply(this, args);
     };
 })();`;
+
+// window.__clock: the page's animation frames and clocks in the test's hands, so that the program runs
+// frame by frame as on the headless platform, its timer and time of day (from 12:00:00) advancing 1/60 s
+// a frame and nowhere else. presents counts the program's Presents: each waits for an animation frame.
+// run(n) lets frames go until the program has made n Presents and waits in the last.
+export const FrameClock = `(() => {
+    const clock = window.__clock = { presents: 0 };
+    const start = Math.ceil(performance.now());
+    const noon = new Date(2027, 0, 4, 12, 0, 0).getTime();
+    let frames = 0;
+    performance.now = () => start + frames * 1000 / 60;
+    Date.now = () => noon + frames * 1000 / 60;
+    let waiting = null;
+    let requested = () => {};
+    window.requestAnimationFrame = (callback) => {
+        ++clock.presents;
+        waiting = callback;
+        requested();
+        return clock.presents;
+    };
+    clock.run = async (presents) => {
+        for (;;) {
+            while (!waiting) await new Promise((resolve) => { requested = resolve; });
+            if (clock.presents >= presents) return clock.presents;
+            const callback = waiting;
+            waiting = null;
+            ++frames;
+            callback(performance.now());
+        }
+    };
+    // Key events the page has had, so that the test knows one arrived before it lets the next frame go.
+    clock.keys = 0;
+    for (const type of ['keydown', 'keyup']) window.addEventListener(type, () => { ++clock.keys; }, true);
+})();`;

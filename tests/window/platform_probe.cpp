@@ -16,9 +16,9 @@ int main(int argc, char** argv) {
     if (argc < 2) return 2;
     platform::SetCloseEndsProgram(0);
     platform::ConfigureDisplay(0, 0);
-    if (platform::OpenWindow("VORNALIS", 800, 600) == 0) return 1;
+    if (platform::OpenWindow("VORNALIS", platform::ScreenWidth, platform::ScreenHeight) == 0) return 1;
     platform::SetWheel(1, 0);
-    const std::vector<std::uint32_t> black(800 * 600, 0);
+    const std::vector<std::uint32_t> black(platform::ScreenWidth * platform::ScreenHeight, 0);
 
     if (std::strcmp(argv[1], "frames") == 0 && argc == 3) {
         const int frames = std::atoi(argv[2]);
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     }
 
     if (std::strcmp(argv[1], "pattern") == 0 && argc == 3) {
-        std::vector<std::uint32_t> picture(800 * 600);
+        std::vector<std::uint32_t> picture(platform::ScreenWidth * platform::ScreenHeight);
         if (!DrawPattern(argv[2], picture.data())) return 2;
         do platform::Present(picture.data());
         while (static_cast<std::uint16_t>(platform::GetAsyncKeyState(platform::VkEscape)) != 0x8001);
