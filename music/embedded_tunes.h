@@ -1,5 +1,5 @@
-// The modules, built by tools/xmc from assets/music and built in by tools/embed; the build writes their
-// table, one row a tune (assets/CMakeLists.txt).
+// The modules, built by tools/xmc from assets/music and built in by tools/embed, and the gains
+// tools/loudness measured for them; the build writes both tables, a row a tune (assets/CMakeLists.txt).
 #pragma once
 
 #include <cstddef>
@@ -12,3 +12,5 @@ struct EmbeddedTune {
 };
 // Tunes 1..TuneCount; slot 0 is empty.
 extern const EmbeddedTune EmbeddedTuneTable[TuneCount + 1];
+// The factor each tune's sound is scaled by (slot 0 unused): all play equally loud.
+extern const double TuneGainTable[];

@@ -7,6 +7,7 @@ TuneEntry TuneTable[TuneCount + 1] = {};
 int CurrentTune = 1;
 int MuteState = 0;
 int TuneCooldown = 0;
+bool TuneUnheard = false;
 
 namespace {
 constexpr int ClickCooldown = 15;
@@ -16,12 +17,14 @@ void FillTuneModules() {
     for (int n = 1; n <= TuneCount; ++n) {
         TuneTable[n].module = EmbeddedTuneTable[n].bytes;
         TuneTable[n].size = static_cast<std::uint32_t>(*EmbeddedTuneTable[n].size);
+        TuneTable[n].gain = TuneGainTable[n];
     }
 }
 
 void PlayTune(int n) {
     XmStop();
-    if (n >= 1 && n <= TuneCount) XmPlay(TuneTable[n].module, TuneTable[n].size);
+    TuneUnheard =
+        n >= 1 && n <= TuneCount && XmPlay(TuneTable[n].module, TuneTable[n].size, TuneTable[n].gain) == nullptr;
 }
 
 void StopMusic() { XmStop(); }
@@ -56,4 +59,5 @@ void ResetMusicState() {
     CurrentTune = 1;
     MuteState = 0;
     TuneCooldown = 0;
+    TuneUnheard = false;
 }
