@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "music/embedded_tunes.h"
 #include "support/program_state.h"
 
 namespace {
