@@ -40,7 +40,8 @@ std::string ReadLedger(const std::vector<std::string>& lines, Diagnostics& diagn
 
 std::string ReadIssue(const std::vector<std::string>& lines, Diagnostics& diagnostics) {
     const IssueSettings issue = ParseIssueFile("issue.txt", lines, diagnostics);
-    return MonthName(issue.month) + (issue.futureDatesLine != 0 ? ", future dates allowed" : "");
+    return MonthName(issue.month) + ", number " + std::to_string(issue.number) +
+           (issue.futureDatesLine != 0 ? ", future dates allowed" : "");
 }
 
 std::string ReadTunes(const std::vector<std::string>& lines, Diagnostics& diagnostics) {
@@ -78,7 +79,7 @@ const SettingsFile SettingsFileTable[] = {
     {"ledger.txt",
      {"2026-11-03 | Alpha | demo | First", "2026-12-01 | Beta | tool | Second | rejected: late"},
      ReadLedger},
-    {"issue.txt", {"month 2026-12", "future-dates allowed"}, ReadIssue},
+    {"issue.txt", {"month 2026-12", "number 3", "future-dates allowed"}, ReadIssue},
     {"tunes.txt", Numbered(TuneCount, {"Tune", "Composer"}), ReadTunes},
     {"page-names.txt", Numbered(PageCount, {"Page"}), ReadPageNames},
 };
