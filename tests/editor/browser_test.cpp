@@ -14,6 +14,7 @@
 #include "app/driver.h"
 #include "common/cp437.h"
 #include "common/diagnostics.h"
+#include "common/input_file.h"
 #include "editor/export/issue_export.h"
 #include "gfx/layout.h"
 #include "pages/content.h"
@@ -55,7 +56,9 @@ std::string Unescaped(const std::string& html) {
 // The page names as the editors wrote them.
 std::vector<std::string> PageNames() {
     std::vector<std::string> lines;
-    EXPECT_TRUE(ReadLines(VORNALIS_SOURCE_DIR "/assets/issue/page-names.txt", lines));
+    InputProblem problem;
+    EXPECT_TRUE(ReadTextFile(VORNALIS_SOURCE_DIR "/assets/issue/page-names.txt", SettingsBound, lines, problem))
+        << problem.message;
     std::vector<std::string> names(PageCount + 1);
     Diagnostics diagnostics;
     for (const auto& [at, line] : SettingLines("page-names.txt", lines, diagnostics)) {

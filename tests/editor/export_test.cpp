@@ -52,7 +52,8 @@ std::vector<std::string> SourceText(int page) {
     Diagnostics diagnostics;
     const IssueData issue = ReadIssueData(IssueDir, diagnostics);
     const std::string file = PageFile(IssueDir / "pages", page);
-    const std::vector<SourceLine> expanded = ExpandPage(file, ReadSource(file, diagnostics), issue, diagnostics);
+    const std::vector<SourceLine> expanded =
+        ExpandPage(file, ReadSource(file, diagnostics, PageBound), issue, diagnostics);
     EXPECT_FALSE(diagnostics.HasErrors());
     std::vector<std::string> lines;
     for (std::size_t i = 1; i + 1 < expanded.size(); ++i) {

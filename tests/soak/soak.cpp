@@ -1,6 +1,7 @@
 #include "soak.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -22,7 +23,24 @@
 
 namespace {
 
-long ResidentKb() {
+#if defined(__SANITIZE_ADDRESS__)
+#define VORNALIS_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORNALIS_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(VORNALIS_ADDRESS_SANITIZER)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// The memory the program holds: what is resident, or under AddressSanitizer, whose quarantine keeps freed
+// memory resident by design, what its allocator counts in use.
+long MemoryKb() {
+#if defined(VORNALIS_ADDRESS_SANITIZER)
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
     long pages = 0;
     long resident = 0;
     if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
@@ -30,6 +48,7 @@ long ResidentKb() {
         std::fclose(statm);
     }
     return resident * 4;
+#endif
 }
 
 std::string BrokenInvariant() {
@@ -90,7 +109,7 @@ std::uint64_t Checksum(const std::uint32_t* pixels) {
 SoakResult RunSoak(int frames, unsigned seed, bool checksums) {
     SoakResult result;
     std::mt19937 random(seed);
-    long residentAtStart = 0;
+    long memoryAtStart = 0;
     bool button = false;
     const std::vector<int> keys = PlayedKeys();
     headless::Reset();
@@ -112,7 +131,7 @@ SoakResult RunSoak(int frames, unsigned seed, bool checksums) {
             const std::string broken = BrokenInvariant();
             if (!broken.empty()) result.failure = "frame " + std::to_string(frame) + ": " + broken;
         }
-        if (frame == 1000) residentAtStart = ResidentKb();
+        if (frame == 1000) memoryAtStart = MemoryKb();
         const int next = frame + 1;
         if (frame >= frames) {
             headless::ScriptKey(next, platform::VkEscape, (frame - frames) % 2 == 0);
@@ -135,6 +154,6 @@ SoakResult RunSoak(int frames, unsigned seed, bool checksums) {
     });
     RunProgram();
     result.frames = headless::PresentCount();
-    result.residentGrowthKb = ResidentKb() - residentAtStart;
+    result.memoryGrowthKb = MemoryKb() - memoryAtStart;
     return result;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/cp437.h"
+#include "common/input_file.h"
 #include "gfx/layout.h"
 #include "issue_markers.h"
 #include "names.h"
@@ -356,7 +357,8 @@ TEST(PageSource, AMarkerInABoxedLineKeepsTheBoxStraight) {
 // issue's text.
 TEST(PageSource, TheReadmeNamesEveryMarkerWithWhatItSays) {
     std::vector<std::string> readme;
-    ASSERT_TRUE(ReadLines(VORNALIS_SOURCE_DIR "/README.md", readme));
+    InputProblem problem;
+    ASSERT_TRUE(ReadTextFile(VORNALIS_SOURCE_DIR "/README.md", SettingsBound, readme, problem)) << problem.message;
     for (const IssueMarker& marker : IssueMarkerTable) {
         std::string title = marker.words;
         for (std::size_t i = 0; i < title.size(); ++i)
