@@ -265,8 +265,13 @@ void StatusField(Canvas& cv) {
     }
 }
 
-// The groove is black: the thumb is a faint tint of what lies under it, and stands out most on black.
+// The groove is black: the thumb is a faint tint of what lies under it, and stands out most on black. Both
+// arrows and the groove sit in one bay of their own, so that no line of the floor runs into the lower arrow.
 void ScrollTrack(Canvas& cv) {
+    const Box bay = Grow(Box{Hotspot(ArrowUp).x0, Hotspot(ArrowUp).y0, Hotspot(ArrowDown).x1, Hotspot(ArrowDown).y1}, 3);
+    cv.Fill(bay, Night0);
+    cv.Frame(bay, Teal);
+    Brackets(cv, bay, Cyan, 6);
     cv.Fill(Grow(Track, 1), Night0);
     cv.Frame(Grow(Track, 2), Teal);
     cv.Fill(Track, Rgb{0.0, 0.0, 0.0});
