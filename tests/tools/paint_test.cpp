@@ -130,6 +130,24 @@ TEST(BuiltInBackground, TitlePlateLogoIsLegible) {
     EXPECT_GE(least, 4.5);
 }
 
+// Both scroll arrows stand in the scroll bar's bay: the ring of pixels round each is the bay's dark floor or
+// the arrow's shadow, so no line of the deck's floor grid runs into the lower one where the text box and the
+// ticker meet.
+TEST(BuiltInBackground, ScrollArrowsStandClearOfTheFloorGrid) {
+    DecodeBackground();
+    const std::uint32_t dark = static_cast<std::uint32_t>(Night0.r) << 16 | static_cast<std::uint32_t>(Night0.g) << 8 |
+                               static_cast<std::uint32_t>(Night0.b);
+    for (int id : {ArrowUp, ArrowDown}) {
+        const Box arrow = FromRect(HotspotRowTable[id - 1]);
+        const Box ring = Grow(arrow, 1);
+        for (int y = ring.y0; y <= ring.y1; ++y)
+            for (int x = ring.x0; x <= ring.x1; ++x) {
+                if (x >= arrow.x0 && x <= arrow.x1 && y >= arrow.y0 && y <= arrow.y1) continue;
+                EXPECT_EQ(BackgroundImage[x + ScreenWidth * y] & 0xFFFFFFU, dark) << id << " at " << x << "," << y;
+            }
+    }
+}
+
 std::uint32_t Le(const std::vector<unsigned char>& bytes, std::size_t at, int count) {
     std::uint32_t v = 0;
     for (int i = count - 1; i >= 0; --i) v = v << 8 | bytes[at + static_cast<std::size_t>(i)];

@@ -142,7 +142,8 @@ std::string MonthDisplay(Canvas& cv, Box b, const std::string& issue) {
     const Box ink = Footprint(month);
     // The chevrons point away from the month, brightest at the display's ends, a dotted line between.
     constexpr int Chevrons = 28;
-    if (!Contains({b.x0 + Chevrons, b.y0, b.x1 - Chevrons, b.y1}, ink)) return "the issue name is too long for its display";
+    if (!Contains({b.x0 + Chevrons, b.y0, b.x1 - Chevrons, b.y1}, ink))
+        return "the issue name is too long for its display";
     Print(cv, month, Cyan);
     const int mid = (b.y0 + b.y1) / 2;
     for (int i = 0; i < 3; ++i) {
@@ -273,7 +274,8 @@ void StatusField(Canvas& cv) {
 // The groove is black: the thumb is a faint tint of what lies under it, and stands out most on black. Both
 // arrows and the groove sit in one bay of their own, so that no line of the floor runs into the lower arrow.
 void ScrollTrack(Canvas& cv) {
-    const Box bay = Grow(Box{Hotspot(ArrowUp).x0, Hotspot(ArrowUp).y0, Hotspot(ArrowDown).x1, Hotspot(ArrowDown).y1}, 3);
+    const Box bay =
+        Grow(Box{Hotspot(ArrowUp).x0, Hotspot(ArrowUp).y0, Hotspot(ArrowDown).x1, Hotspot(ArrowDown).y1}, 3);
     cv.Fill(bay, Night0);
     cv.Frame(bay, Teal);
     Brackets(cv, bay, Cyan, 6);
