@@ -25,6 +25,62 @@ mergeInto(LibraryManager.library, {
                 root.requestFullscreen({ navigationUI: 'hide' }).catch(function() {});
         },
 
+        // A wheel's turn as mouse notches: a notch is 3 lines, or 100 pixels as Chromium and Firefox scroll
+        // a page by one; a touchpad's many small deltas add up alike. Read in that order, Firefox tells a
+        // mouse's lines from a touchpad's pixels.
+        onWheel: function(event) {
+            event.preventDefault();
+            var mode = event.deltaMode;
+            var delta = event.deltaY;
+            _WebWheelBy(mode === 1 ? delta / 3 : mode === 2 ? Math.sign(delta) : delta / 100);
+        },
+
+        // A finger is the pointer as a touch page has it: a tap clicks where it touched, a drag scrolls the
+        // text with it, a finger held still holds the button (to drag the thumb); two fingers are the
+        // browser's, to zoom.
+        touch: null,
+        onTouchDown: function(event) {
+            if (event.pointerType !== 'touch') return;
+            event.preventDefault();
+            if (WebPage.touch) {
+                WebPage.endTouch(false);
+                return;
+            }
+            var touch = WebPage.touch = { id: event.pointerId, x: event.clientX, y: event.clientY,
+                fromX: event.clientX, fromY: event.clientY, way: 'waiting' };
+            touch.timer = setTimeout(function() {
+                if (touch.way !== 'waiting') return;
+                touch.way = 'holding';
+                _WebTouchPointer(touch.x, touch.y, 1);
+            }, 500);
+        },
+        onTouchMove: function(event) {
+            var touch = WebPage.touch;
+            if (!touch || event.pointerId !== touch.id) return;
+            var y = touch.y;
+            touch.x = event.clientX;
+            touch.y = event.clientY;
+            // Past a few pixels a finger that moves drags.
+            if (touch.way === 'waiting' && Math.hypot(touch.x - touch.fromX, touch.y - touch.fromY) > 10) {
+                touch.way = 'dragging';
+                y = touch.fromY;
+            }
+            if (touch.way === 'dragging') _WebPanBy(touch.y - y);
+            if (touch.way === 'holding') _WebTouchPointer(touch.x, touch.y, 1);
+        },
+        onTouchUp: function(event) {
+            var touch = WebPage.touch;
+            if (touch && event.pointerId === touch.id) WebPage.endTouch(event.type === 'pointerup');
+        },
+        // A lifted finger that neither dragged nor held is a tap; one the browser took (to zoom) is nothing.
+        endTouch: function(lifted) {
+            var touch = WebPage.touch;
+            clearTimeout(touch.timer);
+            if (touch.way === 'holding') _WebTouchPointer(touch.x, touch.y, 0);
+            if (touch.way === 'waiting' && lifted) _WebTouchPointer(touch.fromX, touch.fromY, 2);
+            WebPage.touch = null;
+        },
+
         // The program has ended: the page lets go of the sound, the input and full screen.
         close: function() {
             WebPage.listeners.forEach(function(listener) {
@@ -36,16 +92,19 @@ mergeInto(LibraryManager.library, {
         },
     },
 
-    // Frames the program mixes on the page's thread, and the output that plays them at the player's rate.
-    $WebAudio__deps: ['$WebAudioProcessor'],
+    // The sound's output: an audio worklet (vornalis-audio.js) that mixes the tune itself, in its own
+    // instance of the program; where none runs, or it fails, the older processor node, for which the page
+    // mixes.
+    $WebAudio__deps: ['emscripten_memcpy_big', 'emscripten_resize_heap'],
     $WebAudio: {
         context: null,
+        node: null,
         stopped: false,
-        // The worklet asks for frames a chunk at a time while less than its target is queued or on the way.
-        // What is queued still sounds after a stop, so the target is short: 93 ms, which a busy page's thread
-        // can still keep filled.
-        chunk: 512,
-        target: 4096,
+        // The program as compiled, which the worklet instantiates again, and what it imports.
+        program: null,
+        imports: null,
+        // The channels' levels the worklet last played, note and volume each, as an Int32Array.
+        heard: null,
 
         start: function() {
             var context = WebAudio.context;
@@ -62,37 +121,44 @@ mergeInto(LibraryManager.library, {
                 return;
             }
             WebAudio.context = context;
-            if (!context.audioWorklet) {
+            if (!context.audioWorklet || !WebAudio.program) {
                 WebAudio.useScriptProcessor();
                 return;
             }
-            var source = '(' + WebAudioProcessor.toString() + ')();';
-            var url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
-            context.audioWorklet.addModule(url).then(function() {
-                URL.revokeObjectURL(url);
+            context.audioWorklet.addModule(new URL('vornalis-audio.js', WebFiles).href).then(function() {
                 if (WebAudio.stopped) return;
-                // It starts with its target queued, so that its first frames are the tune's.
+                var at = _WebAudioEntries() >> 2;
+                // The two imports the player calls, by their names in this build.
+                var named = function(wanted) {
+                    for (var module in WebAudio.imports)
+                        for (var name in WebAudio.imports[module])
+                            if (WebAudio.imports[module][name] === wanted) return [module, name];
+                    return ['', ''];
+                };
                 var node = new AudioWorkletNode(context, 'vornalis-output', {
                     numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2],
-                    processorOptions: { chunk: WebAudio.chunk, target: WebAudio.target, frames: WebAudio.mix(WebAudio.target) },
+                    processorOptions: {
+                        program: WebAudio.program, entries: Array.from(HEAPU32.subarray(at, at + 4)),
+                        copy: named(_emscripten_memcpy_big), grow: named(_emscripten_resize_heap),
+                    },
                 });
-                // Each message asks for that many frames.
                 node.port.onmessage = function(event) {
-                    if (WebAudio.stopped) return;
-                    var frames = WebAudio.mix(event.data);
-                    node.port.postMessage(frames, [frames.left.buffer, frames.right.buffer]);
+                    if (event.data.levels) {
+                        WebAudio.heard = event.data.levels;
+                    } else if (event.data.failed !== undefined && WebAudio.node === node) {
+                        console.warn('the audio worklet cannot mix (' + event.data.failed + '): the page mixes');
+                        node.disconnect();
+                        WebAudio.node = null;
+                        WebAudio.useScriptProcessor();
+                    }
                 };
+                WebAudio.node = node;
+                _WebAudioOpened(1);
                 WebAudio.play(node);
-            }, function() {
-                URL.revokeObjectURL(url);
+            }, function(error) {
+                console.warn('no audio worklet (' + error + '): the page mixes');
                 if (!WebAudio.stopped) WebAudio.useScriptProcessor();
             });
-        },
-
-        // The next frames, left and right apart.
-        mix: function(frames) {
-            var at = _WebMixAudio(frames) >> 2;
-            return { left: HEAPF32.slice(at, at + frames), right: HEAPF32.slice(at + frames, at + 2 * frames) };
         },
 
         // Where no audio worklet runs (an insecure page, an old browser), the older processor node mixes on
@@ -106,11 +172,14 @@ mergeInto(LibraryManager.library, {
                 output.getChannelData(0).set(HEAPF32.subarray(at, at + frames));
                 output.getChannelData(1).set(HEAPF32.subarray(at + frames, at + 2 * frames));
             };
+            _WebAudioOpened(0);
             WebAudio.play(node);
         },
 
         play: function(node) {
             node.connect(WebAudio.context.destination);
+            if (WebAudio.listening) return;
+            WebAudio.listening = true;
             WebPage.listen(document, 'visibilitychange', function() {
                 if (document.hidden) WebAudio.context.suspend().catch(function() {});
                 else WebAudio.context.resume().catch(function() {});
@@ -124,54 +193,59 @@ mergeInto(LibraryManager.library, {
         },
     },
 
-    // The output's processor, run in the audio worklet's own scope from its source text: it plays the
-    // frames the page sends and asks for more while less than its target is queued or on the way.
-    $WebAudioProcessor: function() {
-        class Output extends AudioWorkletProcessor {
-            constructor(options) {
-                super();
-                var given = options.processorOptions;
-                this.chunk = given.chunk;
-                this.target = given.target;
-                this.queue = [given.frames];
-                this.at = 0;
-                this.queued = given.frames.left.length;
-                this.asked = 0;
-                this.port.onmessage = (event) => {
-                    var frames = event.data;
-                    this.asked -= frames.left.length;
-                    this.queue.push(frames);
-                    this.queued += frames.left.length;
-                };
-            }
-
-            process(inputs, outputs) {
-                var left = outputs[0][0];
-                var right = outputs[0][1];
-                var done = 0;
-                while (done < left.length && this.queue.length > 0) {
-                    var frames = this.queue[0];
-                    var count = Math.min(left.length - done, frames.left.length - this.at);
-                    left.set(frames.left.subarray(this.at, this.at + count), done);
-                    right.set(frames.right.subarray(this.at, this.at + count), done);
-                    done += count;
-                    this.at += count;
-                    this.queued -= count;
-                    if (this.at === frames.left.length) {
-                        this.queue.shift();
-                        this.at = 0;
-                    }
-                }
-                left.fill(0, done);
-                right.fill(0, done);
-                for (; this.queued + this.asked < this.target; this.asked += this.chunk) this.port.postMessage(this.chunk);
-                return true;
-            }
-        }
-        registerProcessor('vornalis-output', Output);
+    WebSendTune__deps: ['$WebAudio'],
+    WebSendTune: function(module, size) {
+        if (WebAudio.node) WebAudio.node.port.postMessage({ tune: [module, size] });
     },
 
-    WebOpenPage__deps: ['$WebPage', '$WebAudio'],
+    WebHeardLevels__deps: ['$WebAudio'],
+    WebHeardLevels: function(pairs, most) {
+        if (!WebAudio.heard) return 0;
+        var heard = WebAudio.heard.subarray(0, 2 * most);
+        HEAP32.set(heard, pairs >> 2);
+        return heard.length >> 1;
+    },
+
+    // The reader's place in the page's address, written no more often than twice a second: browsers refuse
+    // a page that rewrites its address many times a second.
+    $WebPlace: {
+        address: '',
+        written: -Infinity,
+        timer: 0,
+        write: function() {
+            if (WebPlace.timer) return;
+            var wait = WebPlace.written + 500 - Date.now();
+            if (wait > 0) WebPlace.timer = setTimeout(WebPlace.writeNow, wait);
+            else WebPlace.writeNow();
+        },
+        writeNow: function() {
+            clearTimeout(WebPlace.timer);
+            WebPlace.timer = 0;
+            WebPlace.written = Date.now();
+            if (WebPlace.address && location.hash !== WebPlace.address)
+                history.replaceState(history.state, '', WebPlace.address);
+        },
+    },
+
+    WebKeptPlace: function(page, line) {
+        var words = new URLSearchParams(location.hash.slice(1));
+        var number = function(name) {
+            var text = words.get(name);
+            return text !== null && /^[0-9]{1,6}$/.test(text) ? Number(text) : -1;
+        };
+        if (number('page') < 0) return 0;
+        HEAP32[page >> 2] = number('page');
+        HEAP32[line >> 2] = number('line');
+        return 1;
+    },
+
+    WebKeepPlace__deps: ['$WebPlace'],
+    WebKeepPlace: function(page, line) {
+        WebPlace.address = '#page=' + page + (line >= 0 ? '&line=' + line : '');
+        WebPlace.write();
+    },
+
+    WebOpenPage__deps: ['$WebPage', '$WebAudio', '$WebPlace'],
     WebOpenPage: function() {
         var canvas = document.getElementById('canvas');
         var screen = document.getElementById('screen');
@@ -183,6 +257,12 @@ mergeInto(LibraryManager.library, {
         WebPage.listen(window, 'pointerup', WebPage.onGesture, true);
         WebPage.listen(window, 'keydown', WebPage.onGesture, true);
         WebPage.listen(screen, 'contextmenu', function(event) { event.preventDefault(); });
+        WebPage.listen(screen, 'wheel', WebPage.onWheel, { passive: false });
+        WebPage.listen(screen, 'pointerdown', WebPage.onTouchDown);
+        WebPage.listen(screen, 'pointermove', WebPage.onTouchMove);
+        WebPage.listen(screen, 'pointerup', WebPage.onTouchUp);
+        WebPage.listen(screen, 'pointercancel', WebPage.onTouchUp);
+        WebPage.listen(window, 'pagehide', WebPlace.writeNow);
         // A canvas the browser dropped to save memory comes back blank: the last picture is put back.
         WebPage.listen(canvas, 'contextrestored', function() {
             if (WebPage.image) WebPage.context.putImageData(WebPage.image, 0, 0);

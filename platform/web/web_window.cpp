@@ -1,5 +1,6 @@
 // The browser page as the program's full-screen window: the canvas, the pointer, the wheel and the keys
 // through Emscripten's HTML5 API, and the pace of the frames from the page's animation frames.
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
@@ -26,8 +27,9 @@ struct WindowState {
     bool moved = false;
     bool buttonDown = false;
     bool pressed = false;
-    long touch = -1;  // the finger that acts as the pointer, or -1
-    int wheelSteps = 0;
+    // Mouse notches of the wheel, touchpad and finger since the last step, up (away from the reader)
+    // above 0; a step is a whole one.
+    double wheelNotches = 0;
     int wheelStep = 1;
     // As of the last Present.
     int mouseX = 0;
@@ -119,7 +121,12 @@ int VirtualKey(const char* key) {
 void LetGoOfEverything() {
     for (const KeyName& name : KeyNameTable) platform::KeyStateUp(name.virtualKey);
     Window.buttonDown = false;
-    Window.touch = -1;
+}
+
+// Up (away from the reader) above 0; a turn the other way starts afresh.
+void AddNotches(double notches) {
+    if (notches * Window.wheelNotches < 0) Window.wheelNotches = 0;
+    Window.wheelNotches += notches;
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
@@ -128,33 +135,6 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) PressButton();
     if (type == EMSCRIPTEN_EVENT_MOUSEUP) Window.buttonDown = false;
     return EM_FALSE;
-}
-
-// One step a wheel event, whatever its size: up (away from the reader) adds, down subtracts.
-EM_BOOL OnWheel(int, const EmscriptenWheelEvent* event, void*) {
-    if (event->deltaY < 0) ++Window.wheelSteps;
-    if (event->deltaY > 0) --Window.wheelSteps;
-    return EM_TRUE;
-}
-
-// The first finger down is the pointer and its left button, until it lifts.
-EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
-    for (int i = 0; i < event->numTouches; ++i) {
-        const EmscriptenTouchPoint& touch = event->touches[i];
-        if (!touch.isChanged) continue;
-        if (type == EMSCRIPTEN_EVENT_TOUCHSTART && Window.touch < 0) {
-            Window.touch = touch.identifier;
-            PointerAt(static_cast<double>(touch.clientX), static_cast<double>(touch.clientY));
-            PressButton();
-        } else if (touch.identifier == Window.touch) {
-            PointerAt(static_cast<double>(touch.clientX), static_cast<double>(touch.clientY));
-            if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
-                Window.buttonDown = false;
-                Window.touch = -1;
-            }
-        }
-    }
-    return EM_TRUE;
 }
 
 // The keys the program reads are the program's alone; every other key keeps its meaning in the browser.
@@ -190,11 +170,6 @@ void ListenToThePage() {
     emscripten_set_mousedown_callback(Screen, nullptr, EM_TRUE, OnMouse);
     emscripten_set_mousemove_callback(window, nullptr, EM_TRUE, OnMouse);
     emscripten_set_mouseup_callback(window, nullptr, EM_TRUE, OnMouse);
-    emscripten_set_wheel_callback(Screen, nullptr, EM_TRUE, OnWheel);
-    emscripten_set_touchstart_callback(Screen, nullptr, EM_TRUE, OnTouch);
-    emscripten_set_touchmove_callback(Screen, nullptr, EM_TRUE, OnTouch);
-    emscripten_set_touchend_callback(Screen, nullptr, EM_TRUE, OnTouch);
-    emscripten_set_touchcancel_callback(Screen, nullptr, EM_TRUE, OnTouch);
     emscripten_set_keydown_callback(window, nullptr, EM_TRUE, OnKey);
     emscripten_set_keyup_callback(window, nullptr, EM_TRUE, OnKey);
     emscripten_set_blur_callback(window, nullptr, EM_TRUE, OnBlur);
@@ -203,6 +178,29 @@ void ListenToThePage() {
 }
 
 }  // namespace
+
+// The page's wheel and touch, which Emscripten's events do not tell apart (web_library.js).
+extern "C" {
+
+// A turn of the wheel or touchpad, in mouse notches, down (towards the reader) above 0.
+EMSCRIPTEN_KEEPALIVE void WebWheelBy(double notches) { AddNotches(-notches); }
+
+// A finger dragged down by that many CSS pixels, or up below 0: the text moves with it.
+EMSCRIPTEN_KEEPALIVE void WebPanBy(double pixels) {
+    const platform::Fit& fit = Displayed.Placed();
+    if (fit.height > 0)
+        AddNotches(pixels * Window.pixelRatio * Window.height / fit.height / platform::WheelStepRows);
+}
+
+// The finger as the pointer at x, y in CSS pixels: button 1 held, 0 let go, 2 a tap (a click in one frame).
+EMSCRIPTEN_KEEPALIVE void WebTouchPointer(double x, double y, int button) {
+    PointerAt(x, y);
+    if (button == 0) Window.buttonDown = false;
+    if (button == 1 && !Window.buttonDown) PressButton();
+    if (button == 2) Window.pressed = true;
+}
+
+}  // extern "C"
 
 namespace platform {
 
@@ -236,8 +234,11 @@ int Present(const std::uint32_t* pixels) {
     // A press and its release within one frame still count as a click for that frame.
     Window.button = Window.buttonDown || Window.pressed ? 1 : 0;
     Window.pressed = false;
-    Window.wheel += Window.wheelSteps * Window.wheelStep;
-    Window.wheelSteps = 0;
+    // Fractions of a notch that add up to one may fall a rounding short of it.
+    const double slack = Window.wheelNotches > 0 ? 1e-6 : -1e-6;
+    const int steps = static_cast<int>(Window.wheelNotches + slack);
+    Window.wheelNotches -= steps;
+    Window.wheel += steps * Window.wheelStep;
     ShowPicture(pixels);
     Window.lastPicture = pixels;
     WebWaitForFrame();
