@@ -1,17 +1,19 @@
-// The web edition in headless Chromium, driven with real input events: a reader's visit from the page's
-// load to the closed screen and back, checked against the headless platform's frames of the same states as
-// the desktop program shows them on a display of the page's size.
-// usage: node browser_test.mjs WEB_DIR CHROMIUM PREVIEW TUNE_RENDER DESKTOP_SCREEN
+// The web edition in headless Chromium or Firefox, driven with real input events: a reader's visit from the
+// page's load to the closed screen and back, checked against the headless platform's frames of the same
+// states as the desktop program shows them on a display of the page's size.
+// usage: node browser_test.mjs WEB_DIR chromium|firefox BROWSER PREVIEW TUNE_RENDER DESKTOP_SCREEN
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
+import { Firefox } from './bidi.mjs';
 import { Browser, sleep } from './cdp.mjs';
 import { Picture, decodePng, hex, readPicture } from './pictures.mjs';
 import { FrameClock, Probe, serve } from './web_page.mjs';
 
-const [webDir, chromium, preview, tuneRender, desktopScreen] = process.argv.slice(2);
+const [webDir, engine, browserPath, preview, tuneRender, desktopScreen] = process.argv.slice(2);
+const launch = (options) => (engine === 'firefox' ? Firefox : Browser).launch(browserPath, options);
 const Width = 800;
 const Height = 600;
 const TextBox = [24, 169, 729, 387];
@@ -31,6 +33,9 @@ const MuteTab = [740, 68];
 const ExitTab = [38, 67];
 // Quieter than any tune's bars, louder than the dither of a silent output.
 const Audible = 0.003;
+// Headless Chromium plays to a silent output of its own; Firefox needs a sound device, which a machine
+// without one lacks, so its output never runs, and its full screen is refused: those are Chromium's part.
+const Heard = engine === 'chromium';
 
 const work = mkdtempSync(join(tmpdir(), 'vornalis-web-test-'));
 const problems = [];
@@ -69,14 +74,14 @@ let server;
 let shown = { x: 0, y: 0, width: Width, height: Height };
 
 async function open(url) {
-    await browser.send('Page.navigate', { url });
+    await browser.navigate(url);
     await browser.waitFor('document.body?.dataset.state === "running" && window.__probe.firstFrame > 0',
         'the first picture');
     shown = await browser.evaluate('(({ x, y, width, height }) => ({ x, y, width, height }))(canvas.getBoundingClientRect())');
 }
 
 function setViewport(width, height) {
-    return browser.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
+    return browser.setViewport(width, height);
 }
 
 // Pages of these sizes, and where the picture lies on them as the desktop program puts it on a display
@@ -111,8 +116,7 @@ async function clickAt(point) {
 }
 
 async function screenshot() {
-    const { data } = await browser.send('Page.captureScreenshot', { format: 'png' });
-    return decodePng(Buffer.from(data, 'base64'));
+    return decodePng(await browser.screenshot());
 }
 
 // Where the canvas lies on the page and how large the page is, in device pixels.
@@ -190,11 +194,11 @@ async function interfaceShown() {
 
 // Another tab in front of the page for a while; the page is visible again after.
 async function behindAnotherTab(seconds, meanwhile = async () => {}) {
-    const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' }, true);
+    const tab = await browser.openTab();
     await browser.waitFor('document.visibilityState === "hidden"', 'the page hidden');
     await meanwhile();
     await sleep(seconds * 1000);
-    await browser.send('Target.closeTarget', { targetId }, true);
+    await browser.closeTab(tab);
     await browser.waitFor('document.visibilityState === "visible"', 'the page shown again');
 }
 
@@ -210,6 +214,7 @@ async function level() {
 }
 
 async function expectSound(what) {
+    if (!Heard) return;
     const deadline = Date.now() + 10000;
     let heard;
     while ((heard = await level()).rms < Audible) {
@@ -219,6 +224,7 @@ async function expectSound(what) {
 }
 
 async function expectSilence(what) {
+    if (!Heard) return;
     const deadline = Date.now() + 5000;
     let heard;
     while ((heard = await level()).peak !== 0) {
@@ -228,7 +234,8 @@ async function expectSilence(what) {
 }
 
 const steps = [];
-const step = (name, run) => steps.push({ name, run });
+// A step that listens to the sound ({ heard: true }) is Chromium's.
+const step = (name, ...rest) => steps.push({ name, run: rest.pop(), ...rest[0] });
 
 step('the page loads with its title, icon, fallback and the issue as text', async () => {
     await open(server.url);
@@ -249,7 +256,7 @@ step('a click skips the splash, asks for full screen and starts the sound', asyn
     if (await interfaceShown()) fail('the interface shows before the splash was skipped');
     const clicked = Date.now();
     await clickAt(Rest);
-    await browser.waitFor('!!document.fullscreenElement', 'full screen after the first click', 5);
+    if (Heard) await browser.waitFor('!!document.fullscreenElement', 'full screen after the first click', 5);
     const deadline = clicked + 5000;
     while (!(await interfaceShown())) {
         if (Date.now() > deadline) fail('the interface did not show within 5 s of the click');
@@ -258,7 +265,7 @@ step('a click skips the splash, asks for full screen and starts the sound', asyn
     await expectSound('after the first click');
 });
 
-step("what sounds is the program's own player's mix of tune 1, from its first frame", async () => {
+step("what sounds is the program's own player's mix of tune 1, from its first frame", { heard: true }, async () => {
     // Two seconds, from where the probe began to listen, a little after the output began to play.
     const Frames = 88200;
     const Late = 22050;
@@ -326,12 +333,12 @@ step("at 1366 x 768 and 1920 x 1080 device pixels the screen is the desktop prog
     const frame = headlessFrame('screen', ['--frame', String(ScreenFrame)], ScreenScript);
     for (const { size: [width, height], ratio } of ScreenSizes) {
         const what = `${width} x ${height} CSS pixels at ${ratio} device pixels each`;
-        const clean = await Browser.launch(chromium);
+        const clean = await launch();
         try {
             await watch(clean);
-            await clean.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile: false });
-            await clean.send('Page.addScriptToEvaluateOnNewDocument', { source: FrameClock });
-            await clean.send('Page.navigate', { url: server.url });
+            await clean.setViewport(width, height, ratio);
+            await clean.addStartScript(FrameClock);
+            await clean.navigate(server.url);
             await clean.waitFor('window.__clock?.presents > 0', `the first frame at ${what}`);
             for (const line of ScreenScript.trim().split('\n')) {
                 const [at, , name, way] = line.split(' ');
@@ -341,8 +348,7 @@ step("at 1366 x 768 and 1920 x 1080 device pixels the screen is the desktop prog
                 await clean.waitFor(`window.__clock.keys > ${keys}`, `${name} ${way} at ${what}`);
             }
             await clean.evaluate(`window.__clock.run(${ScreenFrame})`);
-            const { data } = await clean.send('Page.captureScreenshot', { format: 'png' });
-            const shot = Buffer.from(data, 'base64');
+            const shot = await clean.screenshot();
             const screen = decodePng(shot);
             const desktop = onDesktop(frame, width * ratio, height * ratio);
             if (screen.width !== desktop.width || screen.height !== desktop.height)
@@ -394,16 +400,30 @@ step('the pointer maps into the picture as on the desktop, the black bars to its
     await browser.mouse('mouseMoved', ...onPage(Rest));
 });
 
-step('a wheel event scrolls three lines, whatever its size, and back', async () => {
+// Wheel deltas in CSS pixels (a mouse's notch is 100, a touchpad's many small ones add up) and in lines (3 a
+// notch, as Firefox has a mouse's), and the steps of the program's wheel, 3 lines each, that they make.
+const WheelCases = [
+    { deltas: [100], steps: 1, what: 'a notch of 100 pixels' },
+    { deltas: Array(10).fill(-10), steps: 0, what: 'ten touchpad deltas of 10 pixels back' },
+    { deltas: [250], steps: 2, what: '250 pixels, two steps and half a notch kept' },
+    { deltas: [30, 20], steps: 3, what: 'the half notch made whole' },
+    { lines: 3, steps: 4, what: 'a notch of three lines' },
+    { deltas: [-400], steps: 0, what: 'back to the top' },
+];
+
+step("a wheel's or touchpad's pixels and lines add up to the program's steps, a notch each", async () => {
     const [x, y] = onPage([400, 360]);
     const [restX, restY] = onPage(Rest);
-    await browser.wheel(x, y, 480);
-    await browser.mouse('mouseMoved', restX, restY);
-    const frame = headlessFrame('wheel', ['--frame', '200'], visit(PageThreeButton, '150 wheel -1\n'));
-    await expectCanvas(frame, [TextBox], 'one wheel step towards the reader');
-    await browser.wheel(x, y, -3);
-    await browser.mouse('mouseMoved', restX, restY);
-    await expectCanvas(headlessFrame('page3', ['--page', '3']), [TextBox], 'one wheel step back');
+    for (const { deltas = [], lines, steps, what } of WheelCases) {
+        for (const delta of deltas) await browser.wheel(x, y, delta);
+        // No driver sends a wheel in lines: the page's own event, as a mouse's in Firefox.
+        if (lines) await browser.evaluate(`document.getElementById('screen').dispatchEvent(new WheelEvent('wheel',
+            { deltaY: ${lines}, deltaMode: WheelEvent.DOM_DELTA_LINE, clientX: ${x}, clientY: ${y}, cancelable: true }))`);
+        await browser.mouse('mouseMoved', restX, restY);
+        const frame = steps === 0 ? headlessFrame('page3', ['--page', '3']) :
+            headlessFrame(`wheel${steps}`, ['--frame', '200'], visit(PageThreeButton, `150 wheel -${steps}\n`));
+        await expectCanvas(frame, [TextBox], what);
+    }
 });
 
 const Keys = {
@@ -432,9 +452,9 @@ step('each key the program reads moves the page, and Home takes it to its start'
 
 step("a tap on page 4's button names page 4 in the status window", async () => {
     const [x, y] = onPage([156, 124]);
-    await browser.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
-    await sleep(50);
-    await browser.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await browser.touch([[[x, y]]]);
+    // A tap clicks in the next frame, where the finger lifted.
+    await sleep(100);
     await browser.mouse('mouseMoved', ...onPage(Rest));
     await expectCanvas(headlessFrame('page4', ['--page', '4']), [StatusPage], 'page 4');
 });
@@ -458,12 +478,12 @@ step('the speaker tab silences the output, and brings the tune back', async () =
 step('a hidden tab stops drawing and sound, and both come back', async () => {
     let hidden;
     await behindAnotherTab(0, async () => {
-        await browser.waitFor('window.__probe.level().state === "suspended"', 'the sound suspended');
+        if (Heard) await browser.waitFor('window.__probe.level().state === "suspended"', 'the sound suspended');
         hidden = inside(Ticker, await canvasPicture());
         await sleep(500);
         if (inside(Ticker, await canvasPicture()) !== hidden) fail('the ticker moved while hidden');
     });
-    await browser.waitFor('window.__probe.level().state === "running"', 'the sound resumed');
+    if (Heard) await browser.waitFor('window.__probe.level().state === "running"', 'the sound resumed');
     const deadline = Date.now() + 5000;
     while (inside(Ticker, await canvasPicture()) === hidden)
         if (Date.now() > deadline) fail('the ticker did not move again');
@@ -481,13 +501,13 @@ step('the X tab ends it: the closed screen, silence, and a way back', async () =
         fullScreen: !!document.fullscreenElement })`);
     if (closed.notice !== 'flex' || closed.screen !== 'none' || !closed.text.includes('The issue is closed'))
         fail(`the closed screen: ${JSON.stringify(closed)}`);
-    await browser.waitFor('window.__probe.level().state === "closed"', 'the sound closed');
+    if (Heard) await browser.waitFor('window.__probe.level().state === "closed"', 'the sound closed');
     await browser.waitFor('!document.fullscreenElement', 'full screen left');
     const button = await browser.evaluate(`(({ x, y, width, height }) => [x + width / 2, y + height / 2])(
         document.getElementById('reopen').getBoundingClientRect())`);
-    const loaded = browser.event('Page.loadEventFired');
+    await browser.evaluate('window.__before = true');
     await browser.click(...button);
-    await loaded;
+    await browser.waitFor('!window.__before', 'the page loaded again');
     await browser.waitFor('document.body?.dataset.state === "running" && window.__probe.firstFrame > 0',
         'the issue opened again');
 });
@@ -513,11 +533,11 @@ step('Escape skips the splash, makes no sound, and a fresh Escape ends it', asyn
 
 step('opened behind another tab it waits; where no audio worklet runs, the older processor node plays', async () => {
     // As on a page served insecurely, or in an older browser.
-    const { identifier } = await browser.send('Page.addScriptToEvaluateOnNewDocument', {
-        source: "Object.defineProperty(BaseAudioContext.prototype, 'audioWorklet', { get: () => undefined });" });
+    const identifier = await browser.addStartScript(
+        "Object.defineProperty(BaseAudioContext.prototype, 'audioWorklet', { get: () => undefined });");
     // Opened in a tab behind another, it waits to be seen before its splash goes on.
     await behindAnotherTab(3.5, () => open(server.url));
-    await browser.send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
+    await browser.removeStartScript(identifier);
     await expectSplashStillBlack('opened behind another tab for 3.5 s');
     expected.push(/ScriptProcessorNode is deprecated/);
     await clickAt(Rest);
@@ -531,7 +551,7 @@ step('a page that cannot fetch the program says so quietly, and links the issue 
     const broken = await serve(webDir, { missing: ['/vornalis.wasm'] });
     try {
         expected.push(/404/);
-        await browser.send('Page.navigate', { url: broken.url });
+        await browser.navigate(broken.url);
         await browser.waitFor('document.body?.dataset.state === "failed"', 'the page giving up');
         const notice = await browser.evaluate(`({ display: getComputedStyle(document.getElementById('failed')).display,
             link: document.querySelector('#failed a').getAttribute('href') })`);
@@ -542,27 +562,23 @@ step('a page that cannot fetch the program says so quietly, and links the issue 
 });
 
 // What the page reports goes into problems.
-async function watch(target) {
-    target.listeners.push(({ method, params }) => {
-        if (method === 'Runtime.exceptionThrown') problems.push(params.exceptionDetails.exception?.description ?? params.exceptionDetails.text);
-        if (method === 'Runtime.consoleAPICalled' && ['error', 'warning', 'assert'].includes(params.type))
-            problems.push(`console.${params.type}: ${params.args.map((arg) => arg.value ?? arg.description).join(' ')}`);
-        if (method === 'Log.entryAdded' && ['error', 'warning'].includes(params.entry.level))
-            problems.push(`${params.entry.source} ${params.entry.level}: ${params.entry.text} ${params.entry.url ?? ''}`);
-    });
-    await target.send('Page.enable');
-    await target.send('Runtime.enable');
-    await target.send('Log.enable');
+function watch(target) {
+    return target.watch((problem) => problems.push(problem));
 }
 
 let failed = false;
 try {
     server = await serve(webDir);
-    browser = await Browser.launch(chromium);
+    browser = await launch();
     await watch(browser);
-    await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: Probe });
+    await browser.addStartScript(Probe);
     await setViewport(...Pages.plain.size);
-    for (const { name, run } of steps) {
+    if (!Heard) console.log('Firefox here has no sound device: its sound and full screen are left to Chromium');
+    for (const { name, run, heard } of steps) {
+        if (heard && !Heard) {
+            console.log(`left to Chromium: ${name}`);
+            continue;
+        }
         await run();
         const unexpected = problems.filter((problem) => !expected.some((pattern) => pattern.test(problem)));
         if (unexpected.length > 0) fail(`the page reported:\n  ${unexpected.join('\n  ')}`);
@@ -572,8 +588,8 @@ try {
     failed = true;
     console.log(`FAIL: ${error.message}`);
     // What the page showed then, for whoever looks into it.
-    const shot = await browser?.send('Page.captureScreenshot', { format: 'png' }).catch(() => undefined);
-    if (shot) writeFileSync(join(work, 'failed.png'), Buffer.from(shot.data, 'base64'));
+    const shot = await browser?.screenshot().catch(() => undefined);
+    if (shot) writeFileSync(join(work, 'failed.png'), shot);
     if (browser?.log && process.env.VERBOSE) console.log(browser.log);
 } finally {
     await browser?.close();
