@@ -184,6 +184,8 @@ mergeInto(LibraryManager.library, {
                 if (document.hidden) WebAudio.context.suspend().catch(function() {});
                 else WebAudio.context.resume().catch(function() {});
             });
+            // A page kept for Back must not be woken by its sound.
+            WebPage.listen(window, 'pagehide', function() { WebAudio.context.suspend().catch(function() {}); });
             if (document.hidden) WebAudio.context.suspend().catch(function() {});
         },
 
@@ -263,6 +265,9 @@ mergeInto(LibraryManager.library, {
         WebPage.listen(screen, 'pointerup', WebPage.onTouchUp);
         WebPage.listen(screen, 'pointercancel', WebPage.onTouchUp);
         WebPage.listen(window, 'pagehide', WebPlace.writeNow);
+
+        // An address the reader changed (a link followed, a place typed) opens the issue there.
+        WebPage.listen(window, 'hashchange', function() { location.reload(); });
         // A canvas the browser dropped to save memory comes back blank: the last picture is put back.
         WebPage.listen(canvas, 'contextrestored', function() {
             if (WebPage.image) WebPage.context.putImageData(WebPage.image, 0, 0);

@@ -3,9 +3,10 @@
 // states as the desktop program shows them on a display of the page's size.
 // usage: node browser_test.mjs WEB_DIR chromium|firefox BROWSER PREVIEW TUNE_RENDER DESKTOP_SCREEN
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 
 import { Firefox } from './bidi.mjs';
 import { Browser, sleep } from './cdp.mjs';
@@ -73,9 +74,11 @@ let server;
 // The canvas's place on the page, in CSS pixels.
 let shown = { x: 0, y: 0, width: Width, height: Height };
 
+// Opens the address in a document of its own, the one before marked to tell them apart.
 async function open(url) {
+    await browser.evaluate('window.__before = true').catch(() => {});
     await browser.navigate(url);
-    await browser.waitFor('document.body?.dataset.state === "running" && window.__probe.firstFrame > 0',
+    await browser.waitFor('!window.__before && document.body?.dataset.state === "running" && window.__probe.firstFrame > 0',
         'the first picture');
     shown = await browser.evaluate('(({ x, y, width, height }) => ({ x, y, width, height }))(canvas.getBoundingClientRect())');
 }
@@ -437,6 +440,62 @@ const Keys = {
     end: { key: 'End', code: 'End', virtualKey: 35 },
 };
 
+// How far one wheel step moves the text, in picture rows (platform::WheelStepRows).
+const WheelStepRows = 36;
+
+step('a finger dragged over the text moves it with the finger, as touch pages scroll, and clicks nothing', async () => {
+    // Three wheel steps' distance on the page, in moves of a few pixels.
+    const distance = 3 * WheelStepRows * shown.height / Height;
+    const [x, y] = onPage([400, 420]);
+    const path = (from, to) => Array.from({ length: 13 }, (_, i) => [x, from + (to - from) * i / 12]);
+    await browser.touch([path(y, y - distance)]);
+    await browser.mouse('mouseMoved', ...onPage(Rest));
+    await expectCanvas(headlessFrame('wheel3', ['--frame', '200'], visit(PageThreeButton, '150 wheel -3\n')),
+        [TextBox, StatusPage], 'dragged up by three steps');
+    await browser.touch([path(y - distance, y)]);
+    await browser.mouse('mouseMoved', ...onPage(Rest));
+    await expectCanvas(headlessFrame('page3', ['--page', '3']), [TextBox, StatusPage], 'dragged back down');
+});
+
+// Neither headless engine zooms for a synthetic pinch: what lets a phone's browser zoom is held instead.
+step('two fingers are the browser\'s, to zoom the page: nothing blocks it, and they click nothing', async () => {
+    const { touchAction, viewport } = await browser.evaluate(`({
+        touchAction: getComputedStyle(document.getElementById('screen')).touchAction,
+        viewport: document.querySelector('meta[name=viewport]').content })`);
+    if (!/pinch-zoom|auto|manipulation/.test(touchAction) || /user-scalable\s*=\s*(no|0)|maximum-scale/.test(viewport))
+        fail(`pinch zoom is blocked: touch-action ${touchAction}, viewport "${viewport}"`);
+    const [x, y] = onPage([400, 360]);
+    const apart = (from, to) => Array.from({ length: 6 }, (_, i) => [x + from + (to - from) * i / 5, y]);
+    await browser.touch([apart(-20, -120), apart(20, 120)]);
+    await browser.mouse('mouseMoved', ...onPage(Rest));
+    await expectCanvas(headlessFrame('page3', ['--page', '3']), [TextBox, StatusPage], 'after two fingers');
+});
+
+// The notice that a phone on its side shows the picture larger: where it is seen, and whether it lies below
+// the picture.
+function landscapeNotice() {
+    return browser.evaluate(`(() => {
+        const notice = document.getElementById('landscape');
+        return { shown: getComputedStyle(notice).display !== 'none',
+            below: notice.getBoundingClientRect().top >= canvas.getBoundingClientRect().bottom };
+    })()`);
+}
+
+step('on a phone held upright the page says that on its side it shows the magazine larger', async () => {
+    const cases = [{ size: [390, 844], phone: true, shown: true }, { size: [844, 390], phone: true, shown: false }];
+    // A desktop's window stood upright is no phone: Firefox here has a touch screen's pointer.
+    if (engine === 'chromium') cases.push({ size: [600, 900], phone: false, shown: false });
+    for (const { size: [width, height], phone, shown: wanted } of cases) {
+        await browser.setViewport(width, height, phone ? 3 : 1, phone);
+        await browser.waitFor(`Math.round(canvas.getBoundingClientRect().width) === ${Math.min(width, height * 4 / 3)}`,
+            `the canvas at ${width} x ${height}`);
+        const notice = await landscapeNotice();
+        if (notice.shown !== wanted || (wanted && !notice.below))
+            fail(`at ${width} x ${height}${phone ? ' on a phone' : ''} the notice is ${JSON.stringify(notice)}`);
+    }
+    await viewport(Pages.scaled);
+});
+
 step('each key the program reads moves the page, and Home takes it to its start', async () => {
     for (const [name, held] of [['down', 300], ['pageDown'], ['space'], ['end'], ['pageUp'], ['up', 300]]) {
         const before = inside(TextBox, await canvasPicture());
@@ -459,6 +518,61 @@ step("a tap on page 4's button names page 4 in the status window", async () => {
     await expectCanvas(headlessFrame('page4', ['--page', '4']), [StatusPage], 'page 4');
 });
 
+const PageFiveButton = [156, 143];
+// page 5 at line 121: its first line shown after loading, and 40 wheel steps down.
+const LinkedFrame = () => headlessFrame('page5-121', ['--frame', '200'], visit(PageFiveButton, '150 wheel -40\n'));
+
+// Opens the address, skips the splash with a click, and waits for the text box as the headless frame has it.
+async function openAt(url, frame, what) {
+    await open(url);
+    await clickAt(Rest);
+    await expectCanvas(frame, [TextBox, StatusPage], what);
+}
+
+step('a link to a page and line opens there after the splash, and the address follows the reader', async () => {
+    await openAt(`${server.url}#page=5&line=121`, LinkedFrame(), 'linked to page 5 at line 121');
+    await browser.waitFor('location.hash === "#page=5&line=121"', 'the address of page 5 at line 121', 5);
+    await browser.wheel(...onPage([400, 360]), 100);
+    await browser.mouse('mouseMoved', ...onPage(Rest));
+    await browser.waitFor('location.hash === "#page=5&line=124"', 'the address one wheel step on', 5);
+    await clickAt(PageThreeButton);
+    await browser.waitFor('location.hash === "#page=3&line=1"', 'the address of page 3 once loaded', 10);
+    // An address the issue has no place for opens it at its start (whose rainbow rule moves with the frames).
+    await open(`${server.url}#page=13&line=x`);
+    await clickAt(Rest);
+    await expectCanvas(headlessFrame('page1', ['--page', '1']), [StatusPage], 'a link to no page');
+    await browser.waitFor('location.hash === "#page=1&line=1"', 'the address of page 1 at its start', 5);
+});
+
+step('reload and Back open the place again; Back keeps the page where the browser can', async () => {
+    await openAt(`${server.url}#page=5&line=121`, LinkedFrame(), 'linked to page 5 at line 121');
+    await browser.wheel(...onPage([400, 360]), 100);
+    await browser.mouse('mouseMoved', ...onPage(Rest));
+    await browser.waitFor('location.hash === "#page=5&line=124"', 'the address one wheel step on', 5);
+    const there = headlessFrame('page5-124', ['--frame', '200'], visit(PageFiveButton, '150 wheel -41\n'));
+    await browser.reload();
+    await browser.waitFor('document.body?.dataset.state === "running" && window.__probe.firstFrame > 0', 'the reload');
+    await clickAt(Rest);
+    await expectCanvas(there, [TextBox, StatusPage], 'reloaded');
+    // The browser's own Back is out of reach in full screen: a reader leaves it first. (Chromium evicts a
+    // page from its back-forward cache that left by way of full screen.)
+    await browser.evaluate('document.fullscreenElement && document.exitFullscreen()');
+    await browser.waitFor('!document.fullscreenElement', 'full screen left');
+    await browser.evaluate('window.__kept = true');
+    // The issue as text has no icon of its own.
+    expected.push(/favicon\.ico/);
+    await browser.navigate(`${server.url}issue.html`);
+    await browser.waitFor('location.pathname.endsWith("issue.html")', 'the issue as text');
+    await browser.traverse(-1);
+    await browser.waitFor('document.body?.dataset.state === "running" && window.__probe?.firstFrame > 0', 'Back');
+    const kept = await browser.evaluate('window.__kept === true');
+    console.log(`Back: the page ${kept ? 'kept in the back-forward cache' : 'opened again at its address'}`);
+    if (!kept) await clickAt(Rest);
+    if (!kept && engine === 'chromium') fail('Back did not find the page in the back-forward cache');
+    await browser.mouse('mouseMoved', ...onPage(Rest));
+    await expectCanvas(there, [TextBox, StatusPage], 'back');
+});
+
 step('a tune tab names its tune in the status window, and it sounds', async () => {
     await clickAt(TuneTwoTab);
     await expectCanvas(headlessFrame('tune2', ['--frame', '150'], visit(TuneTwoTab)), [StatusTune], 'tune 2');
@@ -479,6 +593,8 @@ step('a hidden tab stops drawing and sound, and both come back', async () => {
     let hidden;
     await behindAnotherTab(0, async () => {
         if (Heard) await browser.waitFor('window.__probe.level().state === "suspended"', 'the sound suspended');
+        // A frame the page had begun may still end.
+        await sleep(200);
         hidden = inside(Ticker, await canvasPicture());
         await sleep(500);
         if (inside(Ticker, await canvasPicture()) !== hidden) fail('the ticker moved while hidden');
@@ -547,17 +663,121 @@ step('opened behind another tab it waits; where no audio worklet runs, the older
     await expectSilence('muted, through the processor node');
 });
 
-step('a page that cannot fetch the program says so quietly, and links the issue as text', async () => {
-    const broken = await serve(webDir, { missing: ['/vornalis.wasm'] });
+// A host that cannot give the program, and what the page then shows and logs: the notice linking the issue
+// as text, and the reason, the program asked for once.
+const BrokenCases = [
+    { serving: { missing: ['/vornalis.wasm'] }, reason: /vornalis\.wasm: 404/, what: 'a missing program' },
+    { serving: { corrupt: ['/vornalis.wasm'] }, reason: /vornalis\.wasm: .*(CompileError|magic|expected)/i,
+        what: 'a corrupt program' },
+];
+
+step('a page that cannot get or run the program says why, quietly, and links the issue as text', async () => {
+    for (const { serving, reason, what } of BrokenCases) {
+        const broken = await serve(webDir, serving);
+        try {
+            expected.push(/404/, reason);
+            const before = problems.length;
+            await browser.navigate(broken.url);
+            await browser.waitFor('document.body?.dataset.state === "failed"', `the page giving up on ${what}`);
+            const notice = await browser.evaluate(`({ display: getComputedStyle(document.getElementById('failed')).display,
+                link: document.querySelector('#failed a').getAttribute('href') })`);
+            if (notice.display !== 'flex' || notice.link !== 'issue.html') fail(`${what}, the notice: ${JSON.stringify(notice)}`);
+            if (!problems.slice(before).some((problem) => reason.test(problem)))
+                fail(`${what}: no reason in the console, which had ${JSON.stringify(problems.slice(before))}`);
+            if (broken.requests['/vornalis.wasm'] !== 1) fail(`${what} was asked for ${broken.requests['/vornalis.wasm']} times`);
+        } finally {
+            broken.close();
+        }
+    }
+});
+
+// The policy of a strict host: nothing but the page's own files. WebAssembly is compiled code, which a
+// policy must let in by name, 'wasm-unsafe-eval': without it no browser runs the program.
+const StrictPolicy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'";
+const NoteRefusals = `window.__probeRecords = false; window.__refused = [];
+    document.addEventListener('securitypolicyviolation', (event) => __refused.push(event.violatedDirective + ' ' + event.blockedURI));`;
+
+// A browser of its own for the page under policy: what it reports, and what the policy refused.
+async function underPolicy(policy, run) {
+    const host = await serve(webDir, { csp: policy });
+    const strict = await launch();
+    const reported = [];
     try {
-        expected.push(/404/);
-        await browser.navigate(broken.url);
-        await browser.waitFor('document.body?.dataset.state === "failed"', 'the page giving up');
-        const notice = await browser.evaluate(`({ display: getComputedStyle(document.getElementById('failed')).display,
-            link: document.querySelector('#failed a').getAttribute('href') })`);
-        if (notice.display !== 'flex' || notice.link !== 'issue.html') fail(`the notice: ${JSON.stringify(notice)}`);
+        await strict.watch((problem) => reported.push(problem));
+        await strict.addStartScript(NoteRefusals);
+        await strict.addStartScript(Probe);
+        await strict.navigate(host.url);
+        await run(strict, reported);
     } finally {
-        broken.close();
+        await strict.close();
+        host.close();
+    }
+}
+
+step(`under "${StrictPolicy}" the page runs whole: styled, nothing refused, the sound mixed in its worklet`, async () => {
+    await underPolicy(StrictPolicy, async (strict, reported) => {
+        await strict.waitFor('document.body?.dataset.state === "running" && window.__probe.firstFrame > 0', 'the first picture');
+        await strict.click(400, 300);
+        await strict.waitFor('WebAudio.node !== null', 'the audio worklet mixing');
+        if (Heard) await strict.waitFor(`window.__probe.level().rms > ${Audible}`, 'the sound under the policy');
+        await strict.wheel(400, 360, 100);
+        const page = await strict.evaluate(`({ refused: window.__refused,
+            styled: getComputedStyle(document.getElementById('closed')).display === 'none' &&
+                getComputedStyle(canvas).visibility === 'visible' })`);
+        if (page.refused.length > 0 || !page.styled || reported.length > 0)
+            fail(`under the policy: ${JSON.stringify({ ...page, reported })}`);
+    });
+});
+
+step(`under "default-src 'self'" alone the page says it cannot show the magazine, and the console why`, async () => {
+    await underPolicy("default-src 'self'", async (strict, reported) => {
+        await strict.waitFor('document.body?.dataset.state === "failed"', 'the page giving up');
+        const refused = await strict.evaluate('window.__refused');
+        if (!refused.every((refusal) => /wasm-eval|script-src/.test(refusal)))
+            fail(`the policy refused more than the program's compiling: ${JSON.stringify(refused)}`);
+        if (!reported.some((problem) => /vornalis\.wasm: /.test(problem))) fail(`no reason given: ${JSON.stringify(reported)}`);
+    });
+});
+
+step('while the program loads, a progress line shows how far it has come', async () => {
+    const slow = await serve(webDir, { slow: true });
+    try {
+        await browser.evaluate('window.__before = true');
+        await browser.navigate(slow.url);
+        const part = await browser.waitFor(`!window.__before && document.body?.dataset.state === 'loading' &&
+            getComputedStyle(document.getElementById('loading')).display === 'flex' &&
+            document.getElementById('progress').value > 0 && document.getElementById('progress').value < 1 &&
+            document.getElementById('progress').value`, 'the progress line part of the way');
+        await browser.waitFor('document.body.dataset.state === "running" && window.__probe.firstFrame > 0', 'the first picture');
+        console.log(`the progress line seen at ${Math.round(part * 100)} %`);
+    } finally {
+        slow.close();
+    }
+});
+
+// The page's files, each with its compressed copies beside it for static hosts.
+const PageFiles = ['index.html', 'page.css', 'page.js', 'vornalis.js', 'vornalis.wasm', 'vornalis-audio.js', 'issue.html'];
+
+step("from a static host's compressed copies the page runs, each of its files fetched once", async () => {
+    for (const name of PageFiles) {
+        const file = readFileSync(join(webDir, name));
+        if (!brotliDecompressSync(readFileSync(join(webDir, `${name}.br`))).equals(file)) fail(`${name}.br is not ${name}`);
+        if (!gunzipSync(readFileSync(join(webDir, `${name}.gz`))).equals(file)) fail(`${name}.gz is not ${name}`);
+    }
+    const copies = readdirSync(webDir).filter((name) => /\.(br|gz)$/.test(name)).length;
+    if (copies !== 2 * PageFiles.length) fail(`${copies} compressed copies for ${PageFiles.length} files`);
+    const host = await serve(webDir, { precompressed: true });
+    try {
+        await open(host.url);
+        await clickAt(Rest);
+        await browser.waitFor('WebAudio.node !== null', 'the audio worklet mixing');
+        const asked = host.requests;
+        const counts = ['/', '/page.css', '/page.js', '/vornalis.js', '/vornalis.wasm', '/vornalis-audio.js']
+            .map((path) => `${path} ${asked[path]}`);
+        if (counts.some((count) => !count.endsWith(' 1'))) fail(`the files were asked for: ${counts.join(', ')}`);
+        if (!asked['/vornalis.wasm.br'] && !asked['/vornalis.wasm.gz']) fail('the program came uncompressed');
+    } finally {
+        host.close();
     }
 });
 

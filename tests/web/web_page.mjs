@@ -10,26 +10,56 @@ const Types = {
     '.png': 'image/png',
 };
 
-// Serves dir; resolves to the server, whose url is the edition's address. Isolated, the page is
-// cross-origin isolated, which gives it the finest clock; the missing files are not found.
-export function serve(dir, { isolated = false, missing = [] } = {}) {
+// Serves dir; resolves to the server, whose url is the edition's address and requests the count of each
+// path asked for. Isolated, the page is cross-origin isolated, which gives it the finest clock; csp is the
+// Content-Security-Policy of every answer; with precompressed, a file's .br or .gz copy goes where the
+// browser takes it, as a static host sends it; slow sends the program in small parts, apart; the missing
+// files are not found, the corrupt ones come as other bytes.
+export function serve(dir, { isolated = false, csp = '', precompressed = false, slow = false, missing = [],
+    corrupt = [] } = {}) {
+    const requests = {};
     const server = createServer(async (request, response) => {
         const path = normalize(decodeURIComponent(new URL(request.url, 'http://localhost').pathname));
+        requests[path] = (requests[path] ?? 0) + 1;
         try {
             if (missing.includes(path)) throw new Error(`${path} is missing`);
-            const body = await readFile(join(dir, path === '/' ? 'index.html' : path));
+            const file = join(dir, path === '/' ? 'index.html' : path);
             const headers = { 'Content-Type': Types[extname(path) || '.html'] ?? 'application/octet-stream' };
             if (isolated) {
                 headers['Cross-Origin-Opener-Policy'] = 'same-origin';
                 headers['Cross-Origin-Embedder-Policy'] = 'require-corp';
             }
+            if (csp) headers['Content-Security-Policy'] = csp;
+            let body = await readFile(file);
+            if (corrupt.includes(path)) body = Buffer.from(body.toString('base64'));
+            const accepted = request.headers['accept-encoding'] ?? '';
+            for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+                if (!precompressed || !accepted.includes(encoding)) continue;
+                const packed = await readFile(file + suffix).catch(() => null);
+                if (!packed) continue;
+                body = packed;
+                headers['Content-Encoding'] = encoding;
+                headers.Vary = 'Accept-Encoding';
+                requests[`${path}${suffix}`] = (requests[`${path}${suffix}`] ?? 0) + 1;
+                break;
+            }
             response.writeHead(200, headers);
-            response.end(body);
+            if (!slow || !path.endsWith('.wasm')) {
+                response.end(body);
+                return;
+            }
+            const Part = 64 << 10;
+            for (let at = 0; at < body.length; at += Part) {
+                response.write(body.subarray(at, at + Part));
+                await new Promise((resolve) => setTimeout(resolve, 20));
+            }
+            response.end();
         } catch {
             response.writeHead(404);
             response.end();
         }
     });
+    server.requests = requests;
     return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
         server.url = `http://127.0.0.1:${server.address().port}/`;
         resolve(server);
@@ -39,7 +69,9 @@ export function serve(dir, { isolated = false, missing = [] } = {}) {
 // window.__probe: every output connected to a context's speakers is listened to as well; level() is the
 // RMS and the peak of the last 32768 frames they heard, and their context's state. The first output's left
 // channel is recorded on the audio thread from where it connects, where the page runs audio worklets;
-// recording(frames) is its first frames as base64 float32 once it has that many. firstFrame is the time
+// recording(frames) is its first frames as base64 float32 once it has that many. A page set to record
+// nothing (window.__probeRecords = false before the probe) has no recorder: it would be a worklet from a
+// blob, which a strict policy refuses. firstFrame is the time
 // of the first picture put on a canvas, from the start of the page's navigation.
 export const Probe = `(() => {
     const probe = window.__probe = { outputs: [], recorded: [], firstFrame: 0 };
@@ -53,7 +85,7 @@ export const Probe = `(() => {
             ear.fftSize = 32768;
             connect.call(this, ear);
             probe.outputs.push(ear);
-            if (probe.outputs.length === 1 && context.audioWorklet) {
+            if (probe.outputs.length === 1 && context.audioWorklet && window.__probeRecords !== false) {
                 const source = this;
                 const url = URL.createObjectURL(new Blob([Recorder], { type: 'text/javascript' }));
                 context.audioWorklet.addModule(url).then(() => {
