@@ -69,7 +69,7 @@ TUNE ?= 1
 listen: configure
 	@case "$(TUNE)" in [1-4]) ;; *) echo "listen: TUNE is 1, 2, 3 or 4" >&2; exit 2;; esac
 	cmake --build $(BUILD) --target vornalis-listen tune$(TUNE)
-	$(BUILD)/platform/vornalis-listen $(BUILD)/generated/tune$(TUNE).xm
+	$(BUILD)/platform/vornalis-listen $(BUILD)/generated/tune$(TUNE).xm $$(sed -n $(TUNE)p $(BUILD)/generated/tune-gains.txt)
 
 font-sheet: build
 	cmake --build $(BUILD) --target font-sheet
@@ -80,11 +80,12 @@ preview: build
 proof: build
 	cmake --build $(BUILD) --target proof
 
-# Makes MONTH (YYYY-MM) the issue's month in assets/issue/issue.txt and lists what needs new words.
+# Makes MONTH (YYYY-MM) the issue's month in assets/issue/issue.txt, moves its number on, and lists what needs
+# new words and the changelog entry to write on publishing.
 new-issue: configure
 	@test -n "$(MONTH)" || { echo "usage: make new-issue MONTH=YYYY-MM" >&2; exit 2; }
 	cmake --build $(BUILD) --target pagec
-	$(BUILD)/tools/pagec/pagec --new-issue assets/issue $(MONTH)
+	$(BUILD)/tools/pagec/pagec --new-issue assets/issue $(MONTH) debian/changelog
 
 deps:
 	@APT_LOG=$(BUILD)/install-deps.log tools/install-deps $(DEPS_GROUP)
@@ -96,11 +97,15 @@ configure: deps
 	@[ $(WITH_TESTS) = OFF ] || grep -qx 'VORNALIS_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt || \
 		cmake $(BUILD) -DVORNALIS_TESTS=ON -DVORNALIS_BENCH=ON
 
+# When the issue stops a build, its one-line summary (pagec's, named in assets/CMakeLists.txt) comes last.
+ISSUE_FAILED = $(BUILD)/generated/issue-failed.txt
+OR_ISSUE_SUMMARY = || { status=$$?; [ ! -f $(ISSUE_FAILED) ] || cat $(ISSUE_FAILED) >&2; exit $$status; }
+
 build: configure
-	cmake --build $(BUILD)
+	@cmake --build $(BUILD) $(OR_ISSUE_SUMMARY)
 
 build-program: configure
-	cmake --build $(BUILD) --target vornalis
+	@cmake --build $(BUILD) --target vornalis $(OR_ISSUE_SUMMARY)
 
 # The program, its desktop entry, icons, metainfo, man page, the issue as HTML and the documentation under
 # PREFIX, staged in DESTDIR.

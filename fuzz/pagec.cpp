@@ -27,7 +27,8 @@ const std::vector<std::string> DefaultSourceTable[7] = {
     {"month 2026-12"},
     {"1 | A", "2 | B", "3 | C", "4 | D", "5 | E", "6 | F", "7 | G", "8 | H", "9 | I", "10 | J", "11 | K", "12 | L"},
     {"{Y}News of {Issue Month}: {W}all well"},
-    {"", "<RED>", "@monthly-chart", "@check month Alpha | position 1", "@group-stats Beta", "<END>"}};
+    {"", "<RED>", "@monthly-chart", "@check month Alpha | position 1", "@group-stats Beta", "@group-ledger Alpha",
+     "@ledger-numbers", "@month-releases", "@month-numbers", "<END>"}};
 
 constexpr std::size_t MaxLines = 2500;
 constexpr std::size_t MaxBytes = 1 << 16;

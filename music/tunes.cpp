@@ -9,6 +9,7 @@ TuneEntry TuneTable[TuneCount + 1] = {};
 int CurrentTune = 1;
 int MuteState = 0;
 int TuneCooldown = 0;
+bool TuneUnheard = false;
 
 namespace {
 constexpr int ClickCooldown = 15;
@@ -21,12 +22,14 @@ void FillTuneModules() {
     for (int n = 1; n <= TuneCount; ++n) {
         TuneTable[n].module = modules[n];
         TuneTable[n].size = static_cast<std::uint32_t>(sizes[n]);
+        TuneTable[n].gain = TuneGainTable[n];
     }
 }
 
 void PlayTune(int n) {
     XmStop();
-    if (n >= 1 && n <= TuneCount) XmPlay(TuneTable[n].module, TuneTable[n].size);
+    TuneUnheard =
+        n >= 1 && n <= TuneCount && XmPlay(TuneTable[n].module, TuneTable[n].size, TuneTable[n].gain) == nullptr;
 }
 
 void StopMusic() { XmStop(); }
@@ -61,4 +64,5 @@ void ResetMusicState() {
     CurrentTune = 1;
     MuteState = 0;
     TuneCooldown = 0;
+    TuneUnheard = false;
 }

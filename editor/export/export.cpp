@@ -1,6 +1,6 @@
 // vornalis-export OUTDIR: the issue for archives and for readers without the program, from the same
-// tables the program links: OUTDIR/page-NN.txt, each page as UTF-8 text, and OUTDIR/issue.html, every page
-// in one self-contained file with its colours and rules.
+// tables the program links: OUTDIR/page-NN.txt, each page as UTF-8 text, OUTDIR/ticker.txt, the scroll text,
+// and OUTDIR/issue.html, every page and the scroll text in one self-contained file with their colours and rules.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,7 +24,8 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text) {
 int main(int argc, char** argv) {
     constexpr char Usage[] =
         "usage: vornalis-export OUTDIR\n"
-        "writes OUTDIR/page-NN.txt, each page as UTF-8 text, and OUTDIR/issue.html, the whole issue\n";
+        "writes OUTDIR/page-NN.txt, each page as UTF-8 text, OUTDIR/ticker.txt, the scroll text, and\n"
+        "OUTDIR/issue.html, the whole issue\n";
     const std::string argument = argc == 2 ? argv[1] : "";
     if (argument == "--help" || argument == "-h") {
         std::fputs(Usage, stdout);
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     bool written = WriteFile(dir / "issue.html", IssueHtml());
     for (int page = 1; page <= PageCount; ++page)
         written = WriteFile(dir / (PageId(page) + ".txt"), PageText(page)) && written;
+    written = WriteFile(dir / "ticker.txt", TickerText()) && written;
     if (!written) {
         std::fprintf(stderr, "vornalis-export: cannot write into %s\n", argv[1]);
         return 1;

@@ -54,9 +54,9 @@ bool OpenOutput() {
 
 }  // namespace
 
-void* XmPlay(const std::uint8_t* module, std::uint32_t size) {
+void* XmPlay(const std::uint8_t* module, std::uint32_t size, double gain) {
     XmStop();
-    if (!OpenOutput() || !Player.tunes->Prepare(module, size)) return nullptr;
+    if (!OpenOutput() || !Player.tunes->Prepare(module, size, gain)) return nullptr;
     SDL_LockAudioDevice(Player.device);
     Player.tunes->Start();
     SDL_UnlockAudioDevice(Player.device);

@@ -18,8 +18,8 @@ class Output extends AudioWorkletProcessor {
         }
         this.port.onmessage = (event) => {
             if (this.failed) return;
-            const [module, size] = event.data.tune;
-            this.call(() => this.play(module, size));
+            const [module, size, gain] = event.data.tune;
+            this.call(() => this.play(module, size, gain));
         };
     }
 

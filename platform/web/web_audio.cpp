@@ -28,6 +28,7 @@ struct AudioState {
     // The tune the program plays, or null: what the output plays when it opens.
     const std::uint8_t* module = nullptr;
     std::uint32_t size = 0;
+    double gain = 1;
 };
 
 AudioState Audio;
@@ -46,12 +47,12 @@ std::int16_t Mixed[2 * MaxFrames];
 float Channels[2 * MaxFrames];
 XmChannelLevel Levels[XmMaxChannels];
 
-// Of the mixing instance: plays the module at that address of its memory, or stops where it is null; false
-// where libxmp cannot read it.
-bool MixerPlay(const std::uint8_t* module, std::uint32_t size) {
+// Of the mixing instance: plays the module at that address of its memory at that gain, or stops where it is
+// null; false where libxmp cannot read it.
+bool MixerPlay(const std::uint8_t* module, std::uint32_t size, double gain) {
     TunePlayer& player = OpenPlayer();
     player.Stop();
-    if (module == nullptr || !player.Prepare(module, size)) return false;
+    if (module == nullptr || !player.Prepare(module, size, gain)) return false;
     player.Start();
     return true;
 }
@@ -94,8 +95,8 @@ EMSCRIPTEN_KEEPALIVE const std::uintptr_t* WebAudioEntries() {
 // The output has opened, mixing in the worklet (1) or on the page (0): it starts with the tune in play.
 EMSCRIPTEN_KEEPALIVE void WebAudioOpened(int inWorklet) {
     Audio.mixer = inWorklet != 0 ? Mixer::Worklet : Mixer::Page;
-    if (Audio.mixer == Mixer::Worklet) WebSendTune(Audio.module, Audio.size);
-    else if (Audio.module != nullptr) MixerPlay(Audio.module, Audio.size);
+    if (Audio.mixer == Mixer::Worklet) WebSendTune(Audio.module, Audio.size, Audio.gain);
+    else if (Audio.module != nullptr) MixerPlay(Audio.module, Audio.size, Audio.gain);
 }
 
 // For the processor node: the next frames, mixed on the page.
@@ -103,19 +104,20 @@ EMSCRIPTEN_KEEPALIVE const float* WebMixAudio(int frames) { return MixerMix(fram
 
 }  // extern "C"
 
-void* XmPlay(const std::uint8_t* module, std::uint32_t size) {
+void* XmPlay(const std::uint8_t* module, std::uint32_t size, double gain) {
     XmStop();
     Audio.module = module;
     Audio.size = size;
-    if (Audio.mixer == Mixer::Worklet) WebSendTune(module, size);
-    if (Audio.mixer == Mixer::Page && !MixerPlay(module, size)) return nullptr;
+    Audio.gain = gain;
+    if (Audio.mixer == Mixer::Worklet) WebSendTune(module, size, gain);
+    if (Audio.mixer == Mixer::Page && !MixerPlay(module, size, gain)) return nullptr;
     return &Audio;
 }
 
 void XmStop() {
     Audio.module = nullptr;
     Audio.size = 0;
-    if (Audio.mixer == Mixer::Worklet) WebSendTune(nullptr, 0);
+    if (Audio.mixer == Mixer::Worklet) WebSendTune(nullptr, 0, 0);
     if (Audio.mixer == Mixer::Page) OpenPlayer().Stop();
 }
 

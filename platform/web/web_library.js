@@ -196,8 +196,8 @@ mergeInto(LibraryManager.library, {
     },
 
     WebSendTune__deps: ['$WebAudio'],
-    WebSendTune: function(module, size) {
-        if (WebAudio.node) WebAudio.node.port.postMessage({ tune: [module, size] });
+    WebSendTune: function(module, size, gain) {
+        if (WebAudio.node) WebAudio.node.port.postMessage({ tune: [module, size, gain] });
     },
 
     WebHeardLevels__deps: ['$WebAudio'],

@@ -15,8 +15,8 @@ void WebShowRect(const void* rgba, int x, int y, int width, int height);
 // Returns at the page's next animation frame, yielding to the browser meanwhile (never while the tab is
 // hidden).
 void WebWaitForFrame();
-// Sends the worklet's mixer the tune to play (where it lies in memory), or null to stop.
-void WebSendTune(const void* module, unsigned size);
+// Sends the worklet's mixer the tune to play (where it lies in memory) and its gain, or null to stop.
+void WebSendTune(const void* module, unsigned size, double gain);
 // The channels' levels the worklet's mixer last sent, as note and volume pairs into pairs; how many.
 int WebHeardLevels(int* pairs, int most);
 // The place in the page's address: page and line (-1 where it names none); 0 where it names no page.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/png_file.h"
+#include "editor/export/issue_export.h"
 #include "pages/content_data.h"
 #include "support/program_state.h"
 
@@ -139,6 +140,44 @@ TEST_F(Preview, FullPageHoldsWhatTheOpenedPageShows) {
     }
 }
 
+// The scroll text row by row as the ticker draws it: a code hides in three black cells and colours what follows.
+TEST_F(Preview, TickerPictureIsTheScrollTextRowByRowInItsColours) {
+    constexpr int FullInk = 7;
+    const std::string png = Path("ticker.png");
+    ASSERT_EQ(Tool("--ticker " + png).status, 0);
+    const Picture picture = Png(png);
+    StartUp();
+    const std::vector<TickerRow> rows = TickerRows();
+    ASSERT_EQ(picture.width, TickerRowCells * TickerAdvance + 1);
+    ASSERT_EQ(picture.height, static_cast<int>(rows.size()) * 12);
+    const auto cellHas = [&](int row, std::size_t cell, std::uint32_t ink) {
+        int found = 0;
+        for (int y = row * 12; y < row * 12 + 12; ++y)
+            for (int x = static_cast<int>(cell) * TickerAdvance;
+                 x < static_cast<int>(cell) * TickerAdvance + TickerAdvance; ++x)
+                found +=
+                    (picture.pixels[static_cast<std::size_t>(x + y * picture.width)] & 0xFFFFFF) == (ink & 0xFFFFFF);
+        return found;
+    };
+    const std::string& first = rows[0].text;
+    ASSERT_EQ(first.rfind("{W}Hello", 0), 0u) << first;
+    EXPECT_EQ(cellHas(0, 0, 0) + cellHas(0, 1, 0) + cellHas(0, 2, 0), 3 * TickerAdvance * 12)
+        << "the code is three black cells";
+    EXPECT_GT(cellHas(0, 3, ColourVariantTable[FullInk][1]), 0) << "H in white";
+    const std::size_t vornalis = first.find("VORNALIS");
+    ASSERT_NE(vornalis, std::string::npos);
+    EXPECT_GT(cellHas(0, vornalis, ColourVariantTable[FullInk][6]), 0) << "V in yellow";
+    EXPECT_EQ(cellHas(0, vornalis, ColourVariantTable[FullInk][1]), 0);
+    // Every row starts in the colour in force: find a row that starts with a letter in another colour than white.
+    bool coloured = false;
+    for (std::size_t r = 1; r < rows.size() && !coloured; ++r)
+        if (rows[r].colour != 1 && rows[r].text[0] != ' ' && rows[r].text[0] != '{') {
+            EXPECT_GT(cellHas(static_cast<int>(r), 0, ColourVariantTable[FullInk][rows[r].colour]), 0) << rows[r].text;
+            coloured = true;
+        }
+    EXPECT_TRUE(coloured) << "some row starts in a colour carried from the row before";
+}
+
 TEST_F(Preview, ScriptedFrameIsTheProgramsFrame) {
     struct Case {
         const char* name;
@@ -265,6 +304,9 @@ TEST_F(Preview, RunsThatCannotGiveTheirPictureSayWhy) {
         {"--frame 1000001 --script " + ending + " " + png, 2, ""},
         {"--frame 5 --script " + ending + " --full " + png, 2, ""},
         {"--page 3 one.png two.png", 2, ""},
+        {"--ticker --page 3 " + png, 2, ""},
+        {"--ticker --full " + png, 2, ""},
+        {"--ticker", 2, ""},
     };
     for (const Case& c : cases) {
         const Outcome outcome = Tool(c.arguments);

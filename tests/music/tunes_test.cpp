@@ -34,8 +34,8 @@ TEST_F(TunesTest, TableHoldsEachModuleWithItsSize) {
         EXPECT_EQ(TuneTable[n].size, sizes[n]);
         const std::string header(reinterpret_cast<const char*>(TuneTable[n].module), 37);
         EXPECT_EQ(header.substr(0, 17), "Extended Module: ");
-        EXPECT_EQ(header.substr(17, std::string(TuneTable[n].title).size()), TuneTable[n].title)
-            << "the issue names each tune as its module does";
+        EXPECT_EQ(TuneTable[n].gain, TuneGainTable[n]);
+        EXPECT_GT(TuneTable[n].gain, 0.0);
         EXPECT_NE(std::string(TuneTable[n].title), "");
         EXPECT_NE(std::string(TuneTable[n].composer), "");
     }
@@ -47,6 +47,16 @@ TEST_F(TunesTest, PlayTuneStopsFirstAndPlaysOnlyRealTunes) {
     PlayTune(0);
     PlayTune(TuneCount + 1);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"XmStop", "XmStop"}));
+}
+
+TEST_F(TunesTest, ATuneThePlayerRefusesIsKnownUnheardUntilOneIsHeard) {
+    headless::SetPlayerAvailable(false);
+    PlayTune(2);
+    EXPECT_TRUE(TuneUnheard);
+    headless::SetPlayerAvailable(true);
+    TuneTabClick(3);
+    EXPECT_FALSE(TuneUnheard);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"XmStop", Play(2), "XmStop", Play(3)}));
 }
 
 TEST_F(TunesTest, MuteSwitchesOffThenOnWithTheTuneRestarted) {

@@ -39,7 +39,7 @@ std::string ReadLedger(const std::vector<std::string>& lines, Diagnostics& diagn
 
 std::string ReadIssue(const std::vector<std::string>& lines, Diagnostics& diagnostics) {
     const IssueSettings issue = ParseIssueFile("issue.txt", lines, diagnostics);
-    return MonthName(issue.month) + (issue.futureDates ? ", future dates allowed" : "");
+    return MonthName(issue.month) + (issue.futureDatesLine != 0 ? ", future dates allowed" : "");
 }
 
 std::string ReadTunes(const std::vector<std::string>& lines, Diagnostics& diagnostics) {

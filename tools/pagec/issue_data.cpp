@@ -20,8 +20,9 @@ IssueData ParseIssueData(const std::filesystem::path& dir, const IssueSources& s
     issue.rules = ParseRules(rulesFile, sources.rules, diagnostics);
     issue.ledger = ParseLedger(ledgerFile, sources.ledger, issue.rules, diagnostics);
     CheckLedgerHistory(ledgerFile, issue.ledger, diagnostics);
-    ApplyIssue(issueFile, ParseIssueFile(issueFile, sources.issue, diagnostics), ledgerFile, today, issue.ledger,
-               diagnostics);
+    CheckLedgerNames(ledgerFile, issue.ledger, diagnostics);
+    issue.settings = ParseIssueFile(issueFile, sources.issue, diagnostics, today);
+    ApplyIssue(issueFile, issue.settings, ledgerFile, today, issue.ledger, diagnostics);
     issue.tunes = ParseTunes(tunesFile, sources.tunes, diagnostics);
     return issue;
 }

@@ -12,7 +12,8 @@
 
 struct IssueData {
     Rules rules;
-    Ledger ledger;            // its issueMonth is the issue's month
+    Ledger ledger;  // its issueMonth is the issue's month
+    IssueSettings settings;
     std::vector<Tune> tunes;  // tunes 1..TuneCount at 0..TuneCount - 1
 };
 
