@@ -43,17 +43,18 @@ bool DisplayedPicture::Place(int displayWidth, int displayHeight) {
 // the picture before it is scaled, as it holds fewer pixels than the display.
 const std::vector<Band>& DisplayedPicture::Show(const std::uint32_t* pixels, bool all, std::uint32_t* output,
                                                 std::ptrdiff_t outputPitch) {
+    if (fit_.wholeScale == 1) return ShowUnscaled(pixels, all, output, outputPitch);
     if (!shown_.TakeChanges(pixels, all)) return none_;
-    if (order_ == DisplayOrder::Xrgb) {
-        if (fit_.wholeScale != 1) return scaler_.Update(shown_.Pixels(), shown_.Changed(), output, outputPitch);
-        shown_.CopyChanged(output, outputPitch);
-        return shown_.ChangedBands();
-    }
-    if (fit_.wholeScale != 1) {
-        ReorderChanged(shown_.Pixels(), width_, height_, shown_.Changed(), reordered_.data(), width_);
-        return scaler_.Update(reordered_.data(), shown_.Changed(), output, outputPitch);
-    }
-    ReorderChanged(shown_.Pixels(), width_, height_, shown_.Changed(), output, outputPitch);
+    if (order_ == DisplayOrder::Xrgb) return scaler_.Update(shown_.Pixels(), shown_.Changed(), output, outputPitch);
+    ReorderChanged(shown_.Pixels(), width_, height_, shown_.Changed(), reordered_.data(), width_);
+    return scaler_.Update(reordered_.data(), shown_.Changed(), output, outputPitch);
+}
+
+const std::vector<Band>& DisplayedPicture::ShowUnscaled(const std::uint32_t* pixels, bool all, std::uint32_t* output,
+                                                        std::ptrdiff_t outputPitch) {
+    if (!shown_.TakeChanges(pixels, all)) return none_;
+    if (order_ == DisplayOrder::Xrgb) shown_.CopyChanged(output, outputPitch);
+    else ReorderChanged(shown_.Pixels(), width_, height_, shown_.Changed(), output, outputPitch);
     return shown_.ChangedBands();
 }
 
