@@ -195,6 +195,149 @@ mergeInto(LibraryManager.library, {
         },
     },
 
+    // The picture scaled on the page's graphics processor, as the desktop program's Scaler scales it: in two
+    // passes, across into a texture of the picture's rows at the output's width, then down onto the canvas,
+    // each output byte the weighted sum of the bytes it covers in 256ths, plus 128, over 256, in whole
+    // numbers, with the Scaler's own weights (web_window.cpp sends them). Only the changed picture rows go
+    // up, and only the output they reach is drawn again.
+    $WebGl: {
+        gl: null,
+        vertex: '#version 300 es\nvoid main() {\n' +
+            '    gl_Position = vec4(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0, 0.0, 1.0);\n}\n',
+        // from: the picture or the widened rows; weights: of each output pixel (x), its first source pixel in
+        // row 0, then its weights, 0 after its last; flip: the output's rows counted from the top.
+        fragment: function(across) {
+            return '#version 300 es\nprecision highp float;\nprecision highp int;\n' +
+                'uniform highp sampler2D from;\nuniform highp usampler2D weights;\nuniform int taps;\n' +
+                'uniform int height;\nout vec4 colour;\nvoid main() {\n' +
+                '    ivec2 at = ivec2(gl_FragCoord.xy);\n' +
+                (across ? '    int out_ = at.x;\n' : '    at.y = height - 1 - at.y;\n    int out_ = at.y;\n') +
+                '    int first = int(texelFetch(weights, ivec2(out_, 0), 0).r);\n' +
+                '    uvec4 sum = uvec4(128u);\n' +
+                '    for (int k = 1; k <= taps; ++k) {\n' +
+                '        uint weight = texelFetch(weights, ivec2(out_, k), 0).r;\n' +
+                '        if (weight == 0u) break;\n' +
+                (across ? '        ivec2 source = ivec2(first + k - 1, at.y);\n'
+                        : '        ivec2 source = ivec2(at.x, first + k - 1);\n') +
+                '        sum += uvec4(round(texelFetch(from, source, 0) * 255.0)) * weight;\n' +
+                '    }\n' +
+                '    colour = vec4(sum >> 8u) / 255.0;\n}\n';
+        },
+
+        // A WebGL 2 context on the canvas that compiles the two passes, or null.
+        open: function(canvas, width, height) {
+            var gl = canvas.getContext('webgl2', { alpha: false, antialias: false, depth: false, stencil: false,
+                premultipliedAlpha: false, preserveDrawingBuffer: true });
+            if (!gl) return null;
+            WebGl.gl = gl;
+            WebGl.pictureWidth = width;
+            WebGl.pictureHeight = height;
+            if (!WebGl.make()) {
+                WebGl.gl = null;
+                return null;
+            }
+            return gl;
+        },
+
+        program: function(across) {
+            var gl = WebGl.gl;
+            var program = gl.createProgram();
+            [[gl.VERTEX_SHADER, WebGl.vertex], [gl.FRAGMENT_SHADER, WebGl.fragment(across)]].forEach(function(part) {
+                var shader = gl.createShader(part[0]);
+                gl.shaderSource(shader, part[1]);
+                gl.compileShader(shader);
+                gl.attachShader(program, shader);
+            });
+            gl.linkProgram(program);
+            if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return null;
+            program.from = gl.getUniformLocation(program, 'from');
+            program.weights = gl.getUniformLocation(program, 'weights');
+            program.taps = gl.getUniformLocation(program, 'taps');
+            program.height = gl.getUniformLocation(program, 'height');
+            return program;
+        },
+
+        texture: function(unit) {
+            var gl = WebGl.gl;
+            var texture = gl.createTexture();
+            gl.activeTexture(gl.TEXTURE0 + unit);
+            gl.bindTexture(gl.TEXTURE_2D, texture);
+            gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
+            gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
+            gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+            gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+            return texture;
+        },
+
+        // The passes and the picture's texture, afresh where the context was lost; false where they fail.
+        make: function() {
+            var gl = WebGl.gl;
+            WebGl.across = WebGl.program(true);
+            WebGl.down = WebGl.program(false);
+            if (!WebGl.across || !WebGl.down) return false;
+            // Units 0 and 1: the picture and the widened rows; 2 and 3: the weights across and down.
+            WebGl.picture = WebGl.texture(0);
+            gl.texStorage2D(gl.TEXTURE_2D, 1, gl.RGBA8, WebGl.pictureWidth, WebGl.pictureHeight);
+            gl.pixelStorei(gl.UNPACK_ROW_LENGTH, WebGl.pictureWidth);
+            gl.pixelStorei(gl.UNPACK_ALIGNMENT, 4);
+            WebGl.frame = gl.createFramebuffer();
+            gl.enable(gl.SCISSOR_TEST);
+            gl.bindVertexArray(gl.createVertexArray());
+            WebGl.placed = null;
+            return gl.getError() === gl.NO_ERROR;
+        },
+
+        // The output of width x height and the weights of its columns and rows, each table taps + 1 rows of
+        // 16-bit words, one word an output pixel.
+        place: function(columns, columnTaps, rows, rowTaps, width, height) {
+            var gl = WebGl.gl;
+            if (WebGl.placed) [WebGl.widened, WebGl.placed.columns, WebGl.placed.rows].forEach(gl.deleteTexture, gl);
+            WebGl.widened = WebGl.texture(1);
+            gl.texStorage2D(gl.TEXTURE_2D, 1, gl.RGBA8, width, WebGl.pictureHeight);
+            gl.bindFramebuffer(gl.FRAMEBUFFER, WebGl.frame);
+            gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, WebGl.widened, 0);
+            var table = function(unit, at, taps, size) {
+                var texture = WebGl.texture(unit);
+                gl.pixelStorei(gl.UNPACK_ROW_LENGTH, 0);
+                gl.pixelStorei(gl.UNPACK_ALIGNMENT, 2);
+                gl.texImage2D(gl.TEXTURE_2D, 0, gl.R16UI, size, taps + 1, 0, gl.RED_INTEGER, gl.UNSIGNED_SHORT,
+                    HEAPU16.subarray(at >> 1, (at >> 1) + size * (taps + 1)));
+                gl.pixelStorei(gl.UNPACK_ROW_LENGTH, WebGl.pictureWidth);
+                gl.pixelStorei(gl.UNPACK_ALIGNMENT, 4);
+                return texture;
+            };
+            WebGl.placed = { columns: table(2, columns, columnTaps, width), rows: table(3, rows, rowTaps, height),
+                columnTaps: columnTaps, rowTaps: rowTaps, width: width, height: height };
+        },
+
+        // Picture rows top..bottom, columns left..right, changed, from rgba (the picture in the canvas's
+        // order); the output they reach, rows outTop..outBottom, columns outLeft..outRight.
+        band: function(rgba, top, bottom, left, right, outTop, outBottom, outLeft, outRight) {
+            var gl = WebGl.gl;
+            var placed = WebGl.placed;
+            gl.activeTexture(gl.TEXTURE0);
+            gl.bindTexture(gl.TEXTURE_2D, WebGl.picture);
+            gl.texSubImage2D(gl.TEXTURE_2D, 0, left, top, right - left + 1, bottom - top + 1, gl.RGBA, gl.UNSIGNED_BYTE,
+                HEAPU8, rgba + 4 * (top * WebGl.pictureWidth + left));
+            var pass = function(program, unit, weights, taps, height) {
+                gl.useProgram(program);
+                gl.uniform1i(program.from, unit);
+                gl.uniform1i(program.weights, weights);
+                gl.uniform1i(program.taps, taps);
+                gl.uniform1i(program.height, height);
+                gl.drawArrays(gl.TRIANGLES, 0, 3);
+            };
+            gl.bindFramebuffer(gl.FRAMEBUFFER, WebGl.frame);
+            gl.viewport(0, 0, placed.width, WebGl.pictureHeight);
+            gl.scissor(outLeft, top, outRight - outLeft + 1, bottom - top + 1);
+            pass(WebGl.across, 0, 2, placed.columnTaps, WebGl.pictureHeight);
+            gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+            gl.viewport(0, 0, placed.width, placed.height);
+            gl.scissor(outLeft, placed.height - 1 - outBottom, outRight - outLeft + 1, outBottom - outTop + 1);
+            pass(WebGl.down, 1, 3, placed.rowTaps, placed.height);
+        },
+    },
+
     WebSendTune__deps: ['$WebAudio'],
     WebSendTune: function(module, size, gain) {
         if (WebAudio.node) WebAudio.node.port.postMessage({ tune: [module, size, gain] });
@@ -247,14 +390,24 @@ mergeInto(LibraryManager.library, {
         WebPlace.write();
     },
 
-    WebOpenPage__deps: ['$WebPage', '$WebAudio', '$WebPlace'],
-    WebOpenPage: function() {
+    WebOpenPage__deps: ['$WebPage', '$WebAudio', '$WebPlace', '$WebGl'],
+    WebOpenPage: function(width, height) {
         var canvas = document.getElementById('canvas');
         var screen = document.getElementById('screen');
-        var context = canvas && screen && canvas.getContext('2d', { alpha: false });
-        if (!context) return 0;
+        if (!canvas || !screen) return 0;
+        var kind = 2;
+        if (!WebGl.open(canvas, width, height)) {
+            // A canvas whose WebGL would not do is given over to it: a fresh one takes its place.
+            if (canvas.getContext('webgl2')) {
+                var fresh = canvas.cloneNode(true);
+                canvas.replaceWith(fresh);
+                canvas = fresh;
+            }
+            WebPage.context = canvas.getContext('2d', { alpha: false });
+            if (!WebPage.context) return 0;
+            kind = 1;
+        }
         WebPage.canvas = canvas;
-        WebPage.context = context;
         WebPage.listen(window, 'pointerdown', WebPage.onGesture, true);
         WebPage.listen(window, 'pointerup', WebPage.onGesture, true);
         WebPage.listen(window, 'keydown', WebPage.onGesture, true);
@@ -272,8 +425,22 @@ mergeInto(LibraryManager.library, {
         WebPage.listen(canvas, 'contextrestored', function() {
             if (WebPage.image) WebPage.context.putImageData(WebPage.image, 0, 0);
         });
+        WebPage.listen(canvas, 'webglcontextlost', function(event) { event.preventDefault(); });
+        WebPage.listen(canvas, 'webglcontextrestored', function() {
+            if (WebGl.make()) _WebShowAll();
+        });
         document.body.dataset.state = 'running';
-        return 1;
+        return kind;
+    },
+
+    WebPlaceScaler__deps: ['$WebGl'],
+    WebPlaceScaler: function(columns, columnTaps, rows, rowTaps, width, height) {
+        WebGl.place(columns, columnTaps, rows, rowTaps, width, height);
+    },
+
+    WebShowBand__deps: ['$WebGl'],
+    WebShowBand: function(rgba, top, bottom, left, right, outTop, outBottom, outLeft, outRight) {
+        WebGl.band(rgba, top, bottom, left, right, outTop, outBottom, outLeft, outRight);
     },
 
     WebPlaceCanvas__deps: ['$WebPage'],
@@ -305,9 +472,23 @@ mergeInto(LibraryManager.library, {
     },
 
     WebWaitForFrame__deps: ['$Asyncify'],
+    // A browser may still run a hidden page's animation frames, slowly (Firefox): the program waits until
+    // the page shows again.
     WebWaitForFrame: function() {
         return Asyncify.handleSleep(function(wakeUp) {
-            requestAnimationFrame(function() { wakeUp(); });
+            var frame = function() {
+                if (!document.hidden) {
+                    wakeUp();
+                    return;
+                }
+                var shown = function() {
+                    if (document.hidden) return;
+                    document.removeEventListener('visibilitychange', shown);
+                    requestAnimationFrame(frame);
+                };
+                document.addEventListener('visibilitychange', shown);
+            };
+            requestAnimationFrame(frame);
         });
     },
 });

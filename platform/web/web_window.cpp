@@ -3,12 +3,14 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "platform/common/displayed_picture.h"
 #include "platform/common/fit.h"
+#include "platform/common/scaler.h"
 #include "platform/framebuffer_window.h"
 #include "platform/key_state.h"
 #include "platform/system.h"
@@ -40,6 +42,9 @@ struct WindowState {
     // How many device pixels of the page make a CSS pixel.
     double pixelRatio = 1;
     bool showAll = true;
+    // WebGL scales the picture, or the canvas takes it scaled; its scaling's weights are to be sent.
+    bool onGl = false;
+    bool placeScaler = false;
     // The frame last presented, as it stays while the program waits for the page.
     const std::uint32_t* lastPicture = nullptr;
 };
@@ -47,9 +52,47 @@ struct WindowState {
 WindowState Window;
 
 // The picture on the canvas, whose pixels are the device pixels of the picture's place on the page, as the
-// desktop program shows it there, in the canvas's order.
+// desktop program shows it there, in the canvas's order: on WebGL the picture itself, which it scales.
 platform::DisplayedPicture Displayed;
 std::vector<std::uint32_t> CanvasPixels;
+
+// Where WebGL scales: the Scaler's weights of each axis, and which output pixels each picture pixel reaches.
+struct GlScaling {
+    platform::Axis columns;
+    platform::Axis rows;
+    std::vector<std::uint16_t> columnTable;
+    std::vector<std::uint16_t> rowTable;
+    int columnTaps = 0;
+    int rowTaps = 0;
+};
+
+GlScaling Gl;
+
+// An axis as WebGL takes it: taps + 1 rows of one word an output pixel, its first source pixel, then its
+// weights, 0 after its last.
+std::vector<std::uint16_t> WeightTable(const platform::Axis& axis, int& taps) {
+    const std::size_t outputs = axis.first.size();
+    taps = 1;
+    for (std::size_t i = 0; i < outputs; ++i) taps = std::max(taps, axis.start[i + 1] - axis.start[i]);
+    std::vector<std::uint16_t> table(outputs * static_cast<std::size_t>(taps + 1), 0);
+    for (std::size_t i = 0; i < outputs; ++i) {
+        table[i] = static_cast<std::uint16_t>(axis.first[i]);
+        for (int k = axis.start[i]; k < axis.start[i + 1]; ++k)
+            table[static_cast<std::size_t>(k - axis.start[i] + 1) * outputs + i] =
+                axis.weights[static_cast<std::size_t>(k)];
+    }
+    return table;
+}
+
+void PlaceScaler() {
+    const platform::Fit& fit = Displayed.Placed();
+    Gl.columns = platform::MakeAxis(Window.width, fit.width);
+    Gl.rows = platform::MakeAxis(Window.height, fit.height);
+    Gl.columnTable = WeightTable(Gl.columns, Gl.columnTaps);
+    Gl.rowTable = WeightTable(Gl.rows, Gl.rowTaps);
+    WebPlaceScaler(Gl.columnTable.data(), Gl.columnTaps, Gl.rowTable.data(), Gl.rowTaps, fit.width, fit.height);
+    Window.placeScaler = false;
+}
 
 // Where the desktop program puts the picture on a display of the page's device pixels: at a whole scale
 // where one nearly fills it, else as large as fits, scaled evenly.
@@ -62,12 +105,15 @@ void PlaceCanvas() {
                                        static_cast<int>(std::lround(cssHigh * Window.pixelRatio)));
     const platform::Fit& fit = Displayed.Placed();
     if (moved) {
-        const std::size_t pixels = static_cast<std::size_t>(fit.width) * static_cast<std::size_t>(fit.height);
-        CanvasPixels.assign(pixels, 0);
+        if (!Window.onGl) {
+            const std::size_t pixels = static_cast<std::size_t>(fit.width) * static_cast<std::size_t>(fit.height);
+            CanvasPixels.assign(pixels, 0);
+        }
         Window.showAll = true;
     }
     const double css = 1 / Window.pixelRatio;
     WebPlaceCanvas(fit.width, fit.height, fit.x * css, fit.y * css, fit.width * css, fit.height * css);
+    if (Window.onGl && (moved || Window.placeScaler)) PlaceScaler();
 }
 
 // From the device pixel under the pointer, as the desktop program maps it.
@@ -83,11 +129,22 @@ void ReadPointer() {
 
 // What changed since the picture last shown is scaled onto the canvas's picture, and each band of changed
 // rows goes to the canvas as one rectangle.
+// On WebGL the changed picture rows go up as they are, with the output they reach.
 void ShowPicture(const std::uint32_t* pixels) {
     const platform::Fit& fit = Displayed.Placed();
     if (fit.width <= 0 || fit.height <= 0) return;
-    for (const platform::Band& band : Displayed.Show(pixels, Window.showAll, CanvasPixels.data(), fit.width))
-        WebShowRect(CanvasPixels.data(), band.left, band.top, band.right - band.left + 1, band.bottom - band.top + 1);
+    if (Window.onGl) {
+        for (const platform::Band& band : Displayed.ShowUnscaled(pixels, Window.showAll, CanvasPixels.data(), Window.width))
+            WebShowBand(CanvasPixels.data(), band.top, band.bottom, band.left, band.right,
+                        Gl.rows.firstOut[static_cast<std::size_t>(band.top)],
+                        Gl.rows.lastOut[static_cast<std::size_t>(band.bottom)],
+                        Gl.columns.firstOut[static_cast<std::size_t>(band.left)],
+                        Gl.columns.lastOut[static_cast<std::size_t>(band.right)]);
+    } else {
+        for (const platform::Band& band : Displayed.Show(pixels, Window.showAll, CanvasPixels.data(), fit.width))
+            WebShowRect(CanvasPixels.data(), band.left, band.top, band.right - band.left + 1,
+                        band.bottom - band.top + 1);
+    }
     Window.showAll = false;
 }
 
@@ -192,6 +249,12 @@ EMSCRIPTEN_KEEPALIVE void WebPanBy(double pixels) {
         AddNotches(pixels * Window.pixelRatio * Window.height / fit.height / platform::WheelStepRows);
 }
 
+// WebGL's context came back after a loss: its scaling and the whole picture go to it again.
+EMSCRIPTEN_KEEPALIVE void WebShowAll() {
+    Window.placeScaler = true;
+    Window.showAll = true;
+}
+
 // The finger as the pointer at x, y in CSS pixels: button 1 held, 0 let go, 2 a tap (a click in one frame).
 EMSCRIPTEN_KEEPALIVE void WebTouchPointer(double x, double y, int button) {
     PointerAt(x, y);
@@ -209,9 +272,13 @@ void SetCloseEndsProgram(int) {}
 void ConfigureDisplay(int, int) {}
 
 int OpenWindow(const char* title, int width, int height) {
-    if (width <= 0 || height <= 0 || WebOpenPage() == 0) return 0;
+    const int page = width > 0 && height > 0 ? WebOpenPage(width, height) : 0;
+    if (page == 0) return 0;
     Window.width = width;
     Window.height = height;
+    Window.onGl = page == 2;
+    // WebGL takes the picture itself, in the canvas's order.
+    if (Window.onGl) CanvasPixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     Displayed.Open(width, height, platform::DisplayOrder::Rgba);
     emscripten_set_window_title(title);
     PlaceCanvas();
@@ -239,6 +306,7 @@ int Present(const std::uint32_t* pixels) {
     const int steps = static_cast<int>(Window.wheelNotches + slack);
     Window.wheelNotches -= steps;
     Window.wheel += steps * Window.wheelStep;
+    if (Window.placeScaler) PlaceScaler();
     ShowPicture(pixels);
     Window.lastPicture = pixels;
     WebWaitForFrame();

@@ -40,8 +40,9 @@ const Heard = engine === 'chromium';
 
 const work = mkdtempSync(join(tmpdir(), 'vornalis-web-test-'));
 const problems = [];
-// What the browser may say about the page without anything being wrong.
-const expected = [];
+// What the browser may say about the page without anything being wrong: reading WebGL's picture back, as
+// the test and a compositor without a graphics processor do, stalls it.
+const expected = [/GPU stall due to ReadPixels/];
 
 function fail(message) {
     throw new Error(message);
@@ -331,19 +332,29 @@ const ScreenFrame = 150;
 // The web's key events, by the script's names; a key is the program's from the moment it arrives, so one
 // arriving while the program waits in its n-th Present is the script's of frame n.
 const ScriptKeys = { escape: 'escape', pagedown: 'pageDown', down: 'down' };
-const ScreenSizes = [{ size: [1366, 768], ratio: 1 }, { size: [1920, 1080], ratio: 1 }, { size: [960, 540], ratio: 2 }];
+// Chromium here scales on WebGL (SwiftShader) and, once, on the canvas as a page without WebGL does; Firefox
+// here has no WebGL.
+const ScreenSizes = [{ size: [1366, 768], ratio: 1 }, { size: [1920, 1080], ratio: 1 }, { size: [960, 540], ratio: 2 },
+    ...(engine === 'chromium' ? [{ size: [1920, 1080], ratio: 1, noWebGl: true }] : [])];
+const NoWebGl = `const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };`;
 
 step("at 1366 x 768 and 1920 x 1080 device pixels the screen is the desktop program's, pixel for pixel", async () => {
     const frame = headlessFrame('screen', ['--frame', String(ScreenFrame)], ScreenScript);
-    for (const { size: [width, height], ratio } of ScreenSizes) {
-        const what = `${width} x ${height} CSS pixels at ${ratio} device pixels each`;
+    for (const { size: [width, height], ratio, noWebGl } of ScreenSizes) {
+        const what = `${width} x ${height} CSS pixels at ${ratio} device pixels each${noWebGl ? ', without WebGL' : ''}`;
         const clean = await launch();
         try {
             await watch(clean);
             await clean.setViewport(width, height, ratio);
             await clean.addStartScript(FrameClock);
+            if (noWebGl) await clean.addStartScript(NoWebGl);
             await clean.navigate(server.url);
             await clean.waitFor('window.__clock?.presents > 0', `the first frame at ${what}`);
+            const onGl = await clean.evaluate('WebGl.gl !== null');
+            if (onGl !== (engine === 'chromium' && !noWebGl)) fail(`at ${what} the picture is ${onGl ? '' : 'not '}on WebGL`);
             for (const line of ScreenScript.trim().split('\n')) {
                 const [at, , name, way] = line.split(' ');
                 await clean.evaluate(`window.__clock.run(${at})`);
@@ -366,7 +377,8 @@ step("at 1366 x 768 and 1920 x 1080 device pixels the screen is the desktop prog
                     y >= top + Meter[1] * scale - 3 && y <= top + (Meter[1] + Meter[3]) * scale + 3;
             };
             const differing = screen.pixels.filter((pixel, i) => pixel !== desktop.pixels[i] && !inMeter(i)).length;
-            console.log(`${what}: ${differing} of ${screen.pixels.length} pixels differ from the desktop program's`);
+            console.log(`${what}, ${onGl ? 'scaled on WebGL' : 'scaled onto the canvas'}: ${differing} of ` +
+                `${screen.pixels.length} pixels differ from the desktop program's`);
             if (differing > 0) {
                 writeFileSync(join(work, `screen-${width}x${height}-${ratio}.png`), shot);
                 fail(`at ${what}, ${differing} pixels differ from the desktop program's screen`);
@@ -674,7 +686,7 @@ const BrokenCases = [
 
 step('a page that cannot get or run the program says why, quietly, and links the issue as text', async () => {
     for (const { serving, reason, what } of BrokenCases) {
-        const broken = await serve(webDir, serving);
+        const broken = await host(serving);
         try {
             expected.push(/404/, reason);
             const before = problems.length;
@@ -687,7 +699,7 @@ step('a page that cannot get or run the program says why, quietly, and links the
                 fail(`${what}: no reason in the console, which had ${JSON.stringify(problems.slice(before))}`);
             if (broken.requests['/vornalis.wasm'] !== 1) fail(`${what} was asked for ${broken.requests['/vornalis.wasm']} times`);
         } finally {
-            broken.close();
+            await browser.navigate('about:blank');
         }
     }
 });
@@ -700,18 +712,17 @@ const NoteRefusals = `window.__probeRecords = false; window.__refused = [];
 
 // A browser of its own for the page under policy: what it reports, and what the policy refused.
 async function underPolicy(policy, run) {
-    const host = await serve(webDir, { csp: policy });
+    const policed = await host({ csp: policy });
     const strict = await launch();
     const reported = [];
     try {
-        await strict.watch((problem) => reported.push(problem));
+        await strict.watch((problem) => { if (!expected.some((pattern) => pattern.test(problem))) reported.push(problem); });
         await strict.addStartScript(NoteRefusals);
         await strict.addStartScript(Probe);
-        await strict.navigate(host.url);
+        await strict.navigate(policed.url);
         await run(strict, reported);
     } finally {
         await strict.close();
-        host.close();
     }
 }
 
@@ -741,7 +752,7 @@ step(`under "default-src 'self'" alone the page says it cannot show the magazine
 });
 
 step('while the program loads, a progress line shows how far it has come', async () => {
-    const slow = await serve(webDir, { slow: true });
+    const slow = await host({ slow: true });
     try {
         await browser.evaluate('window.__before = true');
         await browser.navigate(slow.url);
@@ -752,7 +763,7 @@ step('while the program loads, a progress line shows how far it has come', async
         await browser.waitFor('document.body.dataset.state === "running" && window.__probe.firstFrame > 0', 'the first picture');
         console.log(`the progress line seen at ${Math.round(part * 100)} %`);
     } finally {
-        slow.close();
+        await browser.navigate('about:blank');
     }
 });
 
@@ -767,24 +778,32 @@ step("from a static host's compressed copies the page runs, each of its files fe
     }
     const copies = readdirSync(webDir).filter((name) => /\.(br|gz)$/.test(name)).length;
     if (copies !== 2 * PageFiles.length) fail(`${copies} compressed copies for ${PageFiles.length} files`);
-    const host = await serve(webDir, { precompressed: true });
+    const compressed = await host({ precompressed: true });
     try {
-        await open(host.url);
+        await open(compressed.url);
         await clickAt(Rest);
         await browser.waitFor('WebAudio.node !== null', 'the audio worklet mixing');
-        const asked = host.requests;
+        const asked = compressed.requests;
         const counts = ['/', '/page.css', '/page.js', '/vornalis.js', '/vornalis.wasm', '/vornalis-audio.js']
             .map((path) => `${path} ${asked[path]}`);
         if (counts.some((count) => !count.endsWith(' 1'))) fail(`the files were asked for: ${counts.join(', ')}`);
         if (!asked['/vornalis.wasm.br'] && !asked['/vornalis.wasm.gz']) fail('the program came uncompressed');
     } finally {
-        host.close();
+        await browser.navigate('about:blank');
     }
 });
 
 // What the page reports goes into problems.
 function watch(target) {
     return target.watch((problem) => problems.push(problem));
+}
+
+// Hosts of the edition served otherwise, open until the test ends: a page may still ask them for its icon.
+const hosts = [];
+async function host(options) {
+    const served = await serve(webDir, options);
+    hosts.push(served);
+    return served;
 }
 
 let failed = false;
@@ -815,6 +834,7 @@ try {
 } finally {
     await browser?.close();
     server?.close();
+    for (const served of hosts) served.close();
     if (!failed) rmSync(work, { recursive: true, force: true });
     else console.log(`the pictures are in ${work}`);
 }

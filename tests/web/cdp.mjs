@@ -9,10 +9,12 @@ import { join } from 'node:path';
 export class Browser {
     static async launch(chromium, { width = 800, height = 600, flags = [] } = {}) {
         const profile = mkdtempSync(join(tmpdir(), 'vornalis-chromium-'));
-        // Root cannot run it sandboxed; a profile of its own keeps it apart from any other Chromium.
+        // Root cannot run it sandboxed; a profile of its own keeps it apart from any other Chromium. Without a
+        // graphics processor, WebGL runs on the processor (SwiftShader), as it may for a trusted page.
         const child = spawn(chromium, [
             '--headless=new', '--no-sandbox', '--disable-gpu', '--remote-debugging-pipe', '--no-first-run',
-            '--no-default-browser-check', '--mute-audio', `--user-data-dir=${profile}`, ...flags,
+            '--no-default-browser-check', '--mute-audio', '--enable-unsafe-swiftshader', `--user-data-dir=${profile}`,
+            ...flags,
             `--window-size=${width},${height}`, 'about:blank',
         ], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
         const browser = new Browser(child, profile);

@@ -72,7 +72,7 @@ export function serve(dir, { isolated = false, csp = '', precompressed = false, 
 // recording(frames) is its first frames as base64 float32 once it has that many. A page set to record
 // nothing (window.__probeRecords = false before the probe) has no recorder: it would be a worklet from a
 // blob, which a strict policy refuses. firstFrame is the time
-// of the first picture put on a canvas, from the start of the page's navigation.
+// of the first picture put on a canvas (or drawn by WebGL), from the start of the page's navigation.
 export const Probe = `(() => {
     const probe = window.__probe = { outputs: [], recorded: [], firstFrame: 0 };
     const Recorder = "registerProcessor('probe-recorder', class extends AudioWorkletProcessor {" +
@@ -120,6 +120,11 @@ export const Probe = `(() => {
     CanvasRenderingContext2D.prototype.putImageData = function (...args) {
         if (probe.firstFrame === 0) probe.firstFrame = performance.now();
         return put.apply(this, args);
+    };
+    const draw = WebGL2RenderingContext.prototype.drawArrays;
+    WebGL2RenderingContext.prototype.drawArrays = function (...args) {
+        if (probe.firstFrame === 0) probe.firstFrame = performance.now();
+        return draw.apply(this, args);
     };
 })();`;
 
