@@ -224,11 +224,21 @@ mergeInto(LibraryManager.library, {
                 '    colour = vec4(sum >> 8u) / 255.0;\n}\n';
         },
 
-        // A WebGL 2 context on the canvas that compiles the two passes, or null.
+        // A WebGL 2 context on the canvas that compiles the two passes, or null. Not where WebGL runs on the
+        // processor (a machine without a graphics processor, a blocked driver): there it costs several
+        // times what the canvas does (bench/web_cost.mjs).
         open: function(canvas, width, height) {
             var gl = canvas.getContext('webgl2', { alpha: false, antialias: false, depth: false, stencil: false,
-                premultipliedAlpha: false, preserveDrawingBuffer: true });
+                premultipliedAlpha: false, preserveDrawingBuffer: true, failIfMajorPerformanceCaveat: true });
             if (!gl) return null;
+            // Chromium lets a trusted page have WebGL on the processor all the same: known by its name.
+            var named = gl.getExtension('WEBGL_debug_renderer_info');
+            var renderer = named ? String(gl.getParameter(named.UNMASKED_RENDERER_WEBGL)) : '';
+            if (/SwiftShader|llvmpipe|softpipe|software/i.test(renderer)) {
+                var lose = gl.getExtension('WEBGL_lose_context');
+                if (lose) lose.loseContext();
+                return null;
+            }
             WebGl.gl = gl;
             WebGl.pictureWidth = width;
             WebGl.pictureHeight = height;

@@ -39,5 +39,8 @@ namespace web {
 
 // The timer stands still while the page is hidden, as the program does.
 void SetClockRunning(bool running);
+// Whether the program has yielded for the page's next frame since it last asked: a Present does, and a
+// short Sleep after it need not yield again (each yield is a task of the page's).
+bool TakeFrameYield();
 
 }  // namespace web

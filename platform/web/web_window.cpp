@@ -47,6 +47,7 @@ struct WindowState {
     bool placeScaler = false;
     // The frame last presented, as it stays while the program waits for the page.
     const std::uint32_t* lastPicture = nullptr;
+    bool frameYield = false;
 };
 
 WindowState Window;
@@ -265,6 +266,16 @@ EMSCRIPTEN_KEEPALIVE void WebTouchPointer(double x, double y, int button) {
 
 }  // extern "C"
 
+namespace web {
+
+bool TakeFrameYield() {
+    const bool yielded = Window.frameYield;
+    Window.frameYield = false;
+    return yielded;
+}
+
+}  // namespace web
+
 namespace platform {
 
 // A tab's close cannot be refused, and the page has no question to ask: nothing to set.
@@ -310,6 +321,7 @@ int Present(const std::uint32_t* pixels) {
     ShowPicture(pixels);
     Window.lastPicture = pixels;
     WebWaitForFrame();
+    Window.frameYield = true;
     return 1;
 }
 

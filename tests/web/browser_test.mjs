@@ -11,7 +11,7 @@ import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { Firefox } from './bidi.mjs';
 import { Browser, sleep } from './cdp.mjs';
 import { Picture, decodePng, hex, readPicture } from './pictures.mjs';
-import { FrameClock, Probe, serve } from './web_page.mjs';
+import { AnyWebGl, FrameClock, Probe, serve } from './web_page.mjs';
 
 const [webDir, engine, browserPath, preview, tuneRender, desktopScreen] = process.argv.slice(2);
 const launch = (options) => (engine === 'firefox' ? Firefox : Browser).launch(browserPath, options);
@@ -332,29 +332,25 @@ const ScreenFrame = 150;
 // The web's key events, by the script's names; a key is the program's from the moment it arrives, so one
 // arriving while the program waits in its n-th Present is the script's of frame n.
 const ScriptKeys = { escape: 'escape', pagedown: 'pageDown', down: 'down' };
-// Chromium here scales on WebGL (SwiftShader) and, once, on the canvas as a page without WebGL does; Firefox
-// here has no WebGL.
+// Chromium here scales on WebGL, made to use it on the processor (SwiftShader), and once as the page chooses
+// on a machine without a graphics processor: onto the canvas. Firefox here has no WebGL.
 const ScreenSizes = [{ size: [1366, 768], ratio: 1 }, { size: [1920, 1080], ratio: 1 }, { size: [960, 540], ratio: 2 },
-    ...(engine === 'chromium' ? [{ size: [1920, 1080], ratio: 1, noWebGl: true }] : [])];
-const NoWebGl = `const getContext = HTMLCanvasElement.prototype.getContext;
-    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
-        return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
-    };`;
+    ...(engine === 'chromium' ? [{ size: [1920, 1080], ratio: 1, asChosen: true }] : [])];
 
 step("at 1366 x 768 and 1920 x 1080 device pixels the screen is the desktop program's, pixel for pixel", async () => {
     const frame = headlessFrame('screen', ['--frame', String(ScreenFrame)], ScreenScript);
-    for (const { size: [width, height], ratio, noWebGl } of ScreenSizes) {
-        const what = `${width} x ${height} CSS pixels at ${ratio} device pixels each${noWebGl ? ', without WebGL' : ''}`;
+    for (const { size: [width, height], ratio, asChosen } of ScreenSizes) {
+        const what = `${width} x ${height} CSS pixels at ${ratio} device pixels each${asChosen ? ', as the page chooses' : ''}`;
         const clean = await launch();
         try {
             await watch(clean);
             await clean.setViewport(width, height, ratio);
             await clean.addStartScript(FrameClock);
-            if (noWebGl) await clean.addStartScript(NoWebGl);
+            if (engine === 'chromium' && !asChosen) await clean.addStartScript(AnyWebGl());
             await clean.navigate(server.url);
             await clean.waitFor('window.__clock?.presents > 0', `the first frame at ${what}`);
             const onGl = await clean.evaluate('WebGl.gl !== null');
-            if (onGl !== (engine === 'chromium' && !noWebGl)) fail(`at ${what} the picture is ${onGl ? '' : 'not '}on WebGL`);
+            if (onGl !== (engine === 'chromium' && !asChosen)) fail(`at ${what} the picture is ${onGl ? '' : 'not '}on WebGL`);
             for (const line of ScreenScript.trim().split('\n')) {
                 const [at, , name, way] = line.split(' ');
                 await clean.evaluate(`window.__clock.run(${at})`);
@@ -718,6 +714,7 @@ async function underPolicy(policy, run) {
     try {
         await strict.watch((problem) => { if (!expected.some((pattern) => pattern.test(problem))) reported.push(problem); });
         await strict.addStartScript(NoteRefusals);
+        if (engine === 'chromium') await strict.addStartScript(AnyWebGl());
         await strict.addStartScript(Probe);
         await strict.navigate(policed.url);
         await run(strict, reported);
@@ -812,6 +809,7 @@ try {
     browser = await launch();
     await watch(browser);
     await browser.addStartScript(Probe);
+    if (engine === 'chromium') await browser.addStartScript(AnyWebGl());
     await setViewport(...Pages.plain.size);
     if (!Heard) console.log('Firefox here has no sound device: its sound and full screen are left to Chromium');
     for (const { name, run, heard } of steps) {

@@ -161,3 +161,19 @@ export const FrameClock = `(() => {
     clock.keys = 0;
     for (const type of ['keydown', 'keyup']) window.addEventListener(type, () => { ++clock.keys; }, true);
 })();`;
+
+// WebGL even where it runs on the processor, as it does on a machine without a graphics processor, where
+// the page would not use it: it cannot tell, so that the test sees the page's WebGL scaling. Only on pages
+// of that port, where one is given.
+export const AnyWebGl = (port = '') => `(() => {
+    if ('${port}' && location.port !== '${port}') return;
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, options, ...rest) {
+        if (kind === 'webgl2' && options) options = { ...options, failIfMajorPerformanceCaveat: false };
+        return getContext.call(this, kind, options, ...rest);
+    };
+    const getExtension = WebGL2RenderingContext.prototype.getExtension;
+    WebGL2RenderingContext.prototype.getExtension = function (name) {
+        return name === 'WEBGL_debug_renderer_info' ? null : getExtension.call(this, name);
+    };
+})();`;
