@@ -413,7 +413,10 @@ mergeInto(LibraryManager.library, {
                 canvas.replaceWith(fresh);
                 canvas = fresh;
             }
-            WebPage.context = canvas.getContext('2d', { alpha: false });
+            // Desynchronized, the canvas is drawn on where the compositor reads it, rather than copied whole
+            // to it every frame the page draws (where the compositor works on the processor, most of the
+            // page's frame).
+            WebPage.context = canvas.getContext('2d', { alpha: false, desynchronized: true });
             if (!WebPage.context) return 0;
             kind = 1;
         }
