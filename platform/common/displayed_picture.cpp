@@ -1,5 +1,9 @@
 #include "platform/common/displayed_picture.h"
 
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -14,7 +18,15 @@ void ReorderChanged(const std::uint32_t* picture, int width, int height, const S
         const Span& span = changed[y];
         const std::uint32_t* from = picture + static_cast<std::ptrdiff_t>(y) * width;
         std::uint32_t* to = output + y * outputPitch;
-        for (int x = span.first; x <= span.last; ++x) to[x] = ToRgba(from[x]);
+        int x = span.first;
+#if defined(__wasm_simd128__)
+        // Four pixels at once: red and blue change places, and the top byte is opaque's, 255.
+        const v128_t opaque = wasm_i32x4_splat(static_cast<int>(0xFF000000u));
+        for (; x + 3 <= span.last; x += 4)
+            wasm_v128_store(to + x, wasm_i8x16_shuffle(wasm_v128_load(from + x), opaque, 2, 1, 0, 19, 6, 5, 4, 23, 10, 9,
+                                                       8, 27, 14, 13, 12, 31));
+#endif
+        for (; x <= span.last; ++x) to[x] = ToRgba(from[x]);
     }
 }
 
