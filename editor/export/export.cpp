@@ -3,10 +3,11 @@
 // and OUTDIR/issue.html, every page and the scroll text in one self-contained file with their colours and rules.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "app/driver.h"
+#include "common/file_message.h"
+#include "common/write_if_changed.h"
 #include "editor/export/issue_export.h"
 #include "gfx/layout.h"
 #include "platform/headless/headless.h"
@@ -14,9 +15,10 @@
 namespace {
 
 bool WriteFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out.flush());
+    std::string problem;
+    if (WriteIfChanged(path.string(), text, problem)) return true;
+    PrintFileError(path.string(), 0, problem);
+    return false;
 }
 
 }  // namespace
@@ -39,15 +41,15 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = argv[1];
     std::error_code error;
     std::filesystem::create_directories(dir, error);
+    if (error) {
+        PrintFileError(argument, 0, "cannot be made a folder to write into: " + error.message());
+        return 1;
+    }
     headless::Reset();
     StartUp();
     bool written = WriteFile(dir / "issue.html", IssueHtml());
-    for (int page = 1; page <= PageCount; ++page)
-        written = WriteFile(dir / (PageId(page) + ".txt"), PageText(page)) && written;
-    written = WriteFile(dir / "ticker.txt", TickerText()) && written;
-    if (!written) {
-        std::fprintf(stderr, "vornalis-export: cannot write into %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    for (int page = 1; page <= PageCount && written; ++page)
+        written = WriteFile(dir / (PageId(page) + ".txt"), PageText(page));
+    written = written && WriteFile(dir / "ticker.txt", TickerText());
+    return written ? 0 : 1;
 }

@@ -6,11 +6,12 @@
 // vornalis-preview --ticker OUT.png: the whole scroll text as the ticker draws it, in rows, for proofreading.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/driver.h"
+#include "common/file_message.h"
+#include "common/input_file.h"
 #include "common/png_file.h"
 #include "editor/export/issue_export.h"
 #include "editor/preview/input_script.h"
@@ -151,9 +152,14 @@ int main(int argc, char** argv) {
             ScriptPageVisit(page);
             frame = PageFrame;
         } else {
-            std::ifstream in(script);
-            std::string error = std::string("vornalis-preview: cannot read ") + script;
-            if (!in || !ScriptInput(script, in, error)) {
+            std::vector<std::string> lines;
+            InputProblem problem;
+            std::string error;
+            if (!ReadTextFile(script, ScriptBound, lines, problem)) {
+                PrintFileError(script, problem.line, problem.message);
+                return 2;
+            }
+            if (!ScriptInput(script, lines, error)) {
                 std::fprintf(stderr, "%s\n", error.c_str());
                 return 2;
             }
@@ -164,8 +170,10 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (height == 0 || !WritePng(out, pixels.data(), width, height)) {
-        std::fprintf(stderr, "vornalis-preview: cannot write %s\n", out);
+    std::string problem;
+    if (height == 0) problem = "cannot be written: the picture is empty";
+    if (!problem.empty() || !WritePng(out, pixels.data(), width, height, problem)) {
+        PrintFileError(out, 0, problem);
         return 1;
     }
     return 0;

@@ -6,11 +6,13 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "common/cp437.h"
+#include "common/file_message.h"
+#include "common/input_file.h"
+#include "common/write_if_changed.h"
 #include "editor/export/html.h"
 #include "gfx/layout.h"
 #include "pages/content_data.h"
@@ -60,16 +62,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: proof-index DIAGNOSTICS.txt OUT.html\n");
         return 2;
     }
-    std::ifstream in(argv[1]);
-    if (!in) {
-        std::fprintf(stderr, "proof-index: cannot read %s\n", argv[1]);
+    std::vector<std::string> lines;
+    InputProblem problem;
+    if (!ReadTextFile(argv[1], GeneratedBound, lines, problem)) {
+        PrintFileError(argv[1], problem.line, problem.message);
         return 1;
     }
     std::vector<std::vector<std::string>> byPage(PageCount + 1);
     std::vector<std::string> ticker;
     int count = 0;
     int failedChecks = 0;
-    for (std::string line; std::getline(in, line); ++count) {
+    for (const std::string& line : lines) {
+        ++count;
         if (line.find(": warning: check failed: ") != std::string::npos) ++failedChecks;
         const std::filesystem::path file = FileOf(line);
         const int page = PageOf(file);
@@ -104,10 +108,9 @@ int main(int argc, char** argv) {
         "<section id=\"ticker\">\n<img src=\"ticker.png\" alt=\"the scroll text, row by row\">\n<div>\n"
         "<h2>Scroll text</h2>\n" +
         List(ticker) + "</div>\n</section>\n</body>\n</html>\n";
-    std::ofstream out(argv[2], std::ios::binary);
-    out << html;
-    if (!out.flush()) {
-        std::fprintf(stderr, "proof-index: cannot write %s\n", argv[2]);
+    std::string unwritten;
+    if (!WriteIfChanged(argv[2], html, unwritten)) {
+        PrintFileError(argv[2], 0, unwritten);
         return 1;
     }
     return 0;

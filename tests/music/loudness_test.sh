@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The build's loudness measurement: gains that bring the modules to one loudness, a warning where a module's
-# own name is not its tunes.txt title, and a stop with the source's name where libxmp cannot load a module.
+# own name is not its tunes.txt title, and a stop with the source's and the module's names where libxmp cannot
+# load a module.
 set -u
 loudness=$1 first=$2 second=$3
 work=$(mktemp -d)
@@ -20,5 +21,5 @@ for _ in $(seq 200); do echo 'not a module at all'; done >"$work/noise.xm"
 if "$loudness" "$work/tunes.txt" "$work/gains.cpp" "$work/gains.txt" bad.xm "$work/noise.xm" 2>"$work/err"; then
     fail "a module libxmp cannot load was taken"
 fi
-grep -q '^bad.xm: libxmp cannot load it$' "$work/err" || fail "$(cat "$work/err")"
+grep -q "^bad.xm: its module $work/noise.xm: libxmp cannot load it$" "$work/err" || fail "$(cat "$work/err")"
 echo "loudness: $(tr '\n' ' ' <"$work/out")"

@@ -1,17 +1,19 @@
 // loudness TUNES.txt OUT.cpp OUT.txt SOURCE MODULE [SOURCE MODULE ...]: renders each built module as the
 // program plays it, measures its loudness and true peak and writes TuneGainTable, the factor the player
 // scales each tune by so that all play alike, and the same factors a line each for the tools that play a
-// tune as the program does. A module libxmp cannot load or that plays nothing stops the build with its
-// source's name; a module whose own name is not the title tunes.txt gives it is warned about.
+// tune as the program does. A module that cannot be read, that libxmp cannot load or that plays nothing stops
+// the build with its source's name (and the module's, where it is the file); a module whose own name is not
+// the title tunes.txt gives it is warned about.
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/diagnostics.h"
+#include "common/file_message.h"
+#include "common/input_file.h"
 #include "common/write_if_changed.h"
 #include "measure.h"
 #include "platform/common/module_render.h"
@@ -24,15 +26,15 @@ namespace {
 constexpr int MaxSeconds = 20 * 60;
 
 bool Render(const std::string& path, Pcm& pcm, std::string& title, std::string& fault) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    ModuleRender render;
-    if (!in.good() && !in.eof()) {
-        fault = "cannot be read";
+    std::string bytes;
+    InputProblem problem;
+    if (!ReadInputFile(path, ModuleBound, bytes, problem)) {
+        fault = "its module " + path + ": " + problem.message;
         return false;
     }
-    if (!render.Load(bytes.data(), bytes.size())) {
-        fault = "libxmp cannot load it";
+    ModuleRender render;
+    if (!render.Load(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())) {
+        fault = "its module " + path + ": libxmp cannot load it";
         return false;
     }
     title = render.Facts().title;
@@ -53,9 +55,13 @@ int main(int argc, char** argv) {
     }
     const std::string tunesPath = argv[1];
     std::vector<std::string> tunesLines;
+    InputProblem problem;
+    if (!ReadTextFile(tunesPath, SettingsBound, tunesLines, problem)) {
+        PrintFileError(tunesPath, problem.line, problem.message);
+        return 1;
+    }
     Diagnostics diagnostics;
-    std::vector<Tune> names;
-    if (ReadLines(tunesPath, tunesLines)) names = ParseTunes(tunesPath, tunesLines, diagnostics);
+    const std::vector<Tune> names = ParseTunes(tunesPath, tunesLines, diagnostics);
     std::vector<TuneLevel> levels;
     bool failed = false;
     for (int i = 4; i + 1 < argc; i += 2) {
@@ -71,7 +77,7 @@ int main(int argc, char** argv) {
             if (!std::isfinite(level.lufs) || level.lufs < -70.0) fault = "it plays nothing a listener would hear";
         }
         if (!fault.empty()) {
-            std::cerr << source << ": " << fault << "\n";
+            PrintFileError(source, 0, fault);
             failed = true;
         } else if (tune < names.size() && !names[tune].title.empty() && names[tune].title != title) {
             std::cerr << source << ": warning: the module is named '" << title << "'; the status window shows '"
@@ -95,5 +101,12 @@ int main(int argc, char** argv) {
         lines += std::string(line) + "\n";
     }
     table += "};\n";
-    return WriteIfChanged(argv[2], table) && WriteIfChanged(argv[3], lines) ? 0 : 1;
+    for (const auto& [path, bytes] : {std::pair<std::string, const std::string&>{argv[2], table}, {argv[3], lines}}) {
+        std::string unwritten;
+        if (!WriteIfChanged(path, bytes, unwritten)) {
+            PrintFileError(path, 0, unwritten);
+            return 1;
+        }
+    }
+    return 0;
 }

@@ -1,12 +1,9 @@
 #include "issue_data.h"
 
-std::vector<std::string> ReadSource(const std::string& path, Diagnostics& diagnostics) {
+std::vector<std::string> ReadSource(const std::string& path, Diagnostics& diagnostics, const FileBound& bound) {
     std::vector<std::string> lines;
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        diagnostics.Error(path, 0, "is a folder, not a file");
-    else if (!ReadLines(path, lines))
-        diagnostics.Error(path, 0, "cannot be read");
+    InputProblem problem;
+    if (!ReadTextFile(path, bound, lines, problem)) diagnostics.Error(path, problem.line, problem.message);
     return lines;
 }
 
@@ -30,7 +27,7 @@ IssueData ParseIssueData(const std::filesystem::path& dir, const IssueSources& s
 IssueData ReadIssueData(const std::filesystem::path& dir, Diagnostics& diagnostics, int today) {
     IssueSources sources;
     sources.rules = ReadSource((dir / "rules.txt").string(), diagnostics);
-    sources.ledger = ReadSource((dir / "ledger.txt").string(), diagnostics);
+    sources.ledger = ReadSource((dir / "ledger.txt").string(), diagnostics, LedgerBound);
     sources.tunes = ReadSource((dir / "tunes.txt").string(), diagnostics);
     sources.issue = ReadSource((dir / "issue.txt").string(), diagnostics);
     return ParseIssueData(dir, sources, today, diagnostics);

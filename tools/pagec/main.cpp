@@ -1,7 +1,8 @@
-// pagec [--draft] [--summary FILE] ISSUE_DIR OUT.cpp ISSUE_NAME.txt: compiles the issue's pages, ticker, tune
-// names and ledger into the tables the program builds in, and names the issue's month for the splash. Errors and
-// warnings name file:line; any error stops the build and writes nothing but, to FILE, the one line that sums it
-// up. Outputs are rewritten only when they change.
+// pagec [--draft] [--summary FILE] [--depfile FILE] ISSUE_DIR OUT.cpp ISSUE_NAME.txt: compiles the issue's pages,
+// ticker, tune names and ledger into the tables the program builds in, and names the issue's month for the
+// splash. Errors and warnings name file:line; any error stops the build and writes nothing but, to the summary
+// FILE, the one line that sums it up. Outputs are rewritten only when they change. The depfile names, for the
+// build, every file read and the pages folder, whose change may make another page's.
 // pagec --check [--draft] ISSUE_DIR DIAGNOSTICS.txt: the same checks, with the errors and warnings written to a
 // file, one a line.
 // pagec --new-issue ISSUE_DIR YYYY-MM [CHANGELOG]: makes that month the issue's, moves its number on, and lists
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "common/diagnostics.h"
+#include "common/file_message.h"
 #include "common/write_if_changed.h"
 #include "gfx/layout.h"
 #include "issue.h"
@@ -67,7 +69,7 @@ Issue Compile(const std::filesystem::path& dir, const std::vector<std::string>* 
     Issue issue;
     IssueSources sources;
     sources.rules = ReadSource((dir / "rules.txt").string(), diagnostics);
-    sources.ledger = ReadSource((dir / "ledger.txt").string(), diagnostics);
+    sources.ledger = ReadSource((dir / "ledger.txt").string(), diagnostics, LedgerBound);
     sources.tunes = ReadSource((dir / "tunes.txt").string(), diagnostics);
     sources.issue = issueLines != nullptr ? *issueLines : ReadSource((dir / "issue.txt").string(), diagnostics);
     issue.data = ParseIssueData(dir, sources, Today(), diagnostics);
@@ -80,9 +82,11 @@ Issue Compile(const std::filesystem::path& dir, const std::vector<std::string>* 
     issue.pageFiles = FindPageFiles(dir / "pages", diagnostics);
     if (dataBroken) return issue;
     for (int id = 1; id <= PageCount; ++id) {
+        // A page without a source has been reported by FindPageFiles.
         const std::string& file = issue.pageFiles[static_cast<std::size_t>(id)];
-        issue.pages[static_cast<std::size_t>(id)] =
-            CompilePage(file, ReadSource(file, diagnostics), issue.data, diagnostics);
+        if (!file.empty())
+            issue.pages[static_cast<std::size_t>(id)] =
+                CompilePage(file, ReadSource(file, diagnostics, PageBound), issue.data, diagnostics);
     }
     return issue;
 }
@@ -110,6 +114,33 @@ std::string Tables(const Issue& issue) {
     out += "const char* const TuneTitleSourceTable[TuneCount + 1] = " + ListOf(titles) + ";\n";
     out += "const char* const TuneComposerSourceTable[TuneCount + 1] = " + ListOf(composers) + ";\n";
     return out;
+}
+
+// A file name as a make rule has it: spaces and '#' escaped. Page sources hold nothing else it gives a meaning.
+std::string DepName(const std::string& path) {
+    std::string name;
+    for (const char c : path) {
+        if (c == ' ' || c == '#') name += '\\';
+        name += c;
+    }
+    return name;
+}
+
+std::string DepFile(const std::string& output, const std::filesystem::path& dir, const Issue& issue) {
+    std::string rule = DepName(output) + ":";
+    for (const char* file : {"rules.txt", "ledger.txt", "tunes.txt", "issue.txt", "page-names.txt", "ticker.txt"})
+        rule += " \\\n  " + DepName((dir / file).string());
+    rule += " \\\n  " + DepName((dir / "pages").string());
+    for (int id = 1; id <= PageCount; ++id) rule += " \\\n  " + DepName(issue.pageFiles[static_cast<std::size_t>(id)]);
+    return rule + "\n";
+}
+
+// Writes an output, or says why it cannot be written.
+bool Write(const std::string& path, const std::string& bytes) {
+    std::string problem;
+    if (WriteIfChanged(path, bytes, problem)) return true;
+    PrintFileError(path, 0, problem);
+    return false;
 }
 
 void Print(const Diagnostics& diagnostics, std::FILE* to) {
@@ -162,7 +193,8 @@ std::string ReleasePrefix(int month) { return std::to_string(month / 12) + "." +
 // Whether the changelog has an entry, "vornalis (2027.1.0) unstable; ...", for a release of the issue of month.
 bool ListsRelease(const std::string& changelogFile, int month) {
     std::vector<std::string> lines;
-    if (!ReadLines(changelogFile, lines)) return false;
+    InputProblem problem;
+    if (!ReadTextFile(changelogFile, SettingsBound, lines, problem)) return false;
     const std::string version = "(" + ReleasePrefix(month);
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
         const std::size_t space = line.find(' ');
@@ -206,10 +238,7 @@ int NewIssue(const std::filesystem::path& dir, const std::string& monthText, con
     }
     std::string text;
     for (const std::string& line : newLines) text += line + "\n";
-    if (!WriteIfChanged(issueFile, text)) {
-        std::fprintf(stderr, "pagec: cannot write %s\n", issueFile.c_str());
-        return 1;
-    }
+    if (!Write(issueFile, text)) return 1;
     std::printf("%s: the issue's month is %s; it was %s.\n", issueFile.c_str(), MonthName(month).c_str(),
                 MonthName(old.month).c_str());
     if (number > 0)
@@ -315,10 +344,15 @@ int main(int argc, char** argv) {
         summaryFile = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
+    std::string depFile;
+    if (!check && !newIssue && args.size() > 1 && args[0] == "--depfile") {
+        depFile = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
     const bool sized = newIssue ? args.size() == 2 || args.size() == 3 : args.size() == (check ? 2u : 3u);
     if (!sized || args[0].rfind("--", 0) == 0) {
         std::fprintf(stderr,
-                     "usage: pagec [--draft] [--summary FILE] ISSUE_DIR OUT.cpp ISSUE_NAME.txt\n"
+                     "usage: pagec [--draft] [--summary FILE] [--depfile FILE] ISSUE_DIR OUT.cpp ISSUE_NAME.txt\n"
                      "       pagec --check [--draft] ISSUE_DIR DIAGNOSTICS.txt\n"
                      "       pagec --new-issue ISSUE_DIR YYYY-MM [CHANGELOG]\n");
         return 2;
@@ -332,10 +366,7 @@ int main(int argc, char** argv) {
     if (check) {
         std::string report;
         for (const Diagnostic& d : diagnostics.entries) report += FormatDiagnostic(d) + "\n";
-        if (!WriteIfChanged(args[1], report)) {
-            std::fprintf(stderr, "pagec: cannot write %s\n", args[1].c_str());
-            return 1;
-        }
+        if (!Write(args[1], report)) return 1;
         return diagnostics.HasErrors() ? 1 : 0;
     }
     Print(diagnostics, stderr);
@@ -343,15 +374,13 @@ int main(int argc, char** argv) {
         // The build tool prints its own last words after ours; the file lets make repeat the summary after them.
         const std::string summary = FailureSummary(diagnostics);
         std::fprintf(stderr, "%s\n", summary.c_str());
-        if (!summaryFile.empty()) WriteIfChanged(summaryFile, summary + "\n");
+        if (!summaryFile.empty()) Write(summaryFile, summary + "\n");
         return 1;
     }
     std::error_code ignored;
     if (!summaryFile.empty()) std::filesystem::remove(summaryFile, ignored);
-    if (!WriteIfChanged(args[1], Tables(issue)) ||
-        !WriteIfChanged(args[2], MonthName(issue.data.ledger.issueMonth) + "\n")) {
-        std::fprintf(stderr, "pagec: cannot write %s or %s\n", args[1].c_str(), args[2].c_str());
-        return 1;
-    }
-    return 0;
+    const bool written = Write(args[1], Tables(issue)) &&
+                         Write(args[2], MonthName(issue.data.ledger.issueMonth) + "\n") &&
+                         (depFile.empty() || Write(depFile, DepFile(args[1], dir, issue)));
+    return written ? 0 : 1;
 }

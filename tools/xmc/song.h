@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/input_file.h"
+
 constexpr int MaxNote = 95;
 // The XM note byte of a key-off.
 constexpr int KeyOff = 97;
@@ -38,8 +40,8 @@ constexpr int GlideParam = 0xFF;
 struct Limits {
     // The largest module built from a song: headers, patterns and sample data.
     std::size_t moduleBytes = 1 << 20;
-    // The largest module made in a tracker, whose samples are recorded rather than made.
-    std::size_t trackerModuleBytes = 4 << 20;
+    // The largest module made in a tracker, whose samples are recorded rather than made: what xmc reads.
+    std::size_t trackerModuleBytes = ModuleBound.bytes;
     // Synthesis work over the whole song, in sample steps: every sample made, times the partials (voices,
     // harmonics, operators) that go into it.
     std::uint64_t synthesisSteps = std::uint64_t{1} << 27;
