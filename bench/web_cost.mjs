@@ -5,6 +5,8 @@
 // - main: the page's main thread, in ms a frame (Chromium's own task time, which counts every event and
 //   message the page handles, over the animation frames it ran);
 // - cpu: the whole browser's share of a core (every process: the page's, the compositor's, the sound's).
+// A NAME ending in +webgl has the page scale on WebGL even where it runs on the processor (SwiftShader, on a
+// machine without a graphics processor), which the page itself would not.
 // usage: node bench/web_cost.mjs [--chromium PATH] [--seconds S] NAME=WEB_DIR [NAME=WEB_DIR...]
 import { readFileSync, existsSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -12,7 +14,7 @@ import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
 import { Browser, sleep } from '../tests/web/cdp.mjs';
-import { Probe, serve } from '../tests/web/web_page.mjs';
+import { AnyWebGl, Probe, serve } from '../tests/web/web_page.mjs';
 
 const args = process.argv.slice(2);
 let chromium = '/usr/bin/chromium';
@@ -64,7 +66,8 @@ const servers = [];
 try {
     await browser.send('Page.enable');
     await browser.send('Performance.enable', { timeDomain: 'threadTicks' });
-    await browser.addStartScript(Probe + Frames);
+    // The probe notes the first picture; its recorder, which the tests listen with, would cost the page.
+    await browser.addStartScript(`window.__probeRecords = false; ${Probe}${Frames}`);
     const plain = await serve(join(dirname(fileURLToPath(import.meta.url)), 'web_plain'));
     servers.push(plain);
     const hosts = [];
@@ -72,6 +75,7 @@ try {
         const host = await serve(dir);
         servers.push(host);
         hosts.push([name, host]);
+        if (name.endsWith('+webgl')) await browser.addStartScript(AnyWebGl(String(host.address().port)));
     }
 
     await browser.setViewport(800, 600);
