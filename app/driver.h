@@ -20,8 +20,8 @@ void FillTuneTexts();
 void InitContent();
 // What the command line may change of the start-up; the defaults are the program as it always starts.
 struct StartOptions {
-    int windowed = 0;   // 1: a window on the desktop instead of the full screen
-    int firstPage = 1;  // the page loaded where the start-up loads page 1
+    int windowed = 0;    // 1: a window on the desktop instead of the full screen
+    int firstPage = 1;   // the page loaded where the start-up loads page 1
     int firstLine = -1;  // where not -1, its first line shown (TopLine), held within the page's scrolling
 };
 // The options with the place the platform kept from an earlier visit, where it keeps one of a page of the

@@ -23,8 +23,8 @@ void ReorderChanged(const std::uint32_t* picture, int width, int height, const S
         // Four pixels at once: red and blue change places, and the top byte is opaque's, 255.
         const v128_t opaque = wasm_i32x4_splat(static_cast<int>(0xFF000000u));
         for (; x + 3 <= span.last; x += 4)
-            wasm_v128_store(to + x, wasm_i8x16_shuffle(wasm_v128_load(from + x), opaque, 2, 1, 0, 19, 6, 5, 4, 23, 10, 9,
-                                                       8, 27, 14, 13, 12, 31));
+            wasm_v128_store(to + x, wasm_i8x16_shuffle(wasm_v128_load(from + x), opaque, 2, 1, 0, 19, 6, 5, 4, 23, 10,
+                                                       9, 8, 27, 14, 13, 12, 31));
 #endif
         for (; x <= span.last; ++x) to[x] = ToRgba(from[x]);
     }
@@ -65,8 +65,10 @@ const std::vector<Band>& DisplayedPicture::Show(const std::uint32_t* pixels, boo
 const std::vector<Band>& DisplayedPicture::ShowUnscaled(const std::uint32_t* pixels, bool all, std::uint32_t* output,
                                                         std::ptrdiff_t outputPitch) {
     if (!shown_.TakeChanges(pixels, all)) return none_;
-    if (order_ == DisplayOrder::Xrgb) shown_.CopyChanged(output, outputPitch);
-    else ReorderChanged(shown_.Pixels(), width_, height_, shown_.Changed(), output, outputPitch);
+    if (order_ == DisplayOrder::Xrgb)
+        shown_.CopyChanged(output, outputPitch);
+    else
+        ReorderChanged(shown_.Pixels(), width_, height_, shown_.Changed(), output, outputPitch);
     return shown_.ChangedBands();
 }
 

@@ -95,8 +95,10 @@ EMSCRIPTEN_KEEPALIVE const std::uintptr_t* WebAudioEntries() {
 // The output has opened, mixing in the worklet (1) or on the page (0): it starts with the tune in play.
 EMSCRIPTEN_KEEPALIVE void WebAudioOpened(int inWorklet) {
     Audio.mixer = inWorklet != 0 ? Mixer::Worklet : Mixer::Page;
-    if (Audio.mixer == Mixer::Worklet) WebSendTune(Audio.module, Audio.size, Audio.gain);
-    else if (Audio.module != nullptr) MixerPlay(Audio.module, Audio.size, Audio.gain);
+    if (Audio.mixer == Mixer::Worklet)
+        WebSendTune(Audio.module, Audio.size, Audio.gain);
+    else if (Audio.module != nullptr)
+        MixerPlay(Audio.module, Audio.size, Audio.gain);
 }
 
 // For the processor node: the next frames, mixed on the page.

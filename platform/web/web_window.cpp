@@ -136,7 +136,8 @@ void ShowPicture(const std::uint32_t* pixels) {
     const platform::Fit& fit = Displayed.Placed();
     if (fit.width <= 0 || fit.height <= 0) return;
     if (Window.onGl) {
-        for (const platform::Band& band : Displayed.ShowUnscaled(pixels, Window.showAll, CanvasPixels.data(), Window.width))
+        for (const platform::Band& band :
+             Displayed.ShowUnscaled(pixels, Window.showAll, CanvasPixels.data(), Window.width))
             WebShowBand(CanvasPixels.data(), band.top, band.bottom, band.left, band.right,
                         Gl.rows.firstOut[static_cast<std::size_t>(band.top)],
                         Gl.rows.lastOut[static_cast<std::size_t>(band.bottom)],
@@ -236,8 +237,7 @@ EMSCRIPTEN_KEEPALIVE void WebWheelBy(double notches) { AddNotches(-notches); }
 // A finger dragged down by that many CSS pixels, or up below 0: the text moves with it.
 EMSCRIPTEN_KEEPALIVE void WebPanBy(double pixels) {
     const platform::Fit& fit = Displayed.Placed();
-    if (fit.height > 0)
-        AddNotches(pixels * Window.pixelRatio * Window.height / fit.height / platform::WheelStepRows);
+    if (fit.height > 0) AddNotches(pixels * Window.pixelRatio * Window.height / fit.height / platform::WheelStepRows);
 }
 
 // WebGL's context came back after a loss: its scaling and the whole picture go to it again.

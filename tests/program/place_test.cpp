@@ -28,10 +28,10 @@ TEST_F(Place, AKeptPlaceOfThisIssueOpensThereAndAnyOtherOpensPageOne) {
         int line;
     };
     const Case cases[] = {
-        {{longest, 40}, longest, 40},          {{longest, last + 500}, longest, last},
-        {{longest, 0}, longest, 0},            {{PageCount, 2}, PageCount, 2},
-        {{0, 40}, 1, firstLine},               {{PageCount + 1, 0}, 1, firstLine},
-        {{longest, -1}, longest, 1},           {{longest, -2}, 1, firstLine},
+        {{longest, 40}, longest, 40}, {{longest, last + 500}, longest, last},
+        {{longest, 0}, longest, 0},   {{PageCount, 2}, PageCount, 2},
+        {{0, 40}, 1, firstLine},      {{PageCount + 1, 0}, 1, firstLine},
+        {{longest, -1}, longest, 1},  {{longest, -2}, 1, firstLine},
     };
     for (const Case& c : cases) {
         const std::string name = std::to_string(c.kept.page) + " " + std::to_string(c.kept.line);
