@@ -1,7 +1,8 @@
 // The web edition's figures, for one build or several side by side in one Chromium: the size of its files,
 // raw and compressed; the time from a page's navigation to its first picture; and what a frame costs on a
-// page of 800 x 600 and of 1920 x 1080, at rest and while Down scrolls page 5, against a plain canvas page
-// that puts a whole 800 x 600 ImageData every frame (bench/web_plain/), measured in the same run:
+// page of 800 x 600 and of 1920 x 1080, at rest (playing, then muted) and while Down scrolls page 5,
+// against a plain canvas page that puts a whole 800 x 600 ImageData every frame (bench/web_plain/), measured
+// in the same run:
 // - main: the page's main thread, in ms a frame (Chromium's own task time, which counts every event and
 //   message the page handles, over the animation frames it ran);
 // - cpu: the whole browser's share of a core (every process: the page's, the compositor's, the sound's).
@@ -33,6 +34,7 @@ const Loads = 3;
 const Sizes = [[800, 600], [1920, 1080]];
 const Rest = [780, 590];
 const PageFiveButton = [156, 143];
+const MuteTab = [740, 68];
 const Down = { key: 'ArrowDown', code: 'ArrowDown', virtualKey: 40 };
 
 // The page's animation frames, counted.
@@ -125,6 +127,12 @@ try {
             await browser.click(...at(canvas, Rest));
             await sleep(1500);
             table.push({ size: `${width}x${height}`, page: name, state: 'at rest', ...(await measure()), baseline });
+            // The same without the sound, which the plain page has none of.
+            await browser.click(...at(canvas, MuteTab));
+            await browser.mouse('mouseMoved', ...at(canvas, Rest));
+            await sleep(1500);
+            table.push({ size: `${width}x${height}`, page: name, state: 'rest, muted', ...(await measure()), baseline });
+            await browser.click(...at(canvas, MuteTab));
             await browser.click(...at(canvas, PageFiveButton));
             await browser.mouse('mouseMoved', ...at(canvas, Rest));
             await sleep(2500);
