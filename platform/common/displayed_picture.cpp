@@ -7,14 +7,15 @@ std::uint32_t ToRgba(std::uint32_t pixel) {
     return 0xFF000000u | (pixel & 0x0000FF00u) | (pixel >> 16 & 0xFFu) | (pixel & 0xFFu) << 16;
 }
 
-// The changed columns of each row of picture, width words a row, put in the canvas's order at output.
-void ReorderChanged(const std::uint32_t* picture, int width, int height, const Span* changed, std::uint32_t* output,
-                    std::ptrdiff_t outputPitch) {
+// The changed blocks of each row of picture, width words a row, put in the canvas's order at output.
+void ReorderChanged(const std::uint32_t* picture, int width, int height, const RowChanges& changed,
+                    std::uint32_t* output, std::ptrdiff_t outputPitch) {
     for (int y = 0; y < height; ++y) {
-        const Span& span = changed[y];
         const std::uint32_t* from = picture + static_cast<std::ptrdiff_t>(y) * width;
         std::uint32_t* to = output + y * outputPitch;
-        for (int x = span.first; x <= span.last; ++x) to[x] = ToRgba(from[x]);
+        ForEachRun(changed, y, [from, to](int first, int last) {
+            for (int x = first; x <= last; ++x) to[x] = ToRgba(from[x]);
+        });
     }
 }
 
@@ -50,10 +51,10 @@ const std::vector<Band>& DisplayedPicture::Show(const std::uint32_t* pixels, boo
         return shown_.ChangedBands();
     }
     if (fit_.wholeScale != 1) {
-        ReorderChanged(shown_.Pixels(), width_, height_, shown_.Changed(), reordered_.data(), width_);
+        ReorderChanged(shown_.Pixels(), width_, height_, shown_.Changes(), reordered_.data(), width_);
         return scaler_.Update(reordered_.data(), shown_.Changed(), output, outputPitch);
     }
-    ReorderChanged(shown_.Pixels(), width_, height_, shown_.Changed(), output, outputPitch);
+    ReorderChanged(shown_.Pixels(), width_, height_, shown_.Changes(), output, outputPitch);
     return shown_.ChangedBands();
 }
 

@@ -149,7 +149,7 @@ void Scaler::Resize(int sourceWidth, int sourceHeight, int outputWidth, int outp
                 runStart_[j] = j == 0 ? 0 : runStart_[j - 1] + runCopies_[j - 1] + (runEdge_[j - 1] != 0);
     }
     outputSpans_.assign(static_cast<std::size_t>(outputHeight), NoSpan);
-    bands_.reserve(static_cast<std::size_t>(outputHeight));
+    bands_.Reserve(outputHeight);
 }
 
 void Scaler::WidenRow(const std::uint32_t* source, int r, const Span& span) {
@@ -204,7 +204,7 @@ void Scaler::MixDown(int y, std::uint32_t* output, std::ptrdiff_t outputPitch) {
         const std::uint32_t* const* mixed = mixed_.data();
         for (int x = out.first; x <= out.last; ++x) to[x] = Mix([mixed, x](int k) { return mixed[k][x]; }, weights, n);
     }
-    AddToBands(bands_, y, out);
+    bands_.Add(y, out);
     out = NoSpan;
 }
 
@@ -214,7 +214,7 @@ void Scaler::MixDown(int y, std::uint32_t* output, std::ptrdiff_t outputPitch) {
 const std::vector<Band>& Scaler::Update(const std::uint32_t* picture, const Span* changed, std::uint32_t* output,
                                         std::ptrdiff_t outputPitch) {
     const auto at = [](int i) { return static_cast<std::size_t>(i); };
-    bands_.clear();
+    bands_.Clear();
     for (int r = 0; r < sourceHeight_; ++r) {
         const Span& span = changed[r];
         if (span.first > span.last) continue;
@@ -236,7 +236,7 @@ const std::vector<Band>& Scaler::Update(const std::uint32_t* picture, const Span
         for (; y < outputHeight_ && rows_.first[at(y)] + rows_.start[at(y) + 1] - rows_.start[at(y)] - 1 <= r; ++y)
             MixDown(y, output, outputPitch);
     }
-    return bands_;
+    return bands_.Bands();
 }
 
 }  // namespace platform

@@ -61,7 +61,7 @@ private:
     std::vector<std::uint32_t> widened_;
     std::vector<const std::uint32_t*> mixed_;  // the widened rows an output row mixes
     std::vector<Span> outputSpans_;            // of each output row, the columns to work out again
-    std::vector<Band> bands_;
+    BandList bands_;
 };
 
 }  // namespace platform
