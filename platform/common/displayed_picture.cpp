@@ -46,13 +46,13 @@ const std::vector<Band>& DisplayedPicture::Show(const std::uint32_t* pixels, boo
                                                 std::ptrdiff_t outputPitch) {
     if (!shown_.TakeChanges(pixels, all)) return none_;
     if (order_ == DisplayOrder::Xrgb) {
-        if (fit_.wholeScale != 1) return scaler_.Update(shown_.Pixels(), shown_.Changed(), output, outputPitch);
+        if (fit_.wholeScale != 1) return scaler_.Update(shown_.Pixels(), shown_.Changes(), output, outputPitch);
         shown_.CopyChanged(output, outputPitch);
         return shown_.ChangedBands();
     }
     if (fit_.wholeScale != 1) {
         ReorderChanged(shown_.Pixels(), width_, height_, shown_.Changes(), reordered_.data(), width_);
-        return scaler_.Update(reordered_.data(), shown_.Changed(), output, outputPitch);
+        return scaler_.Update(reordered_.data(), shown_.Changes(), output, outputPitch);
     }
     ReorderChanged(shown_.Pixels(), width_, height_, shown_.Changes(), output, outputPitch);
     return shown_.ChangedBands();
