@@ -1,10 +1,12 @@
 // What presenting costs in a real X server, beside the floor of what the frames need.
 //
-// usage: present_cost [--long] [--rounds N] [--sizes WxH,...] [--naive COMMAND] PROBE PROGRAM...
+// usage: present_cost [--long] [--rounds N] [--sizes WxH,...] [--naive COMMAND] [--perf STATE] PROBE PROGRAM...
 //   PROBE     the library built from bench/present_probe.cpp, which counts the pictures a program sends
 //   PROGRAM   a build of the program (a command, its words split at spaces), run full screen
 //   --naive   a plain SDL program that sends its whole picture every frame, measured as one state
 //   --long    five rounds at 800x600, 1920x1080 and 2560x1440; else one round at the first and last
+//   --perf    records each program's main thread in that state (rest, scrolling, ...) with perf, into
+//             perf-SIZE-N-STATE.data in the current folder, N the program's place on the line
 //
 // Each program runs on an Xvfb of its own with a window manager and is driven through the same schedule:
 // the splash's dissolve, its fade-out after a click, rest once the ticker is full and the glows are gone,
@@ -423,7 +425,7 @@ using StateFigures = std::array<Figures, StateCount>;
 // every frame, measured as one state for two seconds after its first second. Empty where it never showed
 // a picture.
 bool MeasureProgram(const std::string& command, bool whole, const std::string& probe, int width, int height,
-                    const Schedule& schedule, StateFigures& figures) {
+                    const Schedule& schedule, int profiled, const std::string& profile, StateFigures& figures) {
     Server server;
     if (!server.Start(width, height)) return false;
     const platform::Fit fit = platform::FitPicture(platform::ScreenWidth, platform::ScreenHeight, width, height);
@@ -467,7 +469,15 @@ bool MeasureProgram(const std::string& command, bool whole, const std::string& p
             if (d.action >= 0) {
                 Send(server, fit, schedule.actions[static_cast<std::size_t>(d.action)]);
             } else if (d.action >= -StateCount) {
-                from[static_cast<std::size_t>(-1 - d.action)] = sample();
+                const int state = -1 - d.action;
+                if (state == profiled) {
+                    const StateWindow& window = schedule.windows[static_cast<std::size_t>(state)];
+                    const double seconds = static_cast<double>(window.to - window.from) / FramesPerSecond;
+                    Spawn({"perf", "record", "-q", "-F", "4000", "-g", "-t", std::to_string(pid), "-o", profile, "--",
+                           "sleep", std::to_string(seconds)},
+                          {});
+                }
+                from[static_cast<std::size_t>(state)] = sample();
             } else {
                 const int state = -1 - StateCount - d.action;
                 figures[static_cast<std::size_t>(state)] = Between(from[static_cast<std::size_t>(state)], sample());
@@ -707,6 +717,7 @@ int main(int argc, char** argv) {
     int rounds = 0;
     std::string sizes;
     std::string naive;
+    int profiled = -1;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -718,6 +729,10 @@ int main(int argc, char** argv) {
             sizes = argv[++i];
         } else if (a == "--naive" && i + 1 < argc) {
             naive = argv[++i];
+        } else if (a == "--perf" && i + 1 < argc) {
+            const std::string state = argv[++i];
+            for (int s = 0; s < StateCount; ++s)
+                if (state == StateNames[s]) profiled = s;
         } else {
             positional.push_back(a);
         }
@@ -760,9 +775,13 @@ int main(int argc, char** argv) {
             if (MeasureFloor(width, height, fit, scripted.frames, floor))
                 for (int s = 0; s < StateCount; ++s)
                     floors[static_cast<std::size_t>(s)].push_back(floor[static_cast<std::size_t>(s)]);
-            for (Column& column : columns) {
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                Column& column = columns[c];
                 StateFigures figures{};
-                if (!MeasureProgram(column.name, column.whole, probe, width, height, schedule, figures)) {
+                const std::string profile = "perf-" + size + "-" + std::to_string(c + 1) + "-" +
+                                            (profiled >= 0 ? StateNames[profiled] : "") + ".data";
+                if (!MeasureProgram(column.name, column.whole, probe, width, height, schedule,
+                                    column.whole ? -1 : profiled, profile, figures)) {
                     std::printf("present_cost: %s showed no picture at %s\n", column.name.c_str(), size.c_str());
                     continue;
                 }
