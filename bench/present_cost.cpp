@@ -104,10 +104,11 @@ using FrameChanges = std::vector<platform::Span>;
 struct ScriptedRun {
     Schedule schedule;
     std::array<std::vector<FrameChanges>, StateCount> frames;
+    std::array<double, StateCount> changedPixels{};  // a frame, each pixel that differs counted
 };
 
 FrameChanges Compare(const std::vector<std::uint32_t>& before, const std::vector<std::uint32_t>& now, int width,
-                     int height) {
+                     int height, double& changed) {
     FrameChanges changes(static_cast<std::size_t>(height), platform::NoSpan);
     for (int y = 0; y < height; ++y) {
         const std::uint32_t* a = &before[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
@@ -115,6 +116,7 @@ FrameChanges Compare(const std::vector<std::uint32_t>& before, const std::vector
         platform::Span& span = changes[static_cast<std::size_t>(y)];
         for (int x = 0; x < width; ++x)
             if (a[x] != b[x]) {
+                ++changed;
                 span.first = std::min(span.first, x);
                 span.last = x;
             }
@@ -191,7 +193,8 @@ ScriptedRun RunScripted(int displayWidth, int displayHeight) {
             if (window.to == 0 || frame < window.from - 1 || frame > window.to) continue;
             displayed.Show(pixels, true, now.data(), fit.width);
             if (frame >= window.from)
-                run.frames[static_cast<std::size_t>(state)].push_back(Compare(before, now, fit.width, fit.height));
+                run.frames[static_cast<std::size_t>(state)].push_back(
+                    Compare(before, now, fit.width, fit.height, run.changedPixels[static_cast<std::size_t>(state)]));
             std::swap(before, now);
         }
     });
@@ -199,6 +202,10 @@ ScriptedRun RunScripted(int displayWidth, int displayHeight) {
         RunProgram();
     } catch (const headless::FrameLimitExceeded&) {}
     headless::OnFrame(nullptr);
+    for (int state = 0; state < StateCount; ++state) {
+        const std::size_t s = static_cast<std::size_t>(state);
+        if (!run.frames[s].empty()) run.changedPixels[s] /= static_cast<double>(run.frames[s].size());
+    }
     return run;
 }
 
@@ -490,49 +497,14 @@ bool MeasureProgram(const std::string& command, bool whole, const std::string& p
 
 // ---- The floor ----
 
-// A request costs the X server about as much as this many pixels more in one it sends anyway.
-constexpr int RequestPixels = 800;
-
-struct Rect {
-    int x;
-    int y;
-    int width;
-    int height;
-};
-
-// Each row's changed columns, consecutive rows in one rectangle where that sends fewer extra pixels than a
-// request costs.
-std::vector<Rect> Rectangles(const FrameChanges& changes) {
-    std::vector<Rect> rects;
-    platform::Span band = platform::NoSpan;
-    int top = 0;
-    long long sent = 0;  // pixels that changed in the band
-    const auto close = [&](int bottom) {
-        if (band.first <= band.last) rects.push_back({band.first, top, band.last - band.first + 1, bottom - top});
-        band = platform::NoSpan;
-    };
+// Each row's changed columns, in rectangles as the program's own rule joins rows.
+std::vector<platform::Band> Rectangles(const FrameChanges& changes) {
+    platform::BandList bands;
     for (int y = 0; y < static_cast<int>(changes.size()); ++y) {
         const platform::Span& span = changes[static_cast<std::size_t>(y)];
-        if (span.first > span.last) {
-            close(y);
-            continue;
-        }
-        if (band.first <= band.last) {
-            const platform::Span merged{std::min(band.first, span.first), std::max(band.last, span.last)};
-            const long long area = static_cast<long long>(merged.last - merged.first + 1) * (y - top + 1);
-            if (area - sent - (span.last - span.first + 1) < RequestPixels) {
-                band = merged;
-                sent += span.last - span.first + 1;
-                continue;
-            }
-            close(y);
-        }
-        band = span;
-        top = y;
-        sent = span.last - span.first + 1;
+        if (span.first <= span.last) bands.Add(y, span);
     }
-    close(static_cast<int>(changes.size()));
-    return rects;
+    return bands.Bands();
 }
 
 struct FloorFigures {
@@ -597,7 +569,7 @@ bool MeasureFloor(int width, int height, const platform::Fit& fit,
         FloorFigures& f = figures[static_cast<std::size_t>(state)];
         f = {};
         if (list.empty()) continue;
-        std::vector<std::vector<Rect>> rects;
+        std::vector<std::vector<platform::Band>> rects;
         for (const FrameChanges& changes : list) rects.push_back(Rectangles(changes));
         const std::int64_t serverBefore = ProcessTime(server.Pid());
         Clock::time_point next = Clock::now();
@@ -624,9 +596,10 @@ bool MeasureFloor(int width, int height, const platform::Fit& fit,
                                 static_cast<std::size_t>(span.last - span.first + 1) * 4);
             }
             const double putStart = ThreadSeconds();
-            for (const Rect& r : rects[i])
-                XShmPutImage(display, window, gc, image, fit.x + r.x, fit.y + r.y, fit.x + r.x, fit.y + r.y,
-                             static_cast<unsigned>(r.width), static_cast<unsigned>(r.height), False);
+            for (const platform::Band& r : rects[i])
+                XShmPutImage(display, window, gc, image, fit.x + r.left, fit.y + r.top, fit.x + r.left, fit.y + r.top,
+                             static_cast<unsigned>(r.right - r.left + 1), static_cast<unsigned>(r.bottom - r.top + 1),
+                             False);
             XSync(display, False);
             const double putEnd = ThreadSeconds();
             f.copy += putStart - copyStart;
@@ -665,13 +638,15 @@ struct Column {
 };
 
 void PrintSize(int width, int height, int rounds, double loadBefore, double loadAfter,
+               const std::array<double, StateCount>& changedPixels,
                const std::array<std::vector<FloorFigures>, StateCount>& floors, const std::vector<Column>& columns) {
     std::printf("\n%dx%d: medians of %d round%s, load average %.1f to %.1f\n", width, height, rounds,
                 rounds == 1 ? "" : "s", loadBefore, loadAfter);
     std::printf(
         "  processor time a picture in ms: the program's main thread, the X server, both; %% of a core at\n"
-        "  the pictures a second it kept; both as a multiple of the floor's\n");
-    std::printf("  %-12s %-34s %8s %8s %8s %7s %6s %8s\n", "state", "", "program", "X", "both", "% core", "pics/s",
+        "  the pictures a second it kept; both as a multiple of the floor's. The floor's pixels: each row\n"
+        "  from its first to its last changed pixel, and of them those that changed\n");
+    std::printf("  %-12s %-42s %8s %8s %8s %7s %6s %8s\n", "state", "", "program", "X", "both", "% core", "pics/s",
                 "x floor");
     for (int state = 0; state < StateCount; ++state) {
         const auto& floorRounds = floors[static_cast<std::size_t>(state)];
@@ -684,9 +659,10 @@ void PrintSize(int width, int height, int rounds, double loadBefore, double load
         const double floorServer = pick(&FloorFigures::server);
         const double floorBoth = floorProgram + floorServer;
         char label[64];
-        std::snprintf(label, sizeof label, "floor (%.0fk px, %.0f puts)", pick(&FloorFigures::pixels) / 1000,
+        std::snprintf(label, sizeof label, "floor (%.0fk px, %.0fk changed, %.0f puts)",
+                      pick(&FloorFigures::pixels) / 1000, changedPixels[static_cast<std::size_t>(state)] / 1000,
                       pick(&FloorFigures::requests));
-        std::printf("  %-12s %-34s %8.3f %8.3f %8.3f %7.2f %6.1f %8s\n", StateNames[state], label, floorProgram,
+        std::printf("  %-12s %-42s %8.3f %8.3f %8.3f %7.2f %6.1f %8s\n", StateNames[state], label, floorProgram,
                     floorServer, floorBoth, floorBoth * FramesPerSecond / 10, static_cast<double>(FramesPerSecond),
                     "1.00");
         for (const Column& column : columns) {
@@ -704,7 +680,7 @@ void PrintSize(int width, int height, int rounds, double loadBefore, double load
                 share.push_back((f.program + f.server) * f.pictures / 10);
             }
             const double b = Median(both);
-            std::printf("  %-12s %-34s %8.3f %8.3f %8.3f %7.2f %6.1f %8.2f\n", "", column.name.c_str(), Median(program),
+            std::printf("  %-12s %-42s %8.3f %8.3f %8.3f %7.2f %6.1f %8.2f\n", "", column.name.c_str(), Median(program),
                         Median(server), b, Median(share), Median(pictures), floorBoth > 0 ? b / floorBoth : 0.0);
         }
     }
@@ -789,7 +765,7 @@ int main(int argc, char** argv) {
                     column.rounds[static_cast<std::size_t>(s)].push_back(figures[static_cast<std::size_t>(s)]);
             }
         }
-        PrintSize(width, height, rounds, loadBefore, LoadAverage(), floors, columns);
+        PrintSize(width, height, rounds, loadBefore, LoadAverage(), scripted.changedPixels, floors, columns);
         std::fflush(stdout);
     }
     return 0;
