@@ -98,6 +98,8 @@ bool ShownPicture::TakeChanges(const std::uint32_t* pixels, bool all) {
             continue;
         }
         span = NoSpan;
+        // Most rows of most frames are as shown: the library's compare is the quickest to say so.
+        if (std::memcmp(shown, now, width * sizeof *now) == 0) continue;
         std::uint64_t* words = &blocks_[static_cast<std::size_t>(y) * static_cast<std::size_t>(blockWords_)];
         for (int block = 0; block * BlockPixels < width_; ++block) {
             const int x = block * BlockPixels;
