@@ -46,17 +46,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/driver.h"
-#include "app/splash.h"
-#include "gfx/layout.h"
-#include "pages/scroll.h"
+#include "bench/program_states.h"
 #include "platform/common/displayed_picture.h"
 #include "platform/common/fit.h"
 #include "platform/common/shown_picture.h"
 #include "platform/framebuffer_window.h"
-#include "platform/headless/headless.h"
-#include "platform/system.h"
-#include "ticker/ticker.h"
 
 extern char** environ;
 
@@ -65,36 +59,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int FramesPerSecond = 60;
-
-enum StateId { Dissolve, FadeOut, Rest, PageSwitch, Scrolling, StateCount };
-const char* const StateNames[StateCount] = {"dissolve", "fade-out", "rest", "page switch", "scrolling"};
-
-// Frames after the first frame of the dissolve, the schedule's zero.
-struct StateWindow {
-    int from = 0;
-    int to = 0;
-};
-
-enum class Input { Move, Press, Release, KeyDown, KeyUp };
-struct Action {
-    int frame;
-    Input input;
-    int x;  // picture coordinates, for Move
-    int y;
-};
-
-// What a run does when, as the scripted run found it.
-struct Schedule {
-    std::vector<Action> actions;
-    std::array<StateWindow, StateCount> windows{};
-    int end = 0;
-};
-
-// Where the pointer rests (the page text, no hotspot) and page 5's button.
-const int RestX = TextBoxX + TextBoxWidth / 2;
-const int RestY = TextBoxY + TextBoxHeight / 2;
-constexpr int ScrolledPage = 5;
-const HotspotRow& PageFiveButton = HotspotRowTable[PageButton(ScrolledPage) - 1];
 
 // ---- The floor's frames: the program on the scripted platform, scaled to the display ----
 
@@ -124,84 +88,25 @@ FrameChanges Compare(const std::vector<std::uint32_t>& before, const std::vector
     return changes;
 }
 
-// Runs the program on the scripted platform through the schedule, which it makes as the program's state
-// allows: the click once the dissolve has had its time, rest once the fade-out is over and the ticker's
-// lead-in has passed, the switch after rest, Down held once the switch is done. Given a display, the
-// frames of each state's window are scaled to it as the SDL window's surface shows them, and compared.
+// The states' frames as the SDL window's surface shows them on a display of that size, and what changed in
+// each from the one before.
 ScriptedRun RunScripted(int displayWidth, int displayHeight) {
     ScriptedRun run;
-    Schedule& schedule = run.schedule;
-    const bool scaled = displayWidth > 0;
     platform::DisplayedPicture displayed;
     displayed.Open(platform::ScreenWidth, platform::ScreenHeight);
     displayed.Place(displayWidth, displayHeight);
     const platform::Fit& fit = displayed.Placed();
-    std::vector<std::uint32_t> before;
-    std::vector<std::uint32_t> now;
-    if (scaled) {
-        before.assign(static_cast<std::size_t>(fit.width) * static_cast<std::size_t>(fit.height), 0);
-        now = before;
-    }
-    int start = 0;  // the dissolve's first frame, as counted by the platform
-    int phase = 0;
-    const auto act = [&](int frame, Input input, int x = 0, int y = 0) {
-        schedule.actions.push_back({frame, input, x, y});
-        const int at = start + frame;
-        switch (input) {
-            case Input::Move: headless::ScriptMouseMove(at, x, y); break;
-            case Input::Press: headless::ScriptButton(at, true); break;
-            case Input::Release: headless::ScriptButton(at, false); break;
-            case Input::KeyDown: headless::ScriptKey(at, platform::VkDown, true); break;
-            case Input::KeyUp: headless::ScriptKey(at, platform::VkDown, false); break;
-        }
-    };
-    headless::Reset();
-    headless::OnFrame([&](int count, const std::uint32_t* pixels) {
-        if (start == 0) {
-            if (DissolveStep >= 100) return;
-            // The dissolve and the fade-out each last a stride a frame, 99 frames; the windows keep away
-            // from their ends by a quarter of a second.
-            start = count;
-            act(1, Input::Move, RestX, RestY);
-            schedule.windows[Dissolve] = {15, 81};
-            act(120, Input::Press);
-            act(123, Input::Release);
-            schedule.windows[FadeOut] = {135, 204};
-        }
-        const int frame = count - start;
-        if (phase == 0 && frame > 240 && DissolveStep >= 100 && TickerPos > ScrollTextLeadIn) {
-            phase = 1;
-            schedule.windows[Rest] = {frame + 30, frame + 210};
-            const int click = frame + 220;
-            act(click, Input::Move, PageFiveButton.x + PageFiveButton.width / 2,
-                PageFiveButton.y + PageFiveButton.height / 2);
-            act(click, Input::Press);
-            act(click + 3, Input::Release);
-            act(click + 4, Input::Move, RestX, RestY);
-            schedule.windows[PageSwitch] = {click + 15, click + 84};
-        } else if (phase == 1 && frame > schedule.windows[PageSwitch].to && PageAnimState == 0) {
-            phase = 2;
-            act(frame + 20, Input::KeyDown);
-            schedule.windows[Scrolling] = {frame + 40, frame + 220};
-            act(frame + 230, Input::KeyUp);
-            schedule.end = frame + 240;
-            headless::SetFrameLimit(start + schedule.end);
-        }
-        if (!scaled) return;
-        for (int state = 0; state < StateCount; ++state) {
-            const StateWindow& window = schedule.windows[static_cast<std::size_t>(state)];
-            if (window.to == 0 || frame < window.from - 1 || frame > window.to) continue;
-            displayed.Show(pixels, true, now.data(), fit.width);
-            if (frame >= window.from)
-                run.frames[static_cast<std::size_t>(state)].push_back(
-                    Compare(before, now, fit.width, fit.height, run.changedPixels[static_cast<std::size_t>(state)]));
-            std::swap(before, now);
-        }
+    std::vector<std::uint32_t> before(static_cast<std::size_t>(fit.width) * static_cast<std::size_t>(fit.height));
+    std::vector<std::uint32_t> now = before;
+    int last = -1;
+    run.schedule = RunThroughStates([&](int state, int frame, const std::uint32_t* pixels) {
+        displayed.Show(pixels, true, now.data(), fit.width);
+        const std::size_t s = static_cast<std::size_t>(state);
+        if (frame == last + 1)
+            run.frames[s].push_back(Compare(before, now, fit.width, fit.height, run.changedPixels[s]));
+        last = frame;
+        std::swap(before, now);
     });
-    try {
-        RunProgram();
-    } catch (const headless::FrameLimitExceeded&) {}
-    headless::OnFrame(nullptr);
     for (int state = 0; state < StateCount; ++state) {
         const std::size_t s = static_cast<std::size_t>(state);
         if (!run.frames[s].empty()) run.changedPixels[s] /= static_cast<double>(run.frames[s].size());
@@ -731,7 +636,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 1; i < positional.size(); ++i) columns.push_back({positional[i], false, {}});
     if (!naive.empty()) columns.push_back({naive + " software", true, {}});
 
-    const Schedule schedule = RunScripted(0, 0).schedule;
+    const Schedule schedule = RunThroughStates(nullptr);
     std::printf("present_cost: %zu program%s, %d round%s; each run about %.0f s\n", columns.size(),
                 columns.size() == 1 ? "" : "s", rounds, rounds == 1 ? "" : "s",
                 3.5 + static_cast<double>(schedule.end) / FramesPerSecond);
