@@ -52,8 +52,6 @@
 #include "platform/common/shown_picture.h"
 #include "platform/framebuffer_window.h"
 
-extern char** environ;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
