@@ -69,12 +69,15 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) --target fuzz-targets
 	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# Tune TUNE (1 to 4) as the program plays it, with its place on one line; Ctrl+C stops. Needs sound, no display.
+# Tune TUNE (1 to TuneCount of gfx/layout.h) as the program plays it, with its place on one line; Ctrl+C stops.
+# Needs sound, no display.
 TUNE ?= 1
+TUNE_COUNT := $(shell sed -n 's/^constexpr int TuneCount = \([0-9]*\);$$/\1/p' gfx/layout.h)
 listen: configure
-	@case "$(TUNE)" in [1-4]) ;; *) echo "listen: TUNE is 1, 2, 3 or 4" >&2; exit 2;; esac
+	@case "$(TUNE)" in ''|0*|*[!0-9]*) false;; esac && [ "$(TUNE)" -ge 1 ] && [ "$(TUNE)" -le "$(TUNE_COUNT)" ] || \
+		{ echo "listen: TUNE is a tune from 1 to $(TUNE_COUNT)" >&2; exit 2; }
 	cmake --build $(BUILD) --target vornalis-listen tune$(TUNE)
-	$(BUILD)/platform/vornalis-listen $(BUILD)/generated/tune$(TUNE).xm
+	$(BUILD)/platform/vornalis-listen $(BUILD)/generated/tune$(TUNE).xm $$(sed -n $(TUNE)p $(BUILD)/generated/tune-gains.txt)
 
 font-sheet: build
 	cmake --build $(BUILD) --target font-sheet
@@ -85,11 +88,12 @@ preview: build
 proof: build
 	cmake --build $(BUILD) --target proof
 
-# Makes MONTH (YYYY-MM) the issue's month in assets/issue/issue.txt and lists what needs new words.
+# Makes MONTH (YYYY-MM) the issue's month in assets/issue/issue.txt, moves its number on, and lists what needs
+# new words and the changelog entry to write on publishing.
 new-issue: configure
 	@test -n "$(MONTH)" || { echo "usage: make new-issue MONTH=YYYY-MM" >&2; exit 2; }
 	cmake --build $(BUILD) --target pagec
-	$(BUILD)/tools/pagec/pagec --new-issue assets/issue $(MONTH)
+	$(BUILD)/tools/pagec/pagec --new-issue assets/issue $(MONTH) debian/changelog
 
 deps:
 	@APT_LOG=$(BUILD)/install-deps.log tools/install-deps $(DEPS_GROUP)
@@ -101,11 +105,15 @@ configure: deps
 	@[ $(WITH_TESTS) = OFF ] || grep -qx 'VORNALIS_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt || \
 		cmake $(BUILD) -DVORNALIS_TESTS=ON -DVORNALIS_BENCH=ON
 
+# When the issue stops a build, its one-line summary (pagec's, named in assets/CMakeLists.txt) comes last.
+ISSUE_FAILED = $(BUILD)/generated/issue-failed.txt
+OR_ISSUE_SUMMARY = || { status=$$?; [ ! -f $(ISSUE_FAILED) ] || cat $(ISSUE_FAILED) >&2; exit $$status; }
+
 build: configure
-	cmake --build $(BUILD)
+	@cmake --build $(BUILD) $(OR_ISSUE_SUMMARY)
 
 build-program: configure
-	cmake --build $(BUILD) --target vornalis
+	@cmake --build $(BUILD) --target vornalis $(OR_ISSUE_SUMMARY)
 
 # The program, its desktop entry, icons, metainfo, man page, the issue as HTML and the documentation under
 # PREFIX, staged in DESTDIR.

@@ -22,6 +22,58 @@ constexpr char32_t UpperHalfTable[128] = {
     0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
     0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
+// What a word processor puts in place of plain characters, and the code page 437 character to write instead.
+struct Stand {
+    char32_t code;
+    const char* instead;
+};
+constexpr const char* StraightQuote = "the straight quote '";
+constexpr const char* DoubleQuote = "the straight double quote \"";
+constexpr const char* Hyphen = "a hyphen -";
+constexpr const char* Space = "a plain space";
+constexpr Stand StandInTable[] = {
+    {0x2018, StraightQuote},
+    {0x2019, StraightQuote},
+    {0x201A, StraightQuote},
+    {0x201B, StraightQuote},
+    {0x2032, StraightQuote},
+    {0x201C, DoubleQuote},
+    {0x201D, DoubleQuote},
+    {0x201E, DoubleQuote},
+    {0x201F, DoubleQuote},
+    {0x2033, DoubleQuote},
+    {0x2010, Hyphen},
+    {0x2011, Hyphen},
+    {0x2012, Hyphen},
+    {0x2013, Hyphen},
+    {0x2014, Hyphen},
+    {0x2015, Hyphen},
+    {0x2212, Hyphen},
+    {0x2026, "three full stops ..."},
+    {0x2022, "the middle dot \u00B7"},
+    {0x00D7, "the letter x"},
+    {0x2000, Space},
+    {0x2001, Space},
+    {0x2002, Space},
+    {0x2003, Space},
+    {0x2004, Space},
+    {0x2005, Space},
+    {0x2006, Space},
+    {0x2007, Space},
+    {0x2008, Space},
+    {0x2009, Space},
+    {0x200A, Space},
+    {0x202F, Space},
+    {0x205F, Space},
+    {0x3000, Space},
+};
+
+const char* InsteadOf(char32_t code) {
+    for (const Stand& stand : StandInTable)
+        if (stand.code == code) return stand.instead;
+    return "";
+}
+
 int ByteFor(char32_t code) {
     if (code >= 0x20 && code < 0x7F) return static_cast<int>(code);
     if (code == HouseSign) return 0x7F;
@@ -100,7 +152,9 @@ std::size_t Decode(const std::string& text, std::size_t at, char32_t& code, std:
 
 std::string Cp437Line::Problem() const {
     if (badCharacter.empty()) return "";
-    return notUtf8 ? "not UTF-8: " + badCharacter : "character " + badCharacter + " is not in code page 437";
+    if (notUtf8) return "not UTF-8: " + badCharacter;
+    return "character " + badCharacter + " is not in code page 437" +
+           (instead.empty() ? "" : "; write " + instead + " instead");
 }
 
 Cp437Line ToCp437(const std::string& utf8) {
@@ -128,7 +182,10 @@ Cp437Line ToCp437(const std::string& utf8) {
             continue;
         }
         const int byte = ByteFor(code);
-        if (byte < 0 && line.badCharacter.empty()) line.badCharacter = Describe(code, utf8.substr(i, length));
+        if (byte < 0 && line.badCharacter.empty()) {
+            line.badCharacter = Describe(code, utf8.substr(i, length));
+            line.instead = InsteadOf(code);
+        }
         line.bytes.push_back(static_cast<char>(byte < 0 ? '?' : byte));
         i += length;
     }

@@ -11,7 +11,9 @@ struct Cp437Line {
     // (an overlong form, a surrogate, a cut sequence), described; empty when none.
     std::string badCharacter;
     bool notUtf8 = false;  // badCharacter describes bytes that are not UTF-8
-    // What is wrong, as a message: "character U+20AC '€' is not in code page 437", "not UTF-8: ...".
+    std::string instead;   // what to write for it in code page 437 ("a hyphen -" for a dash), or empty
+    // What is wrong, as a message: "character U+20AC '€' is not in code page 437", "character U+2014 '—' is not
+    // in code page 437; write a hyphen - instead", "not UTF-8: ...".
     std::string Problem() const;
 };
 

@@ -1,26 +1,12 @@
 #include "common/diagnostics.h"
 
-#include <filesystem>
-#include <fstream>
 #include <utility>
 
 #include "common/cp437.h"
+#include "common/file_message.h"
 
 std::string FormatDiagnostic(const Diagnostic& d) {
-    return d.file + (d.line > 0 ? ":" + std::to_string(d.line) : "") + ": " + (d.error ? "" : "warning: ") + d.message;
-}
-
-bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (lines.empty() && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
-        lines.push_back(line);
-    }
-    return !in.bad();
+    return FileMessage(d.file, d.line, (d.error ? "" : "warning: ") + d.message);
 }
 
 bool ConvertSourceLine(const std::string& file, int line, const std::string& utf8, std::string& bytes,

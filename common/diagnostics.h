@@ -33,12 +33,9 @@ struct Diagnostics {
     }
 };
 
-// "FILE:LINE: message", "FILE:LINE: warning: message", or "FILE: message" about a whole file; no line end.
+// "FILE:LINE: message", "FILE:LINE: warning: message", or "FILE: message" about a whole file, as FileMessage
+// has it; no line end.
 std::string FormatDiagnostic(const Diagnostic& diagnostic);
-
-// Reads a text file as lines without their line ends, and without a UTF-8 byte order mark at its start;
-// false when it cannot be read.
-bool ReadLines(const std::string& path, std::vector<std::string>& lines);
 // A source line in code page 437, or false with an error naming file and line when it holds a byte that is
 // not UTF-8 or a character that code page 437 lacks.
 bool ConvertSourceLine(const std::string& file, int line, const std::string& utf8, std::string& bytes,

@@ -2,19 +2,28 @@
 
 #include <png.h>
 
-#include <cstdio>
+#include "common/write_if_changed.h"
 
-bool WritePng(const char* path, const std::uint32_t* pixels, int width, int height) {
-    FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) return false;
+namespace {
+
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void Flush(png_structp) {}
+
+}  // namespace
+
+bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, int height, std::string& problem) {
+    std::string encoded;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(file);
+        problem = "cannot be written: libpng refused the picture";
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &encoded, AppendBytes, Flush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -31,7 +40,7 @@ bool WritePng(const char* path, const std::uint32_t* pixels, int width, int heig
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return WriteIfChanged(path, encoded, problem);
 }
 
 bool ReadPng(const char* path, std::vector<std::uint32_t>& pixels, int& width, int& height) {

@@ -1,20 +1,18 @@
-// The font source, as an editor might break it: any bytes, split into lines as fontc reads them.
+// The font source, as an editor might break it: any bytes, split into lines as fontc reads a file.
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "common/input_file.h"
 #include "font_source.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
     std::vector<std::string> lines;
-    for (std::size_t at = 0; at <= text.size();) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        std::string line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (end < text.size() || !line.empty()) lines.push_back(line);
-        at = end + 1;
+    InputProblem problem;
+    if (!SplitTextLines(std::string(reinterpret_cast<const char*>(data), size), FontSourceBound, lines, problem)) {
+        if (problem.message.empty()) __builtin_trap();
+        return 0;
     }
     std::vector<unsigned char> strip;
     FontSourceError error;

@@ -1,16 +1,20 @@
-// The issue compiler's readers on a whole issue as an editor might write it by mistake. The input is the
-// issue's sources one after another, each ended by a line "%%": rules, ledger, tunes, issue, page names,
-// ticker, one page; a source the input leaves out or leaves empty is a small good one. A line "%N text"
-// stands for N copies of text (at most 2500 lines and 64 KB in all), so that a small input reaches the
-// bounds on releases, sums and page lines. An issue that compiles without an error must be one the program
-// can hold: otherwise the target aborts.
+// The issue compiler's readers on a whole issue as an editor might write it by mistake, each source a file
+// read back through the real reader. The input is the issue's sources one after another, each ended by a
+// line "%%": rules, ledger, tunes, issue, page names, ticker, one page; a source the input leaves out or leaves
+// empty is a small good one. A line "%N text" stands for N copies of text (at most 2500 lines and 64 KB in
+// all), so that a small input reaches the bounds on releases, sums and page lines. An issue that compiles
+// without an error must be one the program can hold: otherwise the target aborts.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/write_if_changed.h"
 #include "gfx/layout.h"
 #include "issue_data.h"
 #include "names.h"
@@ -27,13 +31,18 @@ const std::vector<std::string> DefaultSourceTable[7] = {
     {"month 2026-12"},
     {"1 | A", "2 | B", "3 | C", "4 | D", "5 | E", "6 | F", "7 | G", "8 | H", "9 | I", "10 | J", "11 | K", "12 | L"},
     {"{Y}News of {Issue Month}: {W}all well"},
-    {"", "<RED>", "@monthly-chart", "@check month Alpha | position 1", "@group-stats Beta", "<END>"}};
+    {"", "<RED>", "@monthly-chart", "@check month Alpha | position 1", "@group-stats Beta", "@group-ledger Alpha",
+     "@ledger-numbers", "@month-releases", "@month-numbers", "<END>"}};
+
+const char* const SourceFileTable[7] = {"rules.txt",      "ledger.txt", "tunes.txt",        "issue.txt",
+                                        "page-names.txt", "ticker.txt", "pages/01-page.txt"};
 
 constexpr std::size_t MaxLines = 2500;
 constexpr std::size_t MaxBytes = 1 << 16;
 
-std::vector<std::vector<std::string>> Sources(const std::string& input) {
-    std::vector<std::vector<std::string>> sources(1);
+// Each source's text as its file holds it: every line ended by LF, CRs and all kept.
+std::vector<std::string> Sources(const std::string& input) {
+    std::vector<std::string> sources(1);
     std::size_t lines = 0;
     std::size_t bytes = 0;
     for (std::size_t at = 0; at < input.size();) {
@@ -57,13 +66,14 @@ std::vector<std::vector<std::string>> Sources(const std::string& input) {
                     std::min({static_cast<std::size_t>(std::stoul(count)), MaxLines - std::min(lines, MaxLines), room});
             }
         }
-        sources.back().insert(sources.back().end(), copies, text);
+        for (std::size_t copy = 0; copy < copies; ++copy) sources.back() += text + "\n";
         lines += copies;
         bytes += copies * (text.size() + 1);
     }
     for (std::size_t i = 0; i < 7; ++i) {
         if (i == sources.size()) sources.emplace_back();
-        if (sources[i].empty()) sources[i] = DefaultSourceTable[i];
+        if (sources[i].empty())
+            for (const std::string& line : DefaultSourceTable[i]) sources[i] += line + "\n";
     }
     return sources;
 }
@@ -78,20 +88,43 @@ bool Printable(const std::string& bytes) {
     return true;
 }
 
+// The issue's folder, this process's own, gone when it ends.
+struct ScratchFolder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("vornalis-fuzz-pagec-" + std::to_string(getpid()));
+    ScratchFolder() { std::filesystem::create_directories(path / "pages"); }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+const ScratchFolder Scratch;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::vector<std::vector<std::string>> sources =
-        Sources(std::string(reinterpret_cast<const char*>(data), size));
+    const std::vector<std::string> sources = Sources(std::string(reinterpret_cast<const char*>(data), size));
+    const std::filesystem::path& dir = Scratch.path;
+    for (std::size_t i = 0; i < 7; ++i) {
+        std::string problem;
+        Require(WriteIfChanged((dir / SourceFileTable[i]).string(), sources[i], problem));
+    }
     Diagnostics diagnostics;
     diagnostics.draft = size % 2 == 1;
-    const IssueData issue =
-        ParseIssueData("fuzz", {sources[0], sources[1], sources[2], sources[3]}, DayNumber(2026, 12, 21), diagnostics);
+    const IssueData issue = ReadIssueData(dir, diagnostics, DayNumber(2026, 12, 21));
     // As pagec does: with the data files broken, the rest is not compiled.
     if (diagnostics.HasErrors()) return 0;
-    const std::vector<std::string> names = ParsePageNames("page-names.txt", sources[4], diagnostics);
-    const std::vector<std::string> ticker = CompileTicker("ticker.txt", sources[5], issue, diagnostics);
-    const std::vector<std::string> page = CompilePage("page.txt", sources[6], issue, diagnostics);
+    const std::string namesFile = (dir / SourceFileTable[4]).string();
+    const std::string tickerFile = (dir / SourceFileTable[5]).string();
+    const std::string pageFile = (dir / SourceFileTable[6]).string();
+    const std::vector<std::string> names = ParsePageNames(namesFile, ReadSource(namesFile, diagnostics), diagnostics);
+    const std::vector<std::string> ticker =
+        CompileTicker(tickerFile, ReadSource(tickerFile, diagnostics), issue, diagnostics);
+    const std::vector<std::string> page =
+        CompilePage(pageFile, ReadSource(pageFile, diagnostics, PageBound), issue, diagnostics);
     if (diagnostics.HasErrors()) return 0;
 
     Require(page.size() >= 2 && page.size() <= MaxPageLines + 1 && page.front().empty() && page.back() == "<END>");

@@ -1,9 +1,12 @@
-// Song sources as an editor might write them by mistake: the reader, the synthesis and the writer must end in
-// a module that reads back within the limits, or in an error, and never crash, hang or run out of memory.
+// Song sources as an editor might write them by mistake, split into lines as xmc reads a file: the reader, the
+// synthesis and the writer must end in a module that reads back within the limits, or in an error, and never crash,
+// hang or run out of memory.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "common/input_file.h"
 #include "text.h"
 #include "xm_file.h"
 #include "xmc.h"
@@ -13,9 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // it takes the same paths, the budget's own check among them.
     Limits limits;
     limits.synthesisSteps /= 16;
+    std::vector<std::string> lines;
+    InputProblem problem;
+    if (!SplitTextLines(std::string(reinterpret_cast<const char*>(data), size), SongBound, lines, problem)) return 0;
     std::vector<std::uint8_t> module;
     try {
-        module = BuildModule(SplitLines(std::string(reinterpret_cast<const char*>(data), size)), limits);
+        module = BuildModule(lines, limits);
     } catch (const SongError&) {
         return 0;
     }

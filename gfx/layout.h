@@ -138,24 +138,30 @@ constexpr int PageNumberGap = 3;
 constexpr int PageNumberWidth = 12;
 
 // The level meter left of the tune tabs: a strip of bars, each of segments lit from the foot up, the lowest
-// in pink and the highest in cream; a bar's peak is held a while by its segment alone.
+// in pink and the highest in cream; a bar's peak is held a while by its segment alone. The bars stand as far
+// from either end of the strip.
 constexpr int MeterX = 24;
 constexpr int MeterY = 16;
 constexpr int MeterWidth = 294;
 constexpr int MeterHeight = 16;
-constexpr int MeterBarLeft = MeterX + 2;
-constexpr int MeterBarPitch = 4;
-constexpr int MeterBarWidth = 3;
-constexpr int MeterBarCount = 73;
-static_assert(MeterBarLeft + (MeterBarCount - 1) * MeterBarPitch + MeterBarWidth < MeterX + MeterWidth,
-              "the last bar stands inside the strip");
-constexpr int MeterSegmentCount = 5;
-constexpr int MeterSegmentPitch = 3;
-constexpr int MeterSegmentHeight = 2;
+constexpr int MeterBarPitch = 7;
+constexpr int MeterBarWidth = 5;
+constexpr int MeterBarCount = 41;
+constexpr int MeterBarLeft = MeterX + (MeterWidth + 1 - (MeterBarCount - 1) * MeterBarPitch - MeterBarWidth) / 2;
+static_assert(MeterBarLeft + (MeterBarCount - 1) * MeterBarPitch + MeterBarWidth - 1 ==
+                  MeterX + MeterWidth - (MeterBarLeft - MeterX),
+              "the bars stand as far from both ends of the strip");
+constexpr int MeterSegmentCount = 4;
+constexpr int MeterSegmentPitch = 4;
+constexpr int MeterSegmentHeight = 3;
 // The foot of the lowest segment.
 constexpr int MeterFootY = MeterY + MeterHeight - 1;
-constexpr unsigned MeterSegmentRgbTable[MeterSegmentCount] = {0xFF40A8, 0xFF6262, 0xFF963E, 0xFFD050, 0xFFF4BE};
-constexpr unsigned MeterUnlitRgb = 0x160E36;
+static_assert(MeterFootY - (MeterSegmentCount - 1) * MeterSegmentPitch - MeterSegmentHeight + 1 > MeterY,
+              "the highest segment stands inside the strip");
+constexpr unsigned MeterSegmentRgbTable[MeterSegmentCount] = {0xFF40A8, 0xFF6E5A, 0xFFAA44, 0xFFF0B4};
+constexpr unsigned MeterUnlitRgb = 0x2A1C5C;
+// While the sound is off the meter spells it, in dim red segments.
+constexpr unsigned MeterMutedRgb = 0x9A1E3C;
 
 // The speaker on the mute tab: its body is painted; the program draws its waves while the sound is on and a
 // cross where they were while it is off, in a 16 x 9 grid whose left columns are the body's.

@@ -10,6 +10,7 @@ struct TuneEntry {
     const char* composer;
     const std::uint8_t* module;  // a complete XM file
     std::uint32_t size;
+    double gain;  // the factor its sound is scaled by, so that every tune plays equally loud
 };
 
 // Tunes 1..TuneCount; slot 0 is empty.
@@ -20,8 +21,10 @@ extern int CurrentTune;
 extern int MuteState;
 // Frames of pointer handling during which no mute or tune-tab click is taken, 0..15.
 extern int TuneCooldown;
+// The player refused the tune last started (no sound output, a module it cannot play): nothing is heard.
+extern bool TuneUnheard;
 
-// Each tune's module bytes and their count.
+// Each tune's module bytes, their count and its gain.
 void FillTuneModules();
 // Stops the music, then plays tune n when n is 1..TuneCount.
 void PlayTune(int n);

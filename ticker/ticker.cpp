@@ -17,7 +17,6 @@ int TickerDrawColour = 1;
 namespace {
 
 constexpr int WindowCharacters = 97;
-constexpr int TickerAdvance = 8;
 
 // The colour 1..8 of the code at text, or 0; at least three characters must be there.
 int CodeColour(const char* text) {

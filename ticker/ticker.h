@@ -4,6 +4,8 @@
 constexpr int ScrollTextCapacity = 16384;
 // The blanks before the text, so that it enters from the right edge of the strip.
 constexpr int ScrollTextLeadIn = 101;
+// The ticker's cells stand this many pixels apart, one column closer than the font's glyphs.
+constexpr int TickerAdvance = 8;
 
 // The ticker text with its colour codes: 101 blanks, then the text. Zero-terminated.
 extern char ScrollText[ScrollTextCapacity + 1];

@@ -12,10 +12,17 @@ int MeterLevelTable[MeterBarCount] = {};
 int MeterPeakTable[MeterBarCount] = {};
 int MeterHoldTable[MeterBarCount] = {};
 
+const char MutedWordTable[MeterSegmentCount][MeterBarCount + 1] = {
+    "............#...#.#.#.###.###............",
+    "............##.##.#.#..#..##.............",
+    "............#.#.#.#.#..#..#..............",
+    "............#...#.###..#..###............",
+};
+
 namespace {
 
-// How far a tone spreads to the bars beside it, each bar losing a quarter of the level.
-constexpr int MeterSpread = 3;
+// How far a tone spreads to the bars beside it, each bar losing a third of the level.
+constexpr int MeterSpread = 2;
 // A tone sounds its overtones too: the octave, the twelfth and the double octave, each fainter.
 constexpr int OvertoneCount = 4;
 constexpr int OvertoneTable[OvertoneCount][2] = {{0, 1}, {12, 2}, {19, 3}, {24, 4}};
@@ -30,9 +37,10 @@ constexpr char WavesTable[SpeakerHeight][SignWidth + 1] = {"....1..2..", ".....1
 constexpr char CrossTable[SpeakerHeight][SignWidth + 1] = {"..........", "..xx...xx.", "...xx.xx..",
                                                            "....xxx...", "....xxx...", "....xxx...",
                                                            "...xx.xx..", "..xx...xx.", ".........."};
-constexpr std::uint32_t InnerWaveRgb = 0x1260A0;
-constexpr std::uint32_t OuterWaveRgb = 0xC2228E;
-constexpr std::uint32_t CrossRgb = 0x8C0018;
+// Light on the black key: ice and cyan waves, a pale rose cross that stays bright under the tab's warm glow.
+constexpr std::uint32_t InnerWaveRgb = 0xB2F2FF;
+constexpr std::uint32_t OuterWaveRgb = 0x34CCF6;
+constexpr std::uint32_t CrossRgb = 0xFFBEC8;
 
 // The status window's width in characters, and the box line's code.
 constexpr int StatusColumns = (StatusRight - StatusLeft + 1) / GlyphWidth;
@@ -61,10 +69,17 @@ void MeterTargets(const XmChannelLevel* channels, int count, int (&target)[Meter
     std::fill(std::begin(target), std::end(target), 0);
     for (int i = 0; i < count; ++i) {
         if (channels[i].note == 0 || channels[i].volume <= 0) continue;
-        // Whole segments, so that the quietest tone still lights one.
-        const int level = (channels[i].volume * MeterSegmentCount + XmFullVolume - 1) / XmFullVolume * MeterSteps;
+        // Whole segments on the square root of the volume, the way the ear hears loudness, so that quiet parts
+        // still move it and the quietest tone lights one.
+        int segments = 0;
+        while (segments * segments * XmFullVolume < channels[i].volume * MeterSegmentCount * MeterSegmentCount)
+            ++segments;
+        const int level = std::min(segments, MeterSegmentCount) * MeterSteps;
         for (const auto& [interval, fainter] : OvertoneTable) {
-            const int bar = std::clamp(channels[i].note + interval - MeterLowestNote, 0, MeterBarCount - 1);
+            // A fundamental beyond the strip stands at its end; an overtone beyond it is not seen.
+            const int place = MeterBarOfNote(channels[i].note + interval);
+            if (interval > 0 && place >= MeterBarCount) continue;
+            const int bar = std::clamp(place, 0, MeterBarCount - 1);
             for (int d = -MeterSpread; d <= MeterSpread; ++d) {
                 const int at = bar + d;
                 if (at < 0 || at >= MeterBarCount) continue;
@@ -97,6 +112,13 @@ void DrawLevelMeter() {
     int target[MeterBarCount];
     MeterTargets(channels, XmChannelLevels(channels), target);
     StepMeter(target);
+    if (MuteState == 1) {
+        for (int k = 0; k < MeterSegmentCount; ++k)
+            for (int bar = 0; bar < MeterBarCount; ++bar)
+                if (MutedWordTable[MeterSegmentCount - 1 - k][bar] == '#')
+                    FillSegment(bar, k, MeterSegmentHeight, MeterMutedRgb);
+        return;
+    }
     for (int bar = 0; bar < MeterBarCount; ++bar) {
         const int lit = MeterLevelTable[bar] / MeterSteps;
         for (int k = 0; k < lit; ++k) FillSegment(bar, k, MeterSegmentHeight, MeterSegmentRgbTable[k]);

@@ -12,8 +12,10 @@ extern int MeterLevelTable[MeterBarCount];
 extern int MeterPeakTable[MeterBarCount];
 extern int MeterHoldTable[MeterBarCount];
 
-// The note of the first bar, F#-2; each bar stands a semitone above the last.
-constexpr int MeterLowestNote = 31;
+// The note of the first bar, C-2; the bars climb three semitones to two, so the width spans the five octaves
+// the tunes play in, low on the left as on a keyboard.
+constexpr int MeterLowestNote = 25;
+constexpr int MeterBarOfNote(int note) { return (note - MeterLowestNote) * 2 / 3; }
 
 // What the channels ask of each bar: a channel lights its note's bar in whole segments to its volume, the
 // bars either side less and its overtones fainter, the way a spectrum shows a tone.
@@ -24,8 +26,11 @@ constexpr int MeterFallPerFrame = MeterSteps / 4;
 constexpr int MeterPeakFallPerFrame = MeterSteps / 8;
 constexpr int MeterPeakHold = 24;
 void StepMeter(const int (&target)[MeterBarCount]);
-// Steps the meter to what the player sounds now and draws its lit segments and peaks over the unlit strip.
+// Steps the meter to what the player sounds now and draws its lit segments and peaks over the unlit strip;
+// while the sound is off, the word MUTE in its segments instead.
 void DrawLevelMeter();
+// The segments that spell MUTE: a row of MeterBarCount characters for each segment, the highest first.
+extern const char MutedWordTable[MeterSegmentCount][MeterBarCount + 1];
 // The waves while the sound is on, the cross while it is off, beside the speaker the background paints.
 void DrawSpeakerSign();
 // While the sound is off, a flat line across the two lines the composer leaves free.

@@ -31,6 +31,8 @@ void DrawStatusWindow() {
     StatusLine(StatusLineRowTable[2], "MODULE PLAYING:", StatusLabelTint);
     if (MuteState == 1) {
         StatusLine(StatusLineRowTable[3], "Sound is switched off.", StatusValueTint);
+    } else if (TuneUnheard) {
+        StatusLine(StatusLineRowTable[3], "This tune cannot be played.", StatusValueTint);
     } else {
         StatusLine(StatusLineRowTable[3], TuneTable[CurrentTune].title, StatusValueTint);
         StatusLine(StatusLineRowTable[4], "COMPOSED BY:", StatusLabelTint);

@@ -13,11 +13,12 @@
 #include "pages/markup.h"
 #include "pages/page_view.h"
 #include "pages/scroll.h"
+#include "ticker/codes.h"
+#include "ticker/ticker.h"
 
 namespace {
 
 constexpr int Columns = 80;
-constexpr int FirstBar = 7;
 // Lines stand further apart than on the screen, for reading; a rule keeps its 12-pixel cell in the middle.
 constexpr int HtmlLinePitch = 17;
 constexpr int RuleCellTop = (HtmlLinePitch - LinePitch) / 2;
@@ -31,7 +32,7 @@ std::string Repeat(const std::string& text, int times) {
 }
 
 // Thin rules as single lines, the seven-pixel bars as double ones.
-std::string RuleText(int rule) { return Repeat(rule < FirstBar ? "\u2500" : "\u2550", Columns); }
+std::string RuleText(int rule) { return Repeat(RuleIsBar(rule) ? "\u2550" : "\u2500", Columns); }
 
 std::string Hex(std::uint32_t pixel) {
     char text[8];
@@ -104,7 +105,81 @@ std::string Style() {
     return css;
 }
 
+// The TextColour of the code at text[at], or 0.
+int CodeColourAt(const std::string& text, std::size_t at) {
+    for (int code = 0; code < 8; ++code)
+        if (text.compare(at, 3, TickerCodeTable[code]) == 0) return code + 1;
+    return 0;
+}
+
+// The program hides every brace with one character and a closing brace after it.
+bool HiddenTriple(const std::string& text, std::size_t at) {
+    return text[at] == '{' && at + 2 < text.size() && text[at + 2] == '}';
+}
+
+// A row's cells as the ticker shows them, each a character (a space where a code hides) and its colour, the
+// colour in force after it returned.
+std::vector<std::pair<char, int>> TickerCells(const std::string& row, int& colour) {
+    std::vector<std::pair<char, int>> cells;
+    int skip = 0;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        if (const int code = CodeColourAt(row, i)) colour = code;
+        if (HiddenTriple(row, i)) skip = 3;
+        cells.emplace_back(skip > 0 ? ' ' : row[i], colour);
+        if (skip > 0) --skip;
+    }
+    return cells;
+}
+
+// text broken into lines of at most TickerRowCells characters at spaces; a break never falls inside a brace triple.
+std::vector<std::string> Wrapped(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = std::min(text.size(), start + TickerRowCells);
+        if (end < text.size()) {
+            std::size_t space = end;
+            while (space > start && (text[space] != ' ' || (space > 0 && HiddenTriple(text, space - 1)))) --space;
+            if (space > start) end = space;
+            for (const std::size_t back : {std::size_t{2}, std::size_t{1}})
+                if (end >= start + back && HiddenTriple(text, end - back) && end - back > start) end -= back;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end < text.size() && text[end] == ' ' ? end + 1 : end;
+    }
+    return lines;
+}
+
+std::string TickerSource() {
+    return ScrollTextLength > ScrollTextLeadIn ? std::string(ScrollText + ScrollTextLeadIn) : std::string();
+}
+
 }  // namespace
+
+std::vector<TickerRow> TickerRows() {
+    std::vector<TickerRow> rows;
+    int colour = 1;
+    for (const std::string& text : Wrapped(TickerSource())) {
+        rows.push_back({text, colour});
+        TickerCells(text, colour);
+    }
+    return rows;
+}
+
+std::string TickerText() {
+    const std::string source = TickerSource();
+    std::string shown;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        if (HiddenTriple(source, i)) {
+            i += 2;
+            continue;
+        }
+        shown += source[i];
+    }
+    std::string text;
+    for (const std::string& line : Wrapped(shown))
+        text += Cp437ToUtf8(line.substr(0, line.find_last_not_of(' ') + 1)) + "\n";
+    return text;
+}
 
 std::string PageText(int page) {
     LoadPage(page);
@@ -122,7 +197,7 @@ std::string IssueHtml() {
         Style() + "</style>\n</head>\n<body>\n<nav>\n<h1>VORNALIS</h1>\n";
     for (int page = 1; page <= PageCount; ++page)
         html += "<a href=\"#" + PageId(page) + "\">" + HtmlEscaped(Cp437ToUtf8(PageNameTable[page])) + "</a>\n";
-    html += "</nav>\n";
+    html += "<a href=\"#ticker\">Scroll text</a>\n</nav>\n";
     for (int page = 1; page <= PageCount; ++page) {
         LoadPage(page);
         html += "<section id=\"" + PageId(page) + "\">\n<h2>" + HtmlEscaped(Cp437ToUtf8(PageNameTable[page])) +
@@ -137,5 +212,21 @@ std::string IssueHtml() {
         }
         html += "</div>\n</section>\n";
     }
+    html += "<section id=\"ticker\">\n<h2>Scroll text</h2>\n<div class=\"page\">\n";
+    for (const TickerRow& row : TickerRows()) {
+        int colour = row.colour;
+        int open = 0;
+        html += "<div class=\"t\">";
+        for (const auto& [character, cellColour] : TickerCells(row.text, colour)) {
+            if (cellColour != open) {
+                html +=
+                    std::string(open != 0 ? "</span>" : "") + "<span class=\"c" + std::to_string(cellColour) + "\">";
+                open = cellColour;
+            }
+            html += HtmlEscaped(Cp437ToUtf8(std::string(1, character)));
+        }
+        html += std::string(open != 0 ? "</span>" : "") + "</div>\n";
+    }
+    html += "</div>\n</section>\n";
     return html + "</body>\n</html>\n";
 }

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <string>
 #include <vector>
 
+#include "common/file_message.h"
 #include "common/png_file.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
@@ -88,8 +90,9 @@ int main(int argc, char** argv) {
         DrawAllGlyphs(8 + slot % 5 * 160, 8 + slot / 5 * 180, variant);
     }
     DrawSamples(8, 376);
-    if (!WritePng(argv[1], Zoomed(zoom).data(), ScreenWidth * zoom, ScreenHeight * zoom)) {
-        std::fprintf(stderr, "glyphsheet: cannot write %s\n", argv[1]);
+    std::string problem;
+    if (!WritePng(argv[1], Zoomed(zoom).data(), ScreenWidth * zoom, ScreenHeight * zoom, problem)) {
+        PrintFileError(argv[1], 0, problem);
         return 1;
     }
     return 0;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "common/file_message.h"
 #include "platform/framebuffer_window.h"
 #include "platform/headless/headless.h"
 #include "platform/key_names.h"
@@ -21,8 +22,9 @@ std::string KeyNames() {
     return names;
 }
 
-// The event of one line's words after its frame; empty on success, else what is wrong.
-std::string ScriptEvent(int frame, const std::vector<std::string>& words) {
+// The event of one line's words after its frame; empty on success, else what is wrong. wheelSteps counts the
+// steps of the script so far.
+std::string ScriptEvent(int frame, const std::vector<std::string>& words, int& wheelSteps) {
     const std::string& event = words[1];
     const std::size_t arguments = words.size() - 2;
     if (event == "press" || event == "release") {
@@ -46,6 +48,9 @@ std::string ScriptEvent(int frame, const std::vector<std::string>& words) {
             steps > MaxWheelSteps)
             return "'wheel' takes 1 to " + std::to_string(MaxWheelSteps) + " steps, or -1 to -" +
                    std::to_string(MaxWheelSteps);
+        wheelSteps += steps < 0 ? -steps : steps;
+        if (wheelSteps > MaxScriptWheelSteps)
+            return "the wheel turns more than " + std::to_string(MaxScriptWheelSteps) + " steps in the script";
         headless::ScriptWheel(frame, steps);
         return "";
     }
@@ -69,9 +74,10 @@ bool WholeNumber(const std::string& word, int& value) {
     return problem == std::errc() && at == end && !word.empty();
 }
 
-bool ScriptInput(const std::string& file, std::istream& in, std::string& error) {
+bool ScriptInput(const std::string& file, const std::vector<std::string>& lines, std::string& error) {
     int at = 0;
-    for (std::string line; std::getline(in, line);) {
+    int wheelSteps = 0;
+    for (const std::string& line : lines) {
         ++at;
         std::istringstream split(line.substr(0, line.find('#')));
         std::vector<std::string> words;
@@ -84,9 +90,9 @@ bool ScriptInput(const std::string& file, std::istream& in, std::string& error) 
         else if (words.size() < 2)
             problem = "an event must follow the frame";
         else
-            problem = ScriptEvent(frame, words);
+            problem = ScriptEvent(frame, words, wheelSteps);
         if (!problem.empty()) {
-            error = file + ":" + std::to_string(at) + ": " + problem;
+            error = FileMessage(file, at, problem);
             return false;
         }
     }

@@ -10,17 +10,19 @@
 //                           lets the key go again
 // Frames count the program's Presents from 1, up to MaxScriptFrame. An event of frame n is taken in the n-th Present,
 // so the program first sees it while it draws frame n + 1. Events may come in any order; those of one frame act in the
-// order of their lines.
+// order of their lines. The wheel turns at most MaxScriptWheelSteps steps in a whole script, each step an event the
+// platform holds until its frame.
 #pragma once
 
-#include <istream>
 #include <string>
+#include <vector>
 
 constexpr int MaxScriptFrame = 1000000;
 constexpr int MaxWheelSteps = 1000;
+constexpr int MaxScriptWheelSteps = 100000;
 
 // The whole word as a decimal integer; a minus sign may lead.
 bool WholeNumber(const std::string& word, int& value);
-// Scripts the events of in on the headless platform. On a bad line, false with "file:line: message" in
-// error; the events before it stay scripted.
-bool ScriptInput(const std::string& file, std::istream& in, std::string& error);
+// Scripts the events of the file's lines on the headless platform. On a bad line, false with "file:line:
+// message" in error; the events before it stay scripted.
+bool ScriptInput(const std::string& file, const std::vector<std::string>& lines, std::string& error);

@@ -3,14 +3,17 @@
 // tall picture.
 // vornalis-preview --frame K --script FILE OUT.png: the K-th frame the program presents from its start,
 // splash included, with the reader's input scripted in FILE (the format is in input_script.h).
+// vornalis-preview --ticker OUT.png: the whole scroll text as the ticker draws it, in rows, for proofreading.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/driver.h"
+#include "common/file_message.h"
+#include "common/input_file.h"
 #include "common/png_file.h"
+#include "editor/export/issue_export.h"
 #include "editor/preview/input_script.h"
 #include "gfx/layout.h"
 #include "gfx/screen.h"
@@ -18,6 +21,7 @@
 #include "pages/page_view.h"
 #include "pages/scroll.h"
 #include "platform/headless/headless.h"
+#include "ticker/ticker.h"
 #include "ui/pointer.h"
 
 namespace {
@@ -43,6 +47,23 @@ std::vector<std::uint32_t> WholePage(int& height) {
                         &FrameBuffer[TextBoxX + (TextBoxY + row) * ScreenWidth], BoxWidth * sizeof(std::uint32_t));
     }
     return page;
+}
+
+// The scroll text row by row, each drawn by the ticker's own drawing in the colour in force where it starts.
+std::vector<std::uint32_t> WholeTicker(int& width, int& height) {
+    const std::vector<TickerRow> rows = TickerRows();
+    width = TickerRowCells * TickerAdvance + 1;
+    height = static_cast<int>(rows.size()) * LinePitch;
+    std::vector<std::uint32_t> ticker(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::fill(std::begin(FrameBuffer), std::end(FrameBuffer), 0u);
+        TickerDrawColour = rows[r].colour;
+        DrawTickerText(0, 0, rows[r].text.c_str(), 0, width - 1, 0, LinePitch - 1);
+        for (int row = 0; row < LinePitch; ++row)
+            std::memcpy(&ticker[(r * LinePitch + static_cast<std::size_t>(row)) * static_cast<std::size_t>(width)],
+                        &FrameBuffer[row * ScreenWidth], static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+    }
+    return ticker;
 }
 
 // The reader skips the splash with a click, clicks the page's button and rests the pointer; by PageFrame
@@ -76,7 +97,8 @@ bool RunToFrame(int frame, std::vector<std::uint32_t>& pixels) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: vornalis-preview --page N [--full] OUT.png\n"
-                 "       vornalis-preview --frame K --script FILE OUT.png\n");
+                 "       vornalis-preview --frame K --script FILE OUT.png\n"
+                 "       vornalis-preview --ticker OUT.png\n");
     return 2;
 }
 
@@ -86,6 +108,7 @@ int main(int argc, char** argv) {
     int page = 0;
     int frame = 0;
     bool full = false;
+    bool ticker = false;
     const char* script = nullptr;
     const char* out = nullptr;
     for (int i = 1; i < argc; ++i) {
@@ -98,21 +121,27 @@ int main(int argc, char** argv) {
             script = argv[++i];
         } else if (std::strcmp(argv[i], "--full") == 0) {
             full = true;
+        } else if (std::strcmp(argv[i], "--ticker") == 0) {
+            ticker = true;
         } else if (argv[i][0] != '-' && out == nullptr) {
             out = argv[i];
         } else {
             return Usage();
         }
     }
-    const bool pageMode = page != 0 && frame == 0 && script == nullptr;
-    const bool frameMode = page == 0 && frame != 0 && script != nullptr && !full;
-    if (out == nullptr || pageMode == frameMode) return Usage();
+    const bool pageMode = page != 0 && frame == 0 && script == nullptr && !ticker;
+    const bool frameMode = page == 0 && frame != 0 && script != nullptr && !full && !ticker;
+    const bool tickerMode = ticker && page == 0 && frame == 0 && script == nullptr && !full;
+    if (out == nullptr || pageMode + frameMode + tickerMode != 1) return Usage();
 
     headless::Reset();
     std::vector<std::uint32_t> pixels;
     int width = ScreenWidth;
     int height = ScreenHeight;
-    if (full) {
+    if (tickerMode) {
+        StartUp();
+        pixels = WholeTicker(width, height);
+    } else if (full) {
         StartUp();
         ShownPage = page;
         LoadPage(page);
@@ -123,9 +152,14 @@ int main(int argc, char** argv) {
             ScriptPageVisit(page);
             frame = PageFrame;
         } else {
-            std::ifstream in(script);
-            std::string error = std::string("vornalis-preview: cannot read ") + script;
-            if (!in || !ScriptInput(script, in, error)) {
+            std::vector<std::string> lines;
+            InputProblem problem;
+            std::string error;
+            if (!ReadTextFile(script, ScriptBound, lines, problem)) {
+                PrintFileError(script, problem.line, problem.message);
+                return 2;
+            }
+            if (!ScriptInput(script, lines, error)) {
                 std::fprintf(stderr, "%s\n", error.c_str());
                 return 2;
             }
@@ -136,8 +170,10 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (height == 0 || !WritePng(out, pixels.data(), width, height)) {
-        std::fprintf(stderr, "vornalis-preview: cannot write %s\n", out);
+    std::string problem;
+    if (height == 0) problem = "cannot be written: the picture is empty";
+    if (!problem.empty() || !WritePng(out, pixels.data(), width, height, problem)) {
+        PrintFileError(out, 0, problem);
         return 1;
     }
     return 0;

@@ -1,15 +1,18 @@
 // proof-index DIAGNOSTICS.txt OUT.html: the proof sheets' index, every page by name with the issue
 // compiler's warnings about it beside its pictures (PAGE.png, the screen, and PAGE-full.png, the whole page,
-// as vornalis-preview writes them next to OUT.html). DIAGNOSTICS.txt is what `pagec --check` writes; in a
-// draft its failed checks are warnings, listed beside their pages and counted at the top.
+// as vornalis-preview writes them next to OUT.html), and the scroll text's picture (ticker.png) with its own.
+// DIAGNOSTICS.txt is what `pagec --check` writes; in a draft its failed checks are warnings, listed beside their pages
+// and counted at the top.
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "common/cp437.h"
+#include "common/file_message.h"
+#include "common/input_file.h"
+#include "common/write_if_changed.h"
 #include "editor/export/html.h"
 #include "gfx/layout.h"
 #include "pages/content_data.h"
@@ -59,18 +62,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: proof-index DIAGNOSTICS.txt OUT.html\n");
         return 2;
     }
-    std::ifstream in(argv[1]);
-    if (!in) {
-        std::fprintf(stderr, "proof-index: cannot read %s\n", argv[1]);
+    std::vector<std::string> lines;
+    InputProblem problem;
+    if (!ReadTextFile(argv[1], GeneratedBound, lines, problem)) {
+        PrintFileError(argv[1], problem.line, problem.message);
         return 1;
     }
     std::vector<std::vector<std::string>> byPage(PageCount + 1);
+    std::vector<std::string> ticker;
     int count = 0;
     int failedChecks = 0;
-    for (std::string line; std::getline(in, line); ++count) {
+    for (const std::string& line : lines) {
+        ++count;
         if (line.find(": warning: check failed: ") != std::string::npos) ++failedChecks;
         const std::filesystem::path file = FileOf(line);
         const int page = PageOf(file);
+        if (file.filename() == "ticker.txt") {
+            ticker.push_back(line.substr(file.parent_path().string().size() + (file.has_parent_path() ? 1 : 0)));
+            continue;
+        }
         // The page's own name says which file it is; the folder would only repeat itself.
         byPage[static_cast<std::size_t>(page)].push_back(page != 0 ? line.substr(file.parent_path().string().size() + 1)
                                                                    : line);
@@ -94,11 +104,13 @@ int main(int argc, char** argv) {
                 List(byPage[static_cast<std::size_t>(page)]) + "<a href=\"" + id + ".png\"><img src=\"" + id +
                 ".png\" width=\"400\" alt=\"the page on the screen\"></a>\n</div>\n</section>\n";
     }
-    html += "</body>\n</html>\n";
-    std::ofstream out(argv[2], std::ios::binary);
-    out << html;
-    if (!out.flush()) {
-        std::fprintf(stderr, "proof-index: cannot write %s\n", argv[2]);
+    html +=
+        "<section id=\"ticker\">\n<img src=\"ticker.png\" alt=\"the scroll text, row by row\">\n<div>\n"
+        "<h2>Scroll text</h2>\n" +
+        List(ticker) + "</div>\n</section>\n</body>\n</html>\n";
+    std::string unwritten;
+    if (!WriteIfChanged(argv[2], html, unwritten)) {
+        PrintFileError(argv[2], 0, unwritten);
         return 1;
     }
     return 0;

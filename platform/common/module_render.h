@@ -23,13 +23,25 @@ struct RenderPosition {
     int pattern = 0;
     int row = 0;
     int loops = 0;  // passes through the order list completed
+    int bpm = 0;
     int milliseconds = 0;
     int totalMilliseconds = 0;  // one pass, as libxmp estimates it
 };
 
 struct DecodedSample {
+    int id = 0;  // the number a channel plays it by
     bool sixteenBit = false;
     std::vector<int> points;
+};
+
+// What one channel plays in the tick just rendered.
+struct ChannelState {
+    int note = -1;         // semitones from C-0, or -1 when none; after a glide, the note glided to
+    int instrument = -1;   // from 0
+    int sample = -1;       // DecodedSample::id
+    int volume = 0;        // 0..64, the envelope, fade and volumes applied
+    long position = 0;     // in the sample's points
+    bool newNote = false;  // the row just started gives the channel a note: struck, or glided to
 };
 
 // What libxmp read of a module.
@@ -40,6 +52,7 @@ struct ModuleFacts {
     int channels = 0;
     int patterns = 0;
     std::vector<std::vector<DecodedSample>> samples;  // of each instrument
+    std::vector<std::string> instrumentNames;         // each with its samples' names after it
 };
 
 // One module at a time, from its first row, looping at its restart position.
@@ -60,6 +73,12 @@ public:
     int NextTick(const std::int16_t*& stereo);
     RenderPosition Position() const;
     ModuleFacts Facts() const;
+    // Each channel in the tick NextTick rendered last.
+    std::vector<ChannelState> Channels() const;
+    // A muted channel plays on, unheard.
+    void Mute(int channel, bool muted);
+    // A factor every frame is scaled by, from the next frame on; 1 by default.
+    void SetGain(double gain);
     // The channels as the last mixed tick left them, volumes scaled by gain (0..1); how many, 0 when none is
     // loaded.
     int ChannelLevels(XmChannelLevel* levels, double gain = 1.0) const;
@@ -74,8 +93,8 @@ private:
 // may be mixing; Stop, Start, Mix and Position must not run at the same time as each other.
 class TunePlayer {
 public:
-    // Loads the tune a following Start plays, into the render that is not sounding; call after Stop.
-    bool Prepare(const std::uint8_t* module, std::size_t size);
+    // Loads the tune a following Start plays at `gain`, into the render that is not sounding; call after Stop.
+    bool Prepare(const std::uint8_t* module, std::size_t size, double gain);
     void Stop();
     void Start();
     void Mix(std::int16_t* stereo, int frames);

@@ -26,6 +26,7 @@ struct ScriptEvent {
 
 struct HeadlessState {
     int openResult = 1;
+    bool playerAvailable = true;
     bool counterAvailable = true;
     platform::TimeOfDay timeAtStart{12, 0, 0};
     int frameLimit = 1000000;
@@ -105,6 +106,8 @@ void Reset() {
 }
 
 void SetOpenWindowResult(int result) { State.openResult = result; }
+
+void SetPlayerAvailable(bool available) { State.playerAvailable = available; }
 void SetPerformanceCounterAvailable(bool available) { State.counterAvailable = available; }
 void SetTimeOfDay(platform::TimeOfDay time) { State.timeAtStart = time; }
 void SetFrameLimit(int frames) { State.frameLimit = frames; }
@@ -224,13 +227,14 @@ TimeOfDay LocalTimeOfDay() {
 
 }  // namespace platform
 
-// The player records what it is asked to play and plays it, silently, on the virtual clock.
-void* XmPlay(const std::uint8_t* module, std::uint32_t size) {
+// The player records what it is asked to play and, where it is available, plays it, silently, on the virtual
+// clock.
+void* XmPlay(const std::uint8_t* module, std::uint32_t size, double /*gain*/) {
     headless::Log("XmPlay " + std::to_string(size));
-    headless::State.playedFrom =
-        headless::LevelRender.Load(module, size, headless::LevelRate) ? headless::State.ticks : -1;
+    const bool plays = headless::State.playerAvailable && headless::LevelRender.Load(module, size, headless::LevelRate);
+    headless::State.playedFrom = plays ? headless::State.ticks : -1;
     headless::State.framesMixed = 0;
-    return const_cast<std::uint8_t*>(module);
+    return headless::State.playerAvailable ? const_cast<std::uint8_t*>(module) : nullptr;
 }
 
 void XmStop() {

@@ -30,6 +30,8 @@ struct FrameLimitExceeded : std::runtime_error {
 void Reset();
 // What OpenWindow returns: 1 (open), 0 (no display) or -1 (a display, but no window).
 void SetOpenWindowResult(int result);
+// Without a player, XmPlay plays nothing and returns null, as where no sound output opens.
+void SetPlayerAvailable(bool available);
 void SetPerformanceCounterAvailable(bool available);
 // The local time of day at clock 0; it advances with the virtual clock.
 void SetTimeOfDay(platform::TimeOfDay time);

@@ -1,9 +1,11 @@
-// vornalis-listen MODULE.xm: plays a module through the program's own player, with one line of progress
-// (time, order, pattern, row) until Ctrl+C, for a musician auditioning a tune. Needs sound, not a display.
+// vornalis-listen MODULE.xm [GAIN]: plays a module through the program's own player, its sound scaled by
+// GAIN (1 by default; the build's tune-gains.txt has the program's), with one line of progress (time,
+// order, pattern, row) until Ctrl+C, for a musician auditioning a tune. Needs sound, not a display.
 #include <SDL.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -27,8 +29,9 @@ std::string Clock(int milliseconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: vornalis-listen MODULE.xm\n");
+    const double gain = argc == 3 ? std::atof(argv[2]) : 1.0;
+    if (argc < 2 || argc > 3 || !(gain > 0.0 && gain < 16.0)) {
+        std::fprintf(stderr, "usage: vornalis-listen MODULE.xm [GAIN]\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -37,7 +40,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: cannot read\n", argv[1]);
         return 1;
     }
-    if (XmPlay(module.data(), static_cast<std::uint32_t>(module.size())) == nullptr) {
+    if (XmPlay(module.data(), static_cast<std::uint32_t>(module.size()), gain) == nullptr) {
         const char* error = SDL_GetError();
         std::fprintf(stderr, "%s: cannot be played%s%s\n", argv[1], error[0] != '\0' ? ": " : "", error);
         return 1;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/common/module_render.h"
+#include "platform/sdl/sound_environment.h"
 #include "platform/xm_player.h"
 
 namespace {
@@ -34,6 +35,7 @@ void CloseOutput() {
 // Opens the output once; where there is none, every later XmPlay tries again.
 bool OpenOutput() {
     if (Player.device != 0) return true;
+    PrepareSoundEnvironment();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Player.tunes == nullptr) Player.tunes = new TunePlayer;
     SDL_AudioSpec wanted{};
@@ -54,9 +56,9 @@ bool OpenOutput() {
 
 }  // namespace
 
-void* XmPlay(const std::uint8_t* module, std::uint32_t size) {
+void* XmPlay(const std::uint8_t* module, std::uint32_t size, double gain) {
     XmStop();
-    if (!OpenOutput() || !Player.tunes->Prepare(module, size)) return nullptr;
+    if (!OpenOutput() || !Player.tunes->Prepare(module, size, gain)) return nullptr;
     SDL_LockAudioDevice(Player.device);
     Player.tunes->Start();
     SDL_UnlockAudioDevice(Player.device);

@@ -39,9 +39,9 @@ EMSCRIPTEN_KEEPALIVE const float* WebMixAudio(int frames) {
 
 }  // extern "C"
 
-void* XmPlay(const std::uint8_t* module, std::uint32_t size) {
+void* XmPlay(const std::uint8_t* module, std::uint32_t size, double gain) {
     XmStop();
-    if (!Tunes.Prepare(module, size)) return nullptr;
+    if (!Tunes.Prepare(module, size, gain)) return nullptr;
     Tunes.Start();
     return &Tunes;
 }

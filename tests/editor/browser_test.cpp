@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "app/driver.h"
+#include "common/cp437.h"
 #include "common/diagnostics.h"
+#include "common/input_file.h"
 #include "editor/export/issue_export.h"
+#include "gfx/layout.h"
 #include "pages/content.h"
 #include "platform/headless/headless.h"
 
@@ -53,13 +56,16 @@ std::string Unescaped(const std::string& html) {
 // The page names as the editors wrote them.
 std::vector<std::string> PageNames() {
     std::vector<std::string> lines;
-    EXPECT_TRUE(ReadLines(VORNALIS_SOURCE_DIR "/assets/issue/page-names.txt", lines));
-    std::vector<std::string> names(13);
-    for (const std::string& line : lines) {
-        if (Trim(line).empty() || line[0] == '#') continue;
+    InputProblem problem;
+    EXPECT_TRUE(ReadTextFile(VORNALIS_SOURCE_DIR "/assets/issue/page-names.txt", SettingsBound, lines, problem))
+        << problem.message;
+    std::vector<std::string> names(PageCount + 1);
+    Diagnostics diagnostics;
+    for (const auto& [at, line] : SettingLines("page-names.txt", lines, diagnostics)) {
         const std::vector<std::string> fields = SplitFields(line);
-        names[static_cast<std::size_t>(std::stoi(fields[0]))] = fields[1];
+        names[static_cast<std::size_t>(std::stoi(fields[0]))] = Cp437ToUtf8(fields[1]);
     }
+    EXPECT_TRUE(diagnostics.entries.empty());
     return names;
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "common/png_file.h"
+#include "editor/export/issue_export.h"
+#include "editor/preview/input_script.h"
 #include "pages/content_data.h"
 #include "support/program_state.h"
 
@@ -139,6 +141,44 @@ TEST_F(Preview, FullPageHoldsWhatTheOpenedPageShows) {
     }
 }
 
+// The scroll text row by row as the ticker draws it: a code hides in three black cells and colours what follows.
+TEST_F(Preview, TickerPictureIsTheScrollTextRowByRowInItsColours) {
+    constexpr int FullInk = 7;
+    const std::string png = Path("ticker.png");
+    ASSERT_EQ(Tool("--ticker " + png).status, 0);
+    const Picture picture = Png(png);
+    StartUp();
+    const std::vector<TickerRow> rows = TickerRows();
+    ASSERT_EQ(picture.width, TickerRowCells * TickerAdvance + 1);
+    ASSERT_EQ(picture.height, static_cast<int>(rows.size()) * 12);
+    const auto cellHas = [&](int row, std::size_t cell, std::uint32_t ink) {
+        int found = 0;
+        for (int y = row * 12; y < row * 12 + 12; ++y)
+            for (int x = static_cast<int>(cell) * TickerAdvance;
+                 x < static_cast<int>(cell) * TickerAdvance + TickerAdvance; ++x)
+                found +=
+                    (picture.pixels[static_cast<std::size_t>(x + y * picture.width)] & 0xFFFFFF) == (ink & 0xFFFFFF);
+        return found;
+    };
+    const std::string& first = rows[0].text;
+    ASSERT_EQ(first.rfind("{W}Hello", 0), 0u) << first;
+    EXPECT_EQ(cellHas(0, 0, 0) + cellHas(0, 1, 0) + cellHas(0, 2, 0), 3 * TickerAdvance * 12)
+        << "the code is three black cells";
+    EXPECT_GT(cellHas(0, 3, ColourVariantTable[FullInk][1]), 0) << "H in white";
+    const std::size_t vornalis = first.find("VORNALIS");
+    ASSERT_NE(vornalis, std::string::npos);
+    EXPECT_GT(cellHas(0, vornalis, ColourVariantTable[FullInk][6]), 0) << "V in yellow";
+    EXPECT_EQ(cellHas(0, vornalis, ColourVariantTable[FullInk][1]), 0);
+    // Every row starts in the colour in force: find a row that starts with a letter in another colour than white.
+    bool coloured = false;
+    for (std::size_t r = 1; r < rows.size() && !coloured; ++r)
+        if (rows[r].colour != 1 && rows[r].text[0] != ' ' && rows[r].text[0] != '{') {
+            EXPECT_GT(cellHas(static_cast<int>(r), 0, ColourVariantTable[FullInk][rows[r].colour]), 0) << rows[r].text;
+            coloured = true;
+        }
+    EXPECT_TRUE(coloured) << "some row starts in a colour carried from the row before";
+}
+
 TEST_F(Preview, ScriptedFrameIsTheProgramsFrame) {
     struct Case {
         const char* name;
@@ -209,6 +249,9 @@ TEST_F(Preview, BadScriptLinesNameTheFileAndLine) {
         const char* line;
         const char* message;
     };
+    // Every key of platform/key_names.h, in its order.
+    const char* const keyUsage =
+        "'key' takes a key (up, down, pageup, pagedown, space, home, end or escape), then down or up";
     const Case cases[] = {
         {"0 press", "'0' is not a frame; frames count from 1 to 1000000"},
         {"-3 press", "'-3' is not a frame; frames count from 1 to 1000000"},
@@ -229,17 +272,52 @@ TEST_F(Preview, BadScriptLinesNameTheFileAndLine) {
         {"5 wheel 1.5", "'wheel' takes 1 to 1000 steps, or -1 to -1000"},
         {"3 wheel 2147483647", "'wheel' takes 1 to 1000 steps, or -1 to -1000"},
         {"3 wheel -1001", "'wheel' takes 1 to 1000 steps, or -1 to -1000"},
-        {"5 key left down",
-         "'key' takes a key (up, down, pageup, pagedown, space, home, end or escape), then down or up"},
-        {"5 key up pressed",
-         "'key' takes a key (up, down, pageup, pagedown, space, home, end or escape), then down or up"},
-        {"5 key escape", "'key' takes a key (up, down, pageup, pagedown, space, home, end or escape), then down or up"},
+        {"5 key left down", keyUsage},
+        {"5 key up pressed", keyUsage},
+        {"5 key escape", keyUsage},
     };
     for (const Case& c : cases) {
         const std::string script = Script(std::string("# a reader\n\n") + c.line + "  # of line 3\n9 press\n");
         const Outcome outcome = Tool("--frame 10 --script " + script + " " + Path("bad.png"));
         EXPECT_EQ(outcome.status, 2) << c.line;
         EXPECT_EQ(outcome.output, script + ":3: " + c.message + "\n") << c.line;
+    }
+}
+
+// Each line is bounded, and so is the whole script: a hundred lines that each turn the wheel a thousand
+// steps are all it may turn, however short each line.
+TEST_F(Preview, ScriptsBoundTheWheelStepsOfTheWholeRun) {
+    std::string lines;
+    for (int line = 1; line <= MaxScriptWheelSteps / MaxWheelSteps; ++line) lines += "3 wheel 1000\n";
+    const std::string png = Path("wheel.png");
+    EXPECT_EQ(Tool("--frame 5 --script " + Script(lines) + " " + png).status, 0);
+    const std::string script = Script(lines + "4 wheel -1\n");
+    const Outcome outcome = Tool("--frame 5 --script " + script + " " + png);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.output, script + ":" + std::to_string(MaxScriptWheelSteps / MaxWheelSteps + 1) +
+                                  ": the wheel turns more than 100000 steps in the script\n");
+}
+
+// A NUL or another control character in a script shows in the message as its code, where it would cut the
+// message short or hide; a lone CR is named, where it would make one long line of the script.
+TEST_F(Preview, ScriptMessagesShowControlCharactersAndNameALoneCr) {
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {std::string("5 cl\0ck\n", 8),
+         ":1: unknown event 'clU+0000ck'; events are move, press, release, wheel and key"},
+        {"5 \x1b[2Jpress\n", ":1: unknown event 'U+001B[2Jpress'; events are move, press, release, wheel and key"},
+        {"1 press\r2 release\r", ":1: a lone CR (carriage return); lines end in LF or CR LF, not in CR alone"},
+        {"\xEF\xBB\xBF"
+         "1 press\r\n2 release\r\n",
+         ""},
+    };
+    for (const auto& c : cases) {
+        const std::string script = Script(c.text);
+        const Outcome outcome = Tool("--frame 5 --script " + script + " " + Path("shown.png"));
+        EXPECT_EQ(outcome.status, c.message.empty() ? 0 : 2) << c.message;
+        EXPECT_EQ(outcome.output, c.message.empty() ? "" : script + c.message + "\n");
     }
 }
 
@@ -255,7 +333,7 @@ TEST_F(Preview, RunsThatCannotGiveTheirPictureSayWhy) {
     const Case cases[] = {
         {"--frame 50 --script " + ending + " " + png, 1,
          "vornalis-preview: the program ended at frame 6, before frame 50\n"},
-        {"--frame 5 --script " + missing + " " + png, 2, "vornalis-preview: cannot read " + missing + "\n"},
+        {"--frame 5 --script " + missing + " " + png, 2, missing + ": does not exist\n"},
         {"--page 13 " + png, 2, ""},
         {"--page 0 " + png, 2, ""},
         {"--page 3", 2, ""},
@@ -265,6 +343,9 @@ TEST_F(Preview, RunsThatCannotGiveTheirPictureSayWhy) {
         {"--frame 1000001 --script " + ending + " " + png, 2, ""},
         {"--frame 5 --script " + ending + " --full " + png, 2, ""},
         {"--page 3 one.png two.png", 2, ""},
+        {"--ticker --page 3 " + png, 2, ""},
+        {"--ticker --full " + png, 2, ""},
+        {"--ticker", 2, ""},
     };
     for (const Case& c : cases) {
         const Outcome outcome = Tool(c.arguments);

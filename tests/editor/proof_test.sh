@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The proof sheets' index lists each warning of the issue compiler beside the page it is about.
+# The proof sheets' index lists each warning of the issue compiler beside the page, or the scroll text, it is
+# about.
 # usage: proof_test.sh PAGEC PROOF_INDEX ISSUE_DIR
 set -u
 pagec=$1 index=$2 issue=$3
@@ -30,6 +31,11 @@ for page in 01 02 04 05 06 07 08 09 10 11; do
     section $page | grep -q "<img src=\"page-$page-full.png\"" || fail "page $page has no whole-page picture"
     section $page | grep -q "<img src=\"page-$page.png\"" || fail "page $page has no screen picture"
 done
-sed -n '/Elsewhere in the issue/,/<\/ul>/p' "$work/index.html" | grep -qF "<li>$work/issue/ticker.txt:4: a word about the ticker</li>" ||
+echo "$work/issue/tunes.txt:2: a word about the tunes" >>"$work/diagnostics.txt"
+"$index" "$work/diagnostics.txt" "$work/index.html" || fail "no index"
+sed -n '/<section id="ticker">/,/<\/section>/p' "$work/index.html" | grep -qF "<li>ticker.txt:4: a word about the ticker</li>" ||
+    fail "the ticker's warning is not beside its picture: $(sed -n '/<section id="ticker">/,/<\/section>/p' "$work/index.html")"
+grep -qF '<img src="ticker.png"' "$work/index.html" || fail "the ticker has no picture"
+sed -n '/Elsewhere in the issue/,/<\/ul>/p' "$work/index.html" | grep -qF "<li>$work/issue/tunes.txt:2: a word about the tunes</li>" ||
     fail "a warning about another file is not listed on its own"
 echo "PASS: the proof index lists every warning beside its page"

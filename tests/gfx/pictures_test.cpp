@@ -255,6 +255,41 @@ TEST_F(InterfacePicture, LabelsStandOutInEveryState) {
     }
 }
 
+// Each control's edge against the deck just outside it, side by side, with the mark and the full glow laid over
+// the control as the frame lays them: the key stands out from what surrounds it by 3:1 in every state.
+TEST_F(InterfacePicture, ControlsStandOutFromTheDeckInEveryState) {
+    DecodeBackground();
+    for (const LabelledControl& control : LabelledControls()) {
+        const HotspotRow& row = HotspotRowTable[control.hotspot - 1];
+        const int x0 = row.x, y0 = row.y, x1 = row.x + row.width, y1 = row.y + row.height;
+        // The edge pixels of each side, and the pixels one step outside them.
+        std::vector<std::pair<std::vector<int>, std::vector<int>>> sides(4);
+        for (int x = x0 + 1; x < x1; ++x) {
+            if (y0 > 0) sides[0].first.push_back(x + 800 * y0), sides[0].second.push_back(x + 800 * (y0 - 1));
+            sides[1].first.push_back(x + 800 * y1), sides[1].second.push_back(x + 800 * (y1 + 1));
+        }
+        for (int y = y0 + 1; y < y1; ++y) {
+            sides[2].first.push_back(x0 + 800 * y), sides[2].second.push_back(x0 - 1 + 800 * y);
+            sides[3].first.push_back(x1 + 800 * y), sides[3].second.push_back(x1 + 1 + 800 * y);
+        }
+        for (const LabelState& state : LabelStateTable) {
+            if (state.marked && control.mark == nullptr) continue;
+            std::copy(std::begin(BackgroundImage), std::end(BackgroundImage), std::begin(FrameBuffer));
+            if (state.marked)
+                DrawBlendedBox(row.x, row.y, row.width, row.height, MarkAlpha, control.mark[0], control.mark[1],
+                               control.mark[2]);
+            if (state.hovered)
+                DrawBlendedBox(row.x, row.y, row.width, row.height, FullGlow, row.red, row.green, row.blue);
+            for (std::size_t side = 0; side < sides.size(); ++side) {
+                if (sides[side].first.empty()) continue;
+                const double ratio = Contrast(MedianLuminance(sides[side].first), MedianLuminance(sides[side].second));
+                EXPECT_GE(ratio, ControlContrast)
+                    << "hotspot " << control.hotspot << ", " << state.name << ", side " << side;
+            }
+        }
+    }
+}
+
 // The page numbers beside the buttons, against the gutter they stand in.
 TEST_F(InterfacePicture, PageNumbersStandOutFromTheirGutter) {
     DecodeBackground();

@@ -43,7 +43,9 @@ Picture Difference(const Picture& golden, const Picture& drawn) {
 void ExpectGolden(const std::string& name, const Picture& drawn) {
     const std::string golden = VORNALIS_GOLDEN_DIR "/" + name + ".png";
     if (Updating()) {
-        ASSERT_TRUE(WritePng(golden.c_str(), drawn.pixels.data(), drawn.width, drawn.height)) << golden;
+        std::string problem;
+        ASSERT_TRUE(WritePng(golden, drawn.pixels.data(), drawn.width, drawn.height, problem))
+            << golden << ": " << problem;
         return;
     }
     Picture want;
@@ -60,14 +62,16 @@ void ExpectGolden(const std::string& name, const Picture& drawn) {
         return;
     }
     std::filesystem::create_directories(out);
-    ASSERT_TRUE(WritePng(actual.c_str(), drawn.pixels.data(), drawn.width, drawn.height)) << actual;
+    std::string problem;
+    ASSERT_TRUE(WritePng(actual, drawn.pixels.data(), drawn.width, drawn.height, problem)) << actual << ": " << problem;
     if (want.width != drawn.width || want.height != drawn.height) {
         ADD_FAILURE() << name << " is drawn " << drawn.width << " x " << drawn.height << ", its picture " << golden
-                      << " is " << want.width << " x " << want.height << "; the drawing is in " << actual;
+                      << " is " << want.width << " x " << want.height << "; the drawing is in " << actual
+                      << " (VORNALIS_UPDATE_GOLDEN=1 makes the drawing the picture)";
         return;
     }
     const Picture diff = Difference(want, drawn);
-    ASSERT_TRUE(WritePng(where.c_str(), diff.pixels.data(), diff.width, diff.height)) << where;
+    ASSERT_TRUE(WritePng(where, diff.pixels.data(), diff.width, diff.height, problem)) << where << ": " << problem;
     const auto differing = std::count(diff.pixels.begin(), diff.pixels.end(), 0x00FF00FFu);
     ADD_FAILURE() << name << ": " << differing << " pixels differ from " << golden << "; the drawing is in " << actual
                   << ", the differing pixels in magenta in " << where

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "tune_gains.h"
+
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
@@ -90,6 +92,46 @@ TEST(Measure, ShareOfEnergyBelowAFrequency) {
     for (int n = 0; n < 20000; ++n) pair.push_back(std::sin(2 * Pi * 0.05 * n) + 0.1 * std::sin(2 * Pi * 0.3 * n));
     EXPECT_NEAR(ShareAbove(pair, 0.2), 0.01 / 1.01, 0.001);
     EXPECT_LT(ShareAbove(pair, 0.4), 1e-9);
+}
+
+TEST(Measure, ShortTermLoudnessAndItsRange) {
+    // 20 s at -20 LUFS, then 20 s at -30.
+    const Pcm steps = Join(Sine(997, 0.1, 20), Sine(997, 0.1 / std::sqrt(10.0), 20));
+    const std::vector<double> shortTerm = ShortTermLoudness(steps, Rate);
+    ASSERT_EQ(shortTerm.size(), 400u - 29u);
+    EXPECT_NEAR(shortTerm[0], -20.0, 0.02);
+    EXPECT_NEAR(shortTerm.back(), -30.0, 0.02);
+    EXPECT_NEAR(shortTerm[185], -20.0 + 10 * std::log10(0.55), 0.05) << "a window half over each";
+    // Half the values at each level: the 10th percentile on the low one, the 95th on the high one.
+    EXPECT_NEAR(LoudnessRange(shortTerm), 10.0, 0.05);
+    EXPECT_NEAR(LoudnessRange(ShortTermLoudness(Sine(997, 0.1, 10), Rate)), 0.0, 0.01);
+    // A part 30 LU down falls under the relative gate.
+    const Pcm gated = Join(Sine(997, 0.1, 20), Sine(997, 0.1 / std::sqrt(1000.0), 20));
+    EXPECT_LT(LoudnessRange(ShortTermLoudness(gated, Rate)), 8.0);
+}
+
+TEST(Measure, OctaveBandsAndCentroid) {
+    Pcm mix = Sine(31.5, 0.3, 4);
+    const Pcm high = Sine(16000, 0.3, 4);
+    for (std::size_t i = 0; i < mix.size(); ++i) mix[i] = static_cast<std::int16_t>(mix[i] + high[i]);
+    const Spectrum spectrum = StereoSpectrum(mix, Rate);
+    EXPECT_NEAR(OctaveDb(spectrum, 31.5), -3.01, 0.05);
+    EXPECT_NEAR(OctaveDb(spectrum, 16000), -3.01, 0.05);
+    EXPECT_LT(OctaveDb(spectrum, 1000), -90.0);
+    EXPECT_LT(BandDb(spectrum, 19500, 22050), -60.0);
+    EXPECT_NEAR(Centroid(spectrum), (31.5 + 16000) / 2, 20.0);
+}
+
+TEST(TuneGains, AllPlayAtOneLoudnessTheTargetUnlessAPeakWouldPassTheCeiling) {
+    // Two quiet tunes with room to spare are raised to the target, a loud one lowered.
+    std::vector<double> gains = MatchGains({{-20.0, -8.0}, {-18.0, -6.0}, {-12.0, -2.0}});
+    EXPECT_NEAR(gains[0], 4.0, 1e-9);
+    EXPECT_NEAR(gains[1], 2.0, 1e-9);
+    EXPECT_NEAR(gains[2], -4.0, 1e-9);
+    // One whose peak leaves only 1 dB of headroom at -20 LUFS holds all of them at -19, less the margin.
+    gains = MatchGains({{-20.0, -2.0}, {-16.0, -5.0}});
+    EXPECT_NEAR(gains[0], 1.0 - PeakMarginDb, 1e-9);
+    EXPECT_NEAR(gains[1], -3.0 - PeakMarginDb, 1e-9);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
-// The four built-in tunes, whichever their source (a song built by xmc, or a module a musician made in a
-// tracker): valid XM that libxmp, as the program plays it, and libopenmpt both read; three to five minutes
-// that loop; loudness, peak, stereo and low end within the mix's bounds; and, in what the patterns play, held
-// sounds that are not struck again row after row, notes that do not alias, drums at full bandwidth, leads
-// that do not repeat themselves and the format's expression in use.
+// The four built-in tunes, whichever their source. Every module, a song built by xmc or one a musician made in
+// a tracker, is valid XM that libxmp, as the program plays it, and libopenmpt both read, plays a minute or
+// more without two seconds of silence, and plays as loud as the others at the gain the build gave it. A tune
+// built from a song is held to the mix and to what a listener hears as the program renders it: three to five
+// minutes that loop; loudness, its range, peak, stereo and the octaves at both ends within bounds; breaks
+// below what follows; no note that hangs on or clashes with the chord after it; pad beds that hold; drum
+// accents; and, in what the patterns play, held sounds that are not struck again row after row, notes that do
+// not alias, drums at full bandwidth, leads that do not repeat themselves and the format's expression in use.
 #include <gtest/gtest.h>
 #include <libopenmpt/libopenmpt.h>
 
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "gfx/layout.h"
+#include "hearing.h"
 #include "measure.h"
 #include "platform/common/module_render.h"
 #include "song_reader.h"
@@ -48,6 +52,7 @@ struct Tune {
     Bytes bytes;
     XmModule module;
     Song song;
+    double gain = 1.0;  // what the build measured the program should play it at
 };
 
 Tune LoadTune(int n) {
@@ -60,29 +65,34 @@ Tune LoadTune(int n) {
     tune.bytes.assign(text.begin(), text.end());
     tune.module = ReadXm(tune.bytes);
     if (tune.fromSong) tune.song = ReadSong(SplitLines(ReadText(tune.source)), Limits{});
+    std::istringstream gains(ReadText(std::string(VORNALIS_GENERATED_DIR) + "/tune-gains.txt"));
+    for (int i = 0; i < n; ++i) gains >> tune.gain;
     return tune;
 }
 
-// One pass through the order list as the program's player renders it, and where it goes on from there.
-struct Pass {
-    Pcm pcm;
-    int orderAfterLoop = -1;
-    double Seconds() const { return static_cast<double>(pcm.size()) / (2.0 * RenderRate); }
-};
+// Each tune heard once through, at its own level (the gain is 1): rendering takes a second or two, and most
+// checks listen to the same pass.
+std::map<int, Hearing> HeardTunes;
 
-Pass RenderPass(const Bytes& bytes) {
-    Pass pass;
-    ModuleRender render;
-    EXPECT_TRUE(render.Load(bytes.data(), bytes.size()));
-    const std::int16_t* tick = nullptr;
-    for (int frames; (frames = render.NextTick(tick)) > 0;) {
-        if (render.Position().loops > 0) {
-            pass.orderAfterLoop = render.Position().order;
-            break;
-        }
-        pass.pcm.insert(pass.pcm.end(), tick, tick + 2 * frames);
-    }
-    return pass;
+const Hearing& HeardAsItIs(const Tune& tune) {
+    auto found = HeardTunes.find(tune.number);
+    if (found == HeardTunes.end()) found = HeardTunes.emplace(tune.number, Listen(tune.bytes)).first;
+    return found->second;
+}
+
+// Seconds at the start of each order position as it first plays, and at the end of the pass.
+std::vector<double> OrderStarts(const Hearing& hearing, int orders) {
+    std::vector<double> starts(static_cast<std::size_t>(orders) + 1, hearing.Seconds());
+    for (auto it = hearing.ticks.rbegin(); it != hearing.ticks.rend(); ++it)
+        starts[static_cast<std::size_t>(it->order)] = static_cast<double>(it->frame) / RenderRate;
+    return starts;
+}
+
+std::string Clock(double seconds) {
+    const long tenths = std::lround(seconds * 10);
+    char text[64];
+    std::snprintf(text, sizeof text, "%ld:%02ld.%ld", tenths / 600, tenths / 10 % 60, tenths % 10);
+    return text;
 }
 
 // Walks the rows in the order they play, through pattern breaks and jumps, until the song would loop.
@@ -157,7 +167,7 @@ TEST_P(BuiltInTune, IsAnXm104ModuleBothPlayersRead) {
     EXPECT_EQ(bytes[37], 0x1A);
     EXPECT_EQ(bytes[58] | bytes[59] << 8, 0x0104);
     EXPECT_TRUE(module.linearFrequencies);
-    EXPECT_LE(bytes.size(), std::size_t{1} << 20);
+    EXPECT_LE(bytes.size(), tune.fromSong ? Limits{}.moduleBytes : Limits{}.trackerModuleBytes);
 
     ModuleRender render;
     ASSERT_TRUE(render.Load(bytes.data(), bytes.size()));
@@ -178,8 +188,10 @@ TEST_P(BuiltInTune, IsAnXm104ModuleBothPlayersRead) {
     EXPECT_EQ(openmpt_module_get_num_patterns(other), static_cast<int>(module.patterns.size()));
     EXPECT_EQ(openmpt_module_get_num_instruments(other), static_cast<int>(module.instruments.size()));
     const double seconds = openmpt_module_get_duration_seconds(other);
-    EXPECT_GE(seconds, 180.0);
-    EXPECT_LE(seconds, 300.0);
+    EXPECT_GE(seconds, tune.fromSong ? 180.0 : 60.0);
+    if (tune.fromSong) {
+        EXPECT_LE(seconds, 300.0);
+    }
     openmpt_module_destroy(other);
 
     if (tune.fromSong) {
@@ -201,13 +213,41 @@ TEST_P(BuiltInTune, SamplesDecodeAlikeInBothReaders) {
         ASSERT_EQ(facts.samples[i].size(), ours.size()) << "instrument " << i + 1;
         for (std::size_t s = 0; s < ours.size(); ++s) {
             EXPECT_EQ(facts.samples[i][s].sixteenBit, ours[s].sixteenBit) << "instrument " << i + 1;
-            EXPECT_EQ(facts.samples[i][s].points, ours[s].data) << "instrument " << i + 1;
+            // Past a loop's end nothing is heard, and libxmp keeps its own copy of the loop's start there.
+            const std::vector<int>& theirs = facts.samples[i][s].points;
+            const std::size_t heard =
+                ours[s].loopType != 0 ? ours[s].loopStart + ours[s].loopLength : ours[s].data.size();
+            ASSERT_EQ(theirs.size(), ours[s].data.size()) << "instrument " << i + 1;
+            EXPECT_TRUE(std::equal(ours[s].data.begin(), ours[s].data.begin() + static_cast<std::ptrdiff_t>(heard),
+                                   theirs.begin()))
+                << "instrument " << i + 1;
         }
     }
 }
 
+// The longest stretch of silence: 100 ms steps, both channels, under -60 dB of full scale.
+double LongestSilence(const Pcm& pcm) {
+    const std::size_t step = static_cast<std::size_t>(RenderRate / 10) * 2;
+    double longest = 0.0;
+    double run = 0.0;
+    for (std::size_t start = 0; start + step <= pcm.size(); start += step) {
+        double sum = 0.0;
+        for (std::size_t i = start; i < start + step; ++i) sum += (pcm[i] / 32768.0) * (pcm[i] / 32768.0);
+        run = 10 * std::log10(sum / static_cast<double>(step) + 1e-30) < -60.0 ? run + 0.1 : 0.0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+TEST_P(BuiltInTune, PlaysAMinuteOrMoreWithoutTwoSecondsOfSilence) {
+    const Hearing& heard = HeardAsItIs(tune);
+    EXPECT_GE(heard.Seconds(), 60.0);
+    EXPECT_LE(LongestSilence(heard.pcm), 2.0) << "seconds of silence";
+}
+
 TEST_P(BuiltInTune, PlaysThreeToFiveMinutesWithoutSilenceOrClippingThenLoops) {
-    const Pass pass = RenderPass(tune.bytes);
+    if (!tune.fromSong) GTEST_SKIP() << "a module made in a tracker is held only to what every module must be";
+    const Hearing& pass = HeardAsItIs(tune);
     long clipped = 0;
     double quietestDb = 0.0;
     const std::size_t window = static_cast<std::size_t>(4 * RenderRate) * 2;
@@ -224,16 +264,17 @@ TEST_P(BuiltInTune, PlaysThreeToFiveMinutesWithoutSilenceOrClippingThenLoops) {
     EXPECT_LE(pass.Seconds(), 300.0);
     EXPECT_EQ(clipped, 0);
     EXPECT_GT(quietestDb, -45.0) << "no four seconds are near silence";
-    EXPECT_EQ(pass.orderAfterLoop, tune.module.restart) << "the loop goes back to the restart position";
+    EXPECT_EQ(pass.loopsTo, tune.module.restart) << "the loop goes back to the restart position";
 }
 
 TEST_P(BuiltInTune, LoudnessPeakStereoAndLowEndWithinTheMixsBounds) {
-    const Pass pass = RenderPass(tune.bytes);
-    const double lufs = IntegratedLoudness(pass.pcm, RenderRate);
-    const double peak = TruePeakDb(pass.pcm);
-    const double correlation = Correlation(pass.pcm);
-    const double low = ShareBelow(pass.pcm, RenderRate, 250.0);
-    const int seconds = static_cast<int>(std::lround(pass.Seconds()));
+    if (!tune.fromSong) GTEST_SKIP() << "a module made in a tracker keeps its own mix";
+    const Pcm& pcm = HeardAsItIs(tune).pcm;
+    const double lufs = IntegratedLoudness(pcm, RenderRate);
+    const double peak = TruePeakDb(pcm);
+    const double correlation = Correlation(pcm);
+    const double low = ShareBelow(pcm, RenderRate, 250.0);
+    const int seconds = static_cast<int>(std::lround(HeardAsItIs(tune).Seconds()));
     std::printf(
         "tune %d | %zu bytes | %d channels | %zu patterns, %d orders | %d:%02d | %.2f LUFS | %.2f dBTP | "
         "correlation %.3f | %.1f %% below 250 Hz\n",
@@ -274,6 +315,7 @@ bool Rings(const XmInstrument& inst, int note, int speed) {
 }
 
 TEST_P(BuiltInTune, HeldSoundsAreNotStruckAgainRowAfterRow) {
+    if (!tune.fromSong) GTEST_SKIP() << "a module made in a tracker is its musician's own";
     const XmModule& module = tune.module;
     struct Channel {
         int instrument = 0;
@@ -308,53 +350,8 @@ TEST_P(BuiltInTune, HeldSoundsAreNotStruckAgainRowAfterRow) {
     }
 }
 
-// A held sound nothing on its channel touches for this long has been forgotten, not written.
-constexpr long HangingRows = 96;
-
-TEST_P(BuiltInTune, NoNoteIsLeftHanging) {
-    const XmModule& module = tune.module;
-    struct Channel {
-        int instrument = 0;
-        bool ringing = false;
-        long since = 0;
-        int note = 0;
-    };
-    std::vector<Channel> channels(static_cast<std::size_t>(module.channels));
-    auto check = [&](int c, long step) {
-        const Channel& channel = channels[static_cast<std::size_t>(c)];
-        if (channel.ringing && step - channel.since > HangingRows) {
-            ADD_FAILURE() << "tune " << tune.number << ": channel " << c + 1 << " holds " << NoteName(channel.note - 1)
-                          << " of '" << module.instruments[static_cast<std::size_t>(channel.instrument - 1)].name
-                          << "' for " << step - channel.since << " rows from row " << channel.since;
-        }
-    };
-    long last = 0;
-    Walk(module, [&](int, int, long step, int c, const Cell& cell, int) {
-        Channel& channel = channels[static_cast<std::size_t>(c)];
-        last = step;
-        if (cell.instrument > 0) channel.instrument = cell.instrument;
-        const bool touched = cell.note != 0 || cell.volume >= 0 || cell.effect == 0x0A || cell.effect == 0x0C ||
-                             cell.effect == 0x14 || (cell.effect == 0x0E && (cell.param >> 4) == 0x0C);
-        if (!touched) return;
-        check(c, step);
-        channel.since = step;
-        if (IsStruck(cell)) {
-            channel.note = cell.note;
-            channel.ringing =
-                channel.instrument > 0 && channel.instrument <= static_cast<int>(module.instruments.size()) &&
-                Rings(module.instruments[static_cast<std::size_t>(channel.instrument - 1)], cell.note, module.speed);
-        } else {
-            // A key-off, a cut, a volume of nothing or a slide down ends it.
-            const bool slideDown = cell.effect == 0x0A && (cell.param >> 4) == 0 && (cell.param & 15) > 0;
-            const bool cut = cell.effect == 0x14 || (cell.effect == 0x0C && cell.param == 0) ||
-                             (cell.effect == 0x0E && (cell.param >> 4) == 0x0C);
-            if (cell.note == KeyOff || cell.volume == 0 || slideDown || cut) channel.ringing = false;
-        }
-    });
-    for (int c = 0; c < module.channels; ++c) check(c, last);
-}
-
 TEST_P(BuiltInTune, NoNoteAliases) {
+    if (!tune.fromSong) GTEST_SKIP() << "a module made in a tracker is its musician's own";
     const XmModule& module = tune.module;
     struct Channel {
         int instrument = 0;
@@ -423,11 +420,12 @@ TEST_P(BuiltInTune, DrumsAreSixteenBitAtFullBandwidth) {
         const std::string name = tune.module.instruments[i].name;
         const double rate = PlaybackRate(sample, 49);
         EXPECT_TRUE(sample.sixteenBit) << name;
-        EXPECT_GE(rate, 31900.0) << name;
-        EXPECT_LE(rate, 44200.0) << name;
+        EXPECT_NEAR(rate, 44100.0, 100.0) << name << ": every sample plays at the output's rate";
         const double high = ShareAbove(SignalOf(sample), 11000.0 / rate);
         if (type == "hat") {
-            EXPECT_GT(high, 0.25) << name << ": share above 11 kHz";
+            // Bright, but without the hiss at the top of the band that no listener wants.
+            EXPECT_GT(high, 0.1) << name << ": share above 11 kHz";
+            EXPECT_LT(ShareAbove(SignalOf(sample), 19500.0 / rate), 0.01) << name << ": share above 19.5 kHz";
         }
         if (type == "snare") {
             EXPECT_GT(high, 0.02) << name << ": share above 11 kHz";
@@ -504,14 +502,235 @@ TEST_P(BuiltInTune, UsesTheFormatsExpression) {
     }
 }
 
+// What a listener hears: the checks below listen to the render, with the song to name the voices.
+
+const Instrument& InstrumentOf(const Tune& tune, int number) {
+    return tune.song.instruments.at(static_cast<std::size_t>(number - 1));
+}
+
+// Seconds a beat lasts at a tempo (four rows at speed 6).
+double Beat(int bpm) { return 60.0 / bpm; }
+
+// The harmony from a time on, where a chord command changes chord: every tone the chord commands sound
+// over that row.
+struct HeardChord {
+    double start = 0.0;
+    std::string name;
+    std::vector<int> tones;
+};
+
+std::vector<HeardChord> ChordsHeard(const Tune& tune, const Hearing& heard) {
+    std::vector<HeardChord> chords;
+    int order = -1;
+    int row = -1;
+    for (const HeardTick& tick : heard.ticks) {
+        if (tick.order == order && tick.row == row) continue;
+        order = tick.order;
+        row = tick.row;
+        const Pattern& pattern =
+            tune.song.patterns[static_cast<std::size_t>(tune.song.order[static_cast<std::size_t>(order)])];
+        HeardChord chord{static_cast<double>(tick.frame) / RenderRate, "", {}};
+        bool changes = false;
+        for (const ChordSpan& span : pattern.chords) {
+            if (span.row > row || span.row + span.rows <= row) continue;
+            changes = changes || span.row == row;
+            chord.name += (chord.name.empty() ? "" : "/") + span.name;
+            chord.tones.insert(chord.tones.end(), span.tones.begin(), span.tones.end());
+        }
+        if (changes) chords.push_back(chord);
+    }
+    return chords;
+}
+
+bool Pitched(const Instrument& inst) {
+    return inst.type != "kick" && inst.type != "snare" && inst.type != "hat" && inst.type != "noise";
+}
+
+TEST_P(BuiltInTune, NoNoteHangsOnOverTwoBarsOrIntoAChordItClashesWith) {
+    if (!tune.fromSong) GTEST_SKIP() << "a module made in a tracker is its musician's own";
+    const Hearing& heard = HeardAsItIs(tune);
+    const std::vector<HeardChord> chords = ChordsHeard(tune, heard);
+    int hanging = 0;
+    int clashing = 0;
+    for (const HeardNote& note : heard.notes) {
+        const Instrument& inst = InstrumentOf(tune, note.instrument);
+        const double length = note.end - note.start;
+        const double twoBars = 8 * Beat(note.bpm);
+        if (!inst.Drone() && length > twoBars && ++hanging <= 5) {
+            ADD_FAILURE() << "tune " << tune.number << ": channel " << note.channel + 1 << " sounds "
+                          << NoteName(note.note) << " of '" << inst.name << "' for " << length << " s from "
+                          << Clock(note.start) << "; two bars are " << twoBars << " s";
+        }
+        // A note held on over a change of chord, a semitone from one of its tones, for a beat or more.
+        const int pitch = note.note % 12;
+        for (const HeardChord& chord : chords) {
+            if (!Pitched(inst) || chord.start <= note.start + 0.01 || chord.start + Beat(note.bpm) > note.end) continue;
+            const std::vector<int>& tones = chord.tones;
+            auto has = [&](int tone) { return std::find(tones.begin(), tones.end(), (tone + 12) % 12) != tones.end(); };
+            if (has(pitch) || (!has(pitch + 1) && !has(pitch - 1))) continue;
+            if (++clashing <= 5) {
+                ADD_FAILURE() << "tune " << tune.number << ": " << NoteName(note.note) << " of '" << inst.name
+                              << "' from " << Clock(note.start) << " sounds on into " << chord.name << " at "
+                              << Clock(chord.start) << " until " << Clock(note.end);
+            }
+        }
+    }
+    EXPECT_EQ(hanging, 0) << "notes held over two bars";
+    EXPECT_EQ(clashing, 0) << "notes held into a chord they clash with";
+}
+
+// Level in dB of full scale of a sound, both channels, over 250 ms every 50 ms: long enough that the beating
+// of a pad's detuned voices is not taken for a dip, short enough for the half second of a restart.
+std::vector<double> Levels(const Pcm& pcm) {
+    const std::size_t step = static_cast<std::size_t>(RenderRate / 20) * 2;
+    std::vector<double> steps;
+    for (std::size_t start = 0; start + step <= pcm.size(); start += step) {
+        double sum = 0.0;
+        for (std::size_t i = start; i < start + step; ++i) sum += (pcm[i] / 32768.0) * (pcm[i] / 32768.0);
+        steps.push_back(sum / static_cast<double>(step));
+    }
+    std::vector<double> levels;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        double sum = 0.0;
+        for (std::size_t k = i; k < std::min(steps.size(), i + 5); ++k) sum += steps[k];
+        levels.push_back(10 * std::log10(sum / 5 + 1e-30));
+    }
+    return levels;
+}
+
+// How far a pad bed may fall under what it holds just before and just after, within a section.
+constexpr double BedDipDb = 6.0;
+
+TEST_P(BuiltInTune, PadBedsHoldWithinASectionExceptAtAWrittenRest) {
+    if (!tune.fromSong) GTEST_SKIP() << "a module made in a tracker is its musician's own";
+    const Song& song = tune.song;
+    auto patternAt = [&](int order) -> const Pattern& {
+        return song.patterns[static_cast<std::size_t>(song.order[static_cast<std::size_t>(order)])];
+    };
+    const Hearing bed = Listen(tune.bytes, 1.0, [&](int order, int channel) {
+        const std::vector<int>& beds = patternAt(order).bedChannels;
+        return std::find(beds.begin(), beds.end(), channel) != beds.end();
+    });
+    const std::vector<double> levels = Levels(bed.pcm);
+    const std::vector<double> starts = OrderStarts(bed, tune.module.orders);
+    // A row's time, from the ticks: where the bed rests (and swells back after) no dip counts.
+    std::vector<std::pair<double, double>> rests;
+    for (const HeardTick& tick : bed.ticks) {
+        for (const ChordSpan& rest : patternAt(tick.order).bedRests) {
+            if (tick.row != rest.row) continue;
+            const double at = static_cast<double>(tick.frame) / RenderRate;
+            rests.emplace_back(at, at + rest.rows * Beat(tick.bpm) / 4 + 2.0);
+        }
+    }
+    int dips = 0;
+    constexpr std::size_t Around = 30;  // 1.5 s each side
+    for (int order = 0; order < tune.module.orders; ++order) {
+        if (patternAt(order).bedChannels.empty()) continue;
+        const std::size_t first = static_cast<std::size_t>(starts[static_cast<std::size_t>(order)] * 20) + 1;
+        const std::size_t last =
+            std::min(levels.size(), static_cast<std::size_t>(starts[static_cast<std::size_t>(order) + 1] * 20));
+        for (std::size_t i = first; i < last; ++i) {
+            const double at = static_cast<double>(i) / 20;
+            if (std::any_of(rests.begin(), rests.end(), [&](const auto& r) { return at >= r.first && at < r.second; }))
+                continue;
+            const double before =
+                *std::max_element(levels.begin() + static_cast<std::ptrdiff_t>(i > first + Around ? i - Around : first),
+                                  levels.begin() + static_cast<std::ptrdiff_t>(i + 1));
+            const double after =
+                *std::max_element(levels.begin() + static_cast<std::ptrdiff_t>(i),
+                                  levels.begin() + static_cast<std::ptrdiff_t>(std::min(last, i + Around)));
+            if (std::min(before, after) < -60.0 || levels[i] > std::min(before, after) - BedDipDb) continue;
+            if (++dips <= 5) {
+                ADD_FAILURE() << "tune " << tune.number << ": the pad bed falls to " << levels[i] << " dB at "
+                              << Clock(at) << " between " << before << " and " << after << " dB";
+            }
+            i += Around;  // one dip is told once
+        }
+    }
+    EXPECT_EQ(dips, 0) << "dips of the pad beds";
+}
+
+// The median of the short-term loudness measured wholly within a stretch of time.
+double SectionLoudness(const std::vector<double>& shortTerm, double from, double to) {
+    std::vector<double> inside;
+    for (std::size_t i = 0; i < shortTerm.size(); ++i) {
+        const double start = static_cast<double>(i) / 10;
+        if (start >= from && start + 3.0 <= to + 0.05) inside.push_back(shortTerm[i]);
+    }
+    if (inside.empty()) return -200.0;
+    std::sort(inside.begin(), inside.end());
+    return inside[inside.size() / 2];
+}
+
+TEST_P(BuiltInTune, LoudnessRangesFourLuAndEachBreakSitsThreeLuUnderWhatFollows) {
+    if (!tune.fromSong) GTEST_SKIP() << "a module made in a tracker keeps its own dynamics";
+    const Hearing& heard = HeardAsItIs(tune);
+    const std::vector<double> shortTerm = ShortTermLoudness(heard.pcm, RenderRate);
+    const double range = LoudnessRange(shortTerm);
+    std::printf("tune %d: loudness range %.1f LU\n", tune.number, range);
+    EXPECT_GE(range, 4.0) << "tune " << tune.number << ": loudness range in LU";
+    const std::vector<double> starts = OrderStarts(heard, tune.module.orders);
+    const int orders = tune.module.orders;
+    int breaks = 0;
+    for (int order = 0; order < orders; ++order) {
+        const Pattern& pattern =
+            tune.song.patterns[static_cast<std::size_t>(tune.song.order[static_cast<std::size_t>(order)])];
+        if (!pattern.breakdown) continue;
+        ++breaks;
+        const int next = order + 1 < orders ? order + 1 : tune.module.restart;
+        const auto at = [&](int o) { return starts[static_cast<std::size_t>(o)]; };
+        const double quiet = SectionLoudness(shortTerm, at(order), at(order + 1));
+        const double loud = SectionLoudness(shortTerm, at(next), at(next + 1));
+        std::printf("tune %d: break '%s' at %s: %.1f LUFS, then %.1f\n", tune.number, pattern.name.c_str(),
+                    Clock(at(order)).c_str(), quiet, loud);
+        EXPECT_LE(quiet, loud - 3.0) << "tune " << tune.number << ": the break '" << pattern.name << "' at "
+                                     << Clock(at(order)) << " against what follows it";
+    }
+    EXPECT_GT(breaks, 0) << "tune " << tune.number << " marks its breaks (kind=break)";
+}
+
+// The human-made modules' median, as assets/music/README.md says where it comes from.
+constexpr double HumanMedianOctave31Db = -15.3;
+
+TEST_P(BuiltInTune, TopAndBottomOctavesAsAListenerWouldHaveThem) {
+    if (!tune.fromSong) GTEST_SKIP() << "a module made in a tracker keeps its own mix";
+    const Spectrum spectrum = StereoSpectrum(HeardAsItIs(tune).pcm, RenderRate);
+    const double low = OctaveDb(spectrum, 31.5);
+    const double high = OctaveDb(spectrum, 16000.0);
+    const double air = BandDb(spectrum, 19500.0, RenderRate / 2.0 + 1);
+    std::printf("tune %d: 31.5 Hz octave %.1f dB, 16 kHz octave %.1f dB, above 19.5 kHz %.1f dB, centroid %.0f Hz\n",
+                tune.number, low, high, air, Centroid(spectrum));
+    EXPECT_LE(high, -22.0) << "tune " << tune.number << ": the 16 kHz octave against the whole";
+    EXPECT_LE(air, -35.0) << "tune " << tune.number << ": above 19.5 kHz against the whole";
+    EXPECT_NEAR(low, HumanMedianOctave31Db, 6.0) << "tune " << tune.number << ": the 31.5 Hz octave";
+}
+
+TEST_P(BuiltInTune, KicksAndHatsAccentWithThreeLevelsOrMore) {
+    if (!tune.fromSong) GTEST_SKIP() << "a module made in a tracker is its musician's own";
+    std::map<std::string, std::set<int>> levels;
+    for (const HeardNote& note : HeardAsItIs(tune).notes) {
+        const std::string& type = InstrumentOf(tune, note.instrument).type;
+        if (type == "kick" || type == "hat") levels[type].insert(note.volume);
+    }
+    for (const char* type : {"kick", "hat"}) {
+        EXPECT_GE(levels[type].size(), 3u) << "tune " << tune.number << ": the " << type << "s' strikes";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Tunes, BuiltInTune, ::testing::Range(1, TuneCount + 1));
 
-TEST(BuiltInTunes, MatchedInLoudnessWithinOneLu) {
+TEST(BuiltInTunes, AtTheirGainsAllPlayWithinOneLuAndUnderTheCeiling) {
     std::vector<double> levels;
-    for (int n = 1; n <= TuneCount; ++n)
-        levels.push_back(IntegratedLoudness(RenderPass(LoadTune(n).bytes).pcm, RenderRate));
+    std::string each;
+    for (int n = 1; n <= TuneCount; ++n) {
+        const Tune tune = LoadTune(n);
+        const Pcm pcm = Listen(tune.bytes, tune.gain).pcm;
+        levels.push_back(IntegratedLoudness(pcm, RenderRate));
+        each += " tune " + std::to_string(n) + " " + std::to_string(levels.back());
+        EXPECT_LE(TruePeakDb(pcm), -1.0) << "tune " << n << " at its gain";
+    }
     const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
-    EXPECT_LE(*high - *low, 1.0) << "LUFS " << levels[0] << " " << levels[1] << " " << levels[2] << " " << levels[3];
+    EXPECT_LE(*high - *low, 1.0) << "LUFS:" << each;
 }
 
 // Runs the builder on a source; returns its exit status and what it printed.

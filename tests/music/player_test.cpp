@@ -66,7 +66,7 @@ TEST(TunePlayer, AStopFadesTheSoundOutAndThenIsSilent) {
     const int played = RenderRate / 2;
     const Pcm alone = Alone(tune, played + RenderRate / 10);
     TunePlayer player;
-    ASSERT_TRUE(player.Prepare(tune.data(), tune.size()));
+    ASSERT_TRUE(player.Prepare(tune.data(), tune.size(), 1.0));
     player.Start();
     EXPECT_EQ(Mix(player, played), Slice(alone, 0, played));
     player.Stop();
@@ -90,11 +90,11 @@ TEST(TunePlayer, TheNextTuneStartsFromItsFirstRowWhenTheFadeIsOver) {
     const Bytes first = Tune(1);
     const Bytes second = Tune(2);
     TunePlayer player;
-    ASSERT_TRUE(player.Prepare(first.data(), first.size()));
+    ASSERT_TRUE(player.Prepare(first.data(), first.size(), 1.0));
     player.Start();
     Mix(player, 30000);
     player.Stop();
-    ASSERT_TRUE(player.Prepare(second.data(), second.size()));
+    ASSERT_TRUE(player.Prepare(second.data(), second.size(), 1.0));
     player.Start();
     const Pcm heard = Mix(player, FadeFrames + RenderRate);
     EXPECT_EQ(Slice(heard, FadeFrames, RenderRate), Alone(second, RenderRate));
@@ -107,11 +107,11 @@ TEST(TunePlayer, ATuneStoppedWhileItWaitsForTheFadeIsNeverHeard) {
     const Bytes first = Tune(1);
     const Bytes second = Tune(2);
     TunePlayer player;
-    ASSERT_TRUE(player.Prepare(first.data(), first.size()));
+    ASSERT_TRUE(player.Prepare(first.data(), first.size(), 1.0));
     player.Start();
     Mix(player, 1000);
     player.Stop();
-    ASSERT_TRUE(player.Prepare(second.data(), second.size()));
+    ASSERT_TRUE(player.Prepare(second.data(), second.size(), 1.0));
     player.Start();
     Mix(player, FadeFrames / 2);
     player.Stop();
@@ -119,7 +119,7 @@ TEST(TunePlayer, ATuneStoppedWhileItWaitsForTheFadeIsNeverHeard) {
     EXPECT_TRUE(std::all_of(after.begin() + FadeFrames, after.end(), [](std::int16_t s) { return s == 0; }));
     // A stop with nothing sounding, and a start after it, begin at once.
     player.Stop();
-    ASSERT_TRUE(player.Prepare(second.data(), second.size()));
+    ASSERT_TRUE(player.Prepare(second.data(), second.size(), 1.0));
     player.Start();
     EXPECT_EQ(Mix(player, 4000), Alone(second, 4000));
 }
@@ -132,11 +132,11 @@ TEST(TunePlayer, NoStepAtASwitchOrAStopIsLargerThanInTheTunesFirstSecond) {
         const int bound = std::max(LargestStep(Alone(outgoing, RenderRate)), LargestStep(Alone(incoming, RenderRate)));
         for (int at : {4410, 13337, 30011, 41000}) {
             TunePlayer player;
-            ASSERT_TRUE(player.Prepare(outgoing.data(), outgoing.size()));
+            ASSERT_TRUE(player.Prepare(outgoing.data(), outgoing.size(), 1.0));
             player.Start();
             Pcm heard = Mix(player, at);
             player.Stop();
-            ASSERT_TRUE(player.Prepare(incoming.data(), incoming.size()));
+            ASSERT_TRUE(player.Prepare(incoming.data(), incoming.size(), 1.0));
             player.Start();
             const Pcm switched = Mix(player, RenderRate / 2);
             heard.insert(heard.end(), switched.begin(), switched.end());
@@ -204,7 +204,7 @@ TEST(CapturedSound, SwitchMuteAndUnmuteNeverStepFurtherThanTheTunesDo) {
     // As the program's tune tabs and mute tab do: each play stops what plays first.
     auto play = [](const Bytes& tune) {
         XmStop();
-        ASSERT_NE(XmPlay(tune.data(), static_cast<std::uint32_t>(tune.size())), nullptr);
+        ASSERT_NE(XmPlay(tune.data(), static_cast<std::uint32_t>(tune.size()), 1.0), nullptr);
     };
     play(first);
     capture.Await(0.6);

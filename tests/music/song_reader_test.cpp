@@ -257,6 +257,89 @@ TEST(SongReader, AChordWithoutRhythmSoundsOnceAndHolds) {
     EXPECT_EQ(moved, 1);
 }
 
+TEST(SongReader, AHeldPadVoiceGlidesToItsNextToneInsteadOfStrikingAgain) {
+    const Song song = Read({"pad 1,2,3 pad len=32 : Am C"});
+    for (int channel = 0; channel < 3; ++channel) {
+        const Cell& first = song.patterns[0].cells[static_cast<std::size_t>(channel)];
+        EXPECT_NE(first.instrument, 0) << "the first chord is struck";
+        const Cell& moved = song.patterns[0].cells[static_cast<std::size_t>(32 * song.channels + channel)];
+        if (moved.note == 0) continue;
+        EXPECT_EQ(moved.instrument, 0) << "a strike would start its envelope from silence";
+        EXPECT_EQ(moved.effect, TonePortamentoEffect);
+        EXPECT_EQ(moved.param, GlideParam);
+    }
+}
+
+// A song of patterns named by their letter: p holds a pad, q holds the same pad, r is empty, s holds a lead
+// to its end, t a kick.
+Song Sections(const std::string& order, const std::string& restart = "0", const std::string& drone = "no") {
+    return ReadSong({"title T",
+                     "channels 2",
+                     "instrument pad type=pad",
+                     "instrument lead type=saw drone=" + drone,
+                     "instrument kick type=kick",
+                     "pattern p 16",
+                     "pad 1 pad : C",
+                     "end",
+                     "pattern q 16",
+                     "pad 1 pad : G",
+                     "end",
+                     "pattern r 16",
+                     "end",
+                     "pattern s 16",
+                     "seq 2 lead : C-5:16",
+                     "end",
+                     "pattern t 16",
+                     "seq 2 kick : C-4:16",
+                     "end",
+                     "order " + order,
+                     "restart " + restart},
+                    Limits{});
+}
+
+const Cell& FirstCell(const Song& song, int pattern, int channel) {
+    return song.patterns[static_cast<std::size_t>(pattern)].cells[static_cast<std::size_t>(channel)];
+}
+
+TEST(SongReader, AHeldPadTiesIntoTheNextPatternOnlyWhereEveryPatternBeforeItLeavesItSounding) {
+    const struct {
+        const char* order;
+        const char* restart;
+        bool tied;
+    } cases[] = {
+        {"p q", "0", true},       // q always follows p, whose pad holds to its end
+        {"q p", "0", false},      // q opens the song: nothing sounds before it
+        {"p q r q", "0", false},  // once q follows r, which leaves nothing sounding
+        {"p q p q", "1", true},   // the loop back to q comes from q's own end
+        {"p q r", "1", false},    // the loop back to q comes from r
+    };
+    for (const auto& c : cases) {
+        const Song song = Sections(c.order, c.restart);
+        const Cell& first = FirstCell(song, 1, 0);
+        EXPECT_EQ(first.instrument == 0, c.tied) << c.order;
+        EXPECT_EQ(first.effect == TonePortamentoEffect, c.tied) << c.order;
+        EXPECT_NE(first.note, 0) << c.order;
+    }
+}
+
+TEST(SongReader, AHeldVoiceIsReleasedWhereItsSectionEndsUnlessItIsADrone) {
+    // s leaves the lead sounding into r: r's first row keys it off.
+    EXPECT_EQ(FirstCell(Sections("s r"), 2, 1).note, KeyOff);
+    // A drone rings on, and a drum ends by itself (a key-off would cut it dead).
+    EXPECT_EQ(FirstCell(Sections("s r", "0", "yes"), 2, 1).note, 0);
+    EXPECT_EQ(FirstCell(Sections("t r"), 2, 1).note, 0);
+    // Within a pattern, a line's last note ends with its length.
+    EXPECT_EQ(Strikes(Read({"seq 1 pad : C-4:8"}), 0)[8], KeyOff);
+}
+
+TEST(SongReader, APatternMayBeMarkedABreak) {
+    const Song song = ReadSong(
+        {"title T", "channels 2", "pattern a 4", "end", "pattern b 4 from=a kind=break", "end", "order a b"}, Limits{});
+    EXPECT_FALSE(song.patterns[0].breakdown);
+    EXPECT_TRUE(song.patterns[1].breakdown);
+    EXPECT_EQ(ErrorOf({"title T", "channels 2", "pattern a 4 kind=drop", "end", "order a"}).line, 3);
+}
+
 TEST(SongReader, AWrittenRhythmStrikesWhereItSays) {
     const Song song = Read({"pad 1,2 pad len=16 rhythm=X...x... : C"});
     const std::vector<int> notes = Strikes(song, 0);
@@ -307,7 +390,7 @@ TEST(SongReader, ContinuedLinesAndCommentsReadAsOne) {
                                 "  D#4 # sharp", "pattern p 4", "seq 1 s : *a", "end", "order p"},
                                Limits{});
     EXPECT_EQ(song.title, "T");
-    EXPECT_EQ(Strikes(song, 0), (std::vector<int>{49, 52, 0, 0}));
+    EXPECT_EQ(Strikes(song, 0), (std::vector<int>{49, 52, KeyOff, 0})) << "the line's last note ends with its length";
 }
 
 // The highest harmonic with any weight in one cycle of a looped sample.
@@ -396,7 +479,7 @@ TEST(ModuleFile, ReadsBackWhatTheBuilderWrote) {
     EXPECT_EQ(peak, 127) << "samples are made to full scale";
 }
 
-TEST(ModuleFile, AModuleFromElsewhereIsCheckedBeforeItIsTaken) {
+TEST(ModuleFile, AModuleFromElsewhereIsCheckedWhereItLiesBeforeItIsTaken) {
     const std::vector<std::uint8_t> good = BuildModule(
         {"title T", "channels 2", "instrument s type=sine", "pattern p 4", "seq 1 s : C-4", "end", "order p"},
         Limits{});
@@ -410,14 +493,33 @@ TEST(ModuleFile, AModuleFromElsewhereIsCheckedBeforeItIsTaken) {
     version[58] = 0x03;
     std::vector<std::uint8_t> signature = good;
     signature[0] = 'e';
-    std::vector<std::uint8_t> orders = good;
-    orders[80] = 7;
+    // A header field set to a value no player takes.
+    auto with = [&](std::size_t at, int low, int high) {
+        std::vector<std::uint8_t> bytes = good;
+        bytes[at] = static_cast<std::uint8_t>(low);
+        bytes[at + 1] = static_cast<std::uint8_t>(high);
+        return bytes;
+    };
+    // The one sample's header lies just before its data, which ends the file.
+    const std::size_t sampleBytes = 2 * ReadXm(good).instruments.at(0).samples.at(0).data.size();
+    const std::size_t sampleHeader = good.size() - sampleBytes - 40;
+    std::vector<std::uint8_t> huge = with(sampleHeader, 0xFF, 0xFF);
+    huge[sampleHeader + 2] = huge[sampleHeader + 3] = 0xFF;
+    const std::string hugeAt = "at byte " + std::to_string(sampleHeader) + ": instrument 1's sample 1 claims " +
+                               "4294967295 bytes, more than the file holds";
     const Case cases[] = {
-        {"empty", {}, "the header runs past the end of the file"},
-        {"cut short", std::vector<std::uint8_t>(good.begin(), good.end() - 10), "sample data runs past the end"},
-        {"old version", version, "format version 1.3; save the module as XM 1.04"},
+        {"empty", {}, "at byte 0: the header runs past the end of the file"},
+        {"cut short", std::vector<std::uint8_t>(good.begin(), good.end() - 10),
+         "instrument 1's sample 1 claims 338 bytes, more than the file holds after its headers"},
+        {"old version", version, "at byte 58: format version 1.3; save the module as XM 1.04"},
         {"not a module", signature, "not an XM module"},
-        {"order beyond the patterns", orders, "the order list plays pattern 7 of 1"},
+        {"order beyond the patterns", with(80, 7, 0), "at byte 80: the order list plays pattern 7 of 1"},
+        {"no channels", with(68, 0, 0), "at byte 68: 0 channels"},
+        {"restart past a byte", with(66, 0, 1), "at byte 66: a restart position of 256"},
+        {"speed of 32", with(76, 32, 0), "at byte 76: a speed of 32 ticks a row; players take 1 to 31"},
+        {"tempo of 0", with(78, 0, 0), "at byte 78: a tempo of 0 BPM; players take 32 to 255"},
+        {"tempo of 256", with(78, 0, 1), "at byte 78: a tempo of 256 BPM"},
+        {"sample of four gigabytes", huge, hugeAt.c_str()},
     };
     for (const Case& c : cases) {
         try {
@@ -428,7 +530,7 @@ TEST(ModuleFile, AModuleFromElsewhereIsCheckedBeforeItIsTaken) {
         }
     }
     Limits small;
-    small.moduleBytes = 100;
+    small.trackerModuleBytes = 100;
     EXPECT_THROW(CheckModule(good, small), SongError);
 }
 

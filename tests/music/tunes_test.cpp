@@ -1,4 +1,6 @@
 // Tune selection and mute through the recorded player calls.
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,14 +30,19 @@ protected:
     std::size_t seen = 0;
 };
 
-TEST_F(TunesTest, TableHoldsEachModuleWithItsSize) {
-    const std::size_t sizes[TuneCount + 1] = {0, Tune1XmSize, Tune2XmSize, Tune3XmSize, Tune4XmSize};
+// Each tune's row holds the module the build made for it, byte for byte.
+TEST_F(TunesTest, TableHoldsEachBuiltModule) {
     for (int n = 1; n <= TuneCount; ++n) {
-        EXPECT_EQ(TuneTable[n].size, sizes[n]);
+        std::ifstream in(VORNALIS_GENERATED_DIR "/tune" + std::to_string(n) + ".xm", std::ios::binary);
+        ASSERT_TRUE(in) << "tune " << n;
+        const std::string built{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_EQ(TuneTable[n].size, built.size()) << "tune " << n;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(TuneTable[n].module), TuneTable[n].size), built)
+            << "tune " << n;
         const std::string header(reinterpret_cast<const char*>(TuneTable[n].module), 37);
         EXPECT_EQ(header.substr(0, 17), "Extended Module: ");
-        EXPECT_EQ(header.substr(17, std::string(TuneTable[n].title).size()), TuneTable[n].title)
-            << "the issue names each tune as its module does";
+        EXPECT_EQ(TuneTable[n].gain, TuneGainTable[n]);
+        EXPECT_GT(TuneTable[n].gain, 0.0);
         EXPECT_NE(std::string(TuneTable[n].title), "");
         EXPECT_NE(std::string(TuneTable[n].composer), "");
     }
@@ -47,6 +54,16 @@ TEST_F(TunesTest, PlayTuneStopsFirstAndPlaysOnlyRealTunes) {
     PlayTune(0);
     PlayTune(TuneCount + 1);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"XmStop", "XmStop"}));
+}
+
+TEST_F(TunesTest, ATuneThePlayerRefusesIsKnownUnheardUntilOneIsHeard) {
+    headless::SetPlayerAvailable(false);
+    PlayTune(2);
+    EXPECT_TRUE(TuneUnheard);
+    headless::SetPlayerAvailable(true);
+    TuneTabClick(3);
+    EXPECT_FALSE(TuneUnheard);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"XmStop", Play(2), "XmStop", Play(3)}));
 }
 
 TEST_F(TunesTest, MuteSwitchesOffThenOnWithTheTuneRestarted) {

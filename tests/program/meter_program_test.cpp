@@ -1,5 +1,6 @@
-// The level meter through the real frame loop: it moves with the tune the program plays and lies flat while
+// The level meter through the real frame loop: it moves with the tune the program plays and spells MUTE while
 // the sound is off.
+#include <iostream>
 #include <set>
 #include <vector>
 
@@ -19,21 +20,25 @@ std::vector<std::uint32_t> MeterPixels(const std::uint32_t* pixels) {
 
 class MeterProgram : public ProgramTest {};
 
-TEST_F(MeterProgram, MovesWithTheTuneAndLiesFlatWhileMuted) {
+TEST_F(MeterProgram, MovesWithTheTuneAndSpellsMuteWhileMuted) {
     constexpr int MuteAt = 400, UnmuteAt = 800, End = 1000;
-    // The meter is flat once a full bar and its held peak have had time to fall.
-    constexpr int Flat = MeterPeakHold + MeterSegmentCount * MeterSteps / MeterPeakFallPerFrame + 2;
     std::set<std::vector<std::uint32_t>> playing;
-    int flatFrames = 0, mutedFrames = 0;
+    int mutedFrames = 0;
+    std::set<std::vector<std::uint32_t>> muted;
     std::set<std::vector<std::uint32_t>> again;
-    std::vector<std::uint32_t> atRest;
+    std::vector<std::uint32_t> atRest, previous;
+    int moved = 0;
     headless::OnFrame([&](int frame, const std::uint32_t* pixels) {
         if (frame == 2) atRest = MeterPixels(BackgroundImage);
         const std::vector<std::uint32_t> strip = MeterPixels(pixels);
-        if (frame > 100 && frame < MuteAt) playing.insert(strip);
-        if (frame >= MuteAt + Flat && frame < UnmuteAt) {
+        if (frame > 100 && frame < MuteAt) {
+            moved += !previous.empty() && strip != previous;
+            playing.insert(strip);
+        }
+        previous = strip;
+        if (frame >= MuteAt + 2 && frame < UnmuteAt) {
             ++mutedFrames;
-            flatFrames += strip == atRest;
+            muted.insert(strip);
         }
         if (frame > UnmuteAt + 60 && frame < End) again.insert(strip);
     });
@@ -47,9 +52,13 @@ TEST_F(MeterProgram, MovesWithTheTuneAndLiesFlatWhileMuted) {
     }
     ScriptEscapePress(End);
     ASSERT_EQ(RunProgram(), 0);
-    EXPECT_GT(playing.size(), 100u) << "the meter moves from frame to frame while the tune plays";
+    // Its 41 bars of four segments change with the tune's notes and falls: in the intro, one frame in four.
+    std::cout << moved << " of " << MuteAt - 101 << " frames moved, " << playing.size() << " pictures\n";
+    EXPECT_GT(moved * 5, MuteAt - 101) << "the meter moves from frame to frame while the tune plays";
+    EXPECT_GT(playing.size(), 40u) << "and shows ever new pictures";
     EXPECT_GT(mutedFrames, 0);
-    EXPECT_EQ(flatFrames, mutedFrames) << "muted, every segment is dark";
+    ASSERT_EQ(muted.size(), 1u) << "muted, the meter stands still from the first frame";
+    EXPECT_NE(*muted.begin(), atRest) << "and says so";
     EXPECT_GT(again.size(), 20u) << "unmuted, it moves again";
 }
 

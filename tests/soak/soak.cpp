@@ -1,6 +1,7 @@
 #include "soak.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -9,18 +10,37 @@
 
 #include "app/driver.h"
 #include "app/splash.h"
+#include "music/embedded_tunes.h"
 #include "music/tunes.h"
 #include "pages/content.h"
 #include "pages/scroll.h"
 #include "platform/framebuffer_window.h"
 #include "platform/headless/headless.h"
 #include "platform/key_names.h"
+#include "platform/xm_player.h"
 #include "ticker/ticker.h"
 #include "ui/pointer.h"
 
 namespace {
 
-long ResidentKb() {
+#if defined(__SANITIZE_ADDRESS__)
+#define VORNALIS_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORNALIS_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(VORNALIS_ADDRESS_SANITIZER)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// The memory the program holds: what is resident, or under AddressSanitizer, whose quarantine keeps freed
+// memory resident by design, what its allocator counts in use.
+long MemoryKb() {
+#if defined(VORNALIS_ADDRESS_SANITIZER)
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
     long pages = 0;
     long resident = 0;
     if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
@@ -28,6 +48,7 @@ long ResidentKb() {
         std::fclose(statm);
     }
     return resident * 4;
+#endif
 }
 
 std::string BrokenInvariant() {
@@ -88,10 +109,16 @@ std::uint64_t Checksum(const std::uint32_t* pixels) {
 SoakResult RunSoak(int frames, unsigned seed, bool checksums) {
     SoakResult result;
     std::mt19937 random(seed);
-    long residentAtStart = 0;
+    long memoryAtStart = 0;
     bool button = false;
     const std::vector<int> keys = PlayedKeys();
     headless::Reset();
+    // Every tune played once first: a module's first load raises the heap for good, and which tunes a run
+    // reaches is chance, so only what the run keeps counts against it.
+    for (int n = 1; n <= TuneCount; ++n) {
+        XmPlay(EmbeddedTuneTable[n].bytes, static_cast<std::uint32_t>(*EmbeddedTuneTable[n].size), 1.0);
+        XmStop();
+    }
     headless::SetFrameLimit(frames + 10);
     headless::OnFrame([&](int frame, const std::uint32_t* pixels) {
         headless::ClearCallLog();
@@ -104,7 +131,7 @@ SoakResult RunSoak(int frames, unsigned seed, bool checksums) {
             const std::string broken = BrokenInvariant();
             if (!broken.empty()) result.failure = "frame " + std::to_string(frame) + ": " + broken;
         }
-        if (frame == 1000) residentAtStart = ResidentKb();
+        if (frame == 1000) memoryAtStart = MemoryKb();
         const int next = frame + 1;
         if (frame >= frames) {
             headless::ScriptKey(next, platform::VkEscape, (frame - frames) % 2 == 0);
@@ -127,6 +154,6 @@ SoakResult RunSoak(int frames, unsigned seed, bool checksums) {
     });
     RunProgram();
     result.frames = headless::PresentCount();
-    result.residentGrowthKb = ResidentKb() - residentAtStart;
+    result.memoryGrowthKb = MemoryKb() - memoryAtStart;
     return result;
 }

@@ -1,5 +1,5 @@
 // A long run of the whole program under random input, checking after every frame that the state stays in
-// its ranges and, at the end, that the resident memory did not grow.
+// its ranges and, at the end, that the memory it holds did not grow.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 struct SoakResult {
     int frames = 0;
-    long residentGrowthKb = 0;                  // from the first page load to the end
+    long memoryGrowthKb = 0;                    // from the first page load to the end
     std::string failure;                        // the first broken invariant; empty when none
     std::vector<std::uint64_t> frameChecksums;  // of every presented frame, when asked for
     std::uint64_t frameDigest = 0;              // of all frame checksums in order, when asked for

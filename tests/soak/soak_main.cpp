@@ -11,9 +11,8 @@ int main(int argc, char** argv) {
     const unsigned seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : 1u;
     const bool digest = argc > 3 && std::strcmp(argv[3], "--digest") == 0;
     const SoakResult result = RunSoak(frames, seed, digest);
-    std::printf("%d frames, resident memory %+ld KB after the first page load\n", result.frames,
-                result.residentGrowthKb);
+    std::printf("%d frames, memory %+ld KB after the first page load\n", result.frames, result.memoryGrowthKb);
     if (digest) std::printf("frame digest %016llx\n", static_cast<unsigned long long>(result.frameDigest));
     if (!result.failure.empty()) std::printf("FAILED: %s\n", result.failure.c_str());
-    return result.failure.empty() && result.residentGrowthKb < 1024 ? 0 : 1;
+    return result.failure.empty() && result.memoryGrowthKb < 1024 ? 0 : 1;
 }

@@ -9,7 +9,7 @@ TEST(Soak, RandomInputKeepsEveryStateInItsRangeAndTheMemoryFlat) {
         const SoakResult result = RunSoak(10000, seed);
         EXPECT_EQ(result.failure, "") << "seed " << seed;
         EXPECT_GE(result.frames, 10000);
-        EXPECT_LT(result.residentGrowthKb, 1024) << "seed " << seed;
+        EXPECT_LT(result.memoryGrowthKb, 1024) << "seed " << seed;
     }
 }
 

@@ -35,6 +35,27 @@ TEST(Cp437, NamesTheFirstCharacterItCannotHold) {
     EXPECT_EQ(ToCp437("\xC3").badCharacter, "bytes C3, a character cut short");
 }
 
+// A word processor's quotes, dashes, ellipsis and spaces are named with the character to write instead.
+TEST(Cp437, AWordProcessorsCharactersNameThePlainOneToWrite) {
+    struct Case {
+        const char* utf8;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"\u201Chi\u201D",
+         "character U+201C '\u201C' is not in code page 437; write the straight double quote \" instead"},
+        {"it\u2019s", "character U+2019 '\u2019' is not in code page 437; write the straight quote ' instead"},
+        {"a \u2013 b", "character U+2013 '\u2013' is not in code page 437; write a hyphen - instead"},
+        {"a \u2014 b", "character U+2014 '\u2014' is not in code page 437; write a hyphen - instead"},
+        {"wait\u2026", "character U+2026 '\u2026' is not in code page 437; write three full stops ... instead"},
+        {"thin\u2009space", "character U+2009 '\u2009' is not in code page 437; write a plain space instead"},
+        {"\u2022 item", "character U+2022 '\u2022' is not in code page 437; write the middle dot \u00B7 instead"},
+        {"5\u20AC", "character U+20AC '\u20AC' is not in code page 437"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ToCp437(c.utf8).Problem(), c.problem) << c.utf8;
+    EXPECT_TRUE(ToCp437("no\u00A0break").badCharacter.empty()) << "code page 437 holds the no-break space";
+}
+
 // Only strict UTF-8 converts: nothing a lax reader would take for ASCII, the '<' of a tag above all, turns
 // into it.
 TEST(Cp437, BytesThatAreNotUtf8AreNamedAndBecomeNoAscii) {

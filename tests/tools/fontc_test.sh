@@ -51,7 +51,7 @@ expect "an empty source" 1 "glyphs 32 to 255 are missing"
 
 out=$("$fontc" "$work" "$work/bad.bin" 2>&1)
 status=$?
-if [ $status = 0 ] || [ "$out" != "$work: is a folder, not a font source" ] || [ -e "$work/bad.bin" ]; then
+if [ $status = 0 ] || [ "$out" != "$work: not a regular file (a folder)" ] || [ -e "$work/bad.bin" ]; then
     echo "FAIL: a folder for a source: status $status, said: $out"
     failures=$((failures + 1))
 fi

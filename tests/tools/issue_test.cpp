@@ -15,15 +15,21 @@ std::vector<std::string> Messages(const Diagnostics& diagnostics) {
     return messages;
 }
 
-TEST(IssueFile, NamesTheMonthAndWhetherFutureDatesAreRight) {
+const int BuildDay = DayNumber(2026, 12, 21);
+
+TEST(IssueFile, NamesTheMonthTheNumberAndWhetherFutureDatesAreRight) {
     Diagnostics d;
-    const IssueSettings issue =
-        ParseIssueFile("issue.txt", {"# the issue", "", "month 2027-01", "future-dates allowed"}, d);
+    const IssueSettings issue = ParseIssueFile(
+        "issue.txt", {"# the issue", "", "month 2027-01", "number 2", "future-dates allowed"}, d, BuildDay);
     EXPECT_TRUE(d.entries.empty());
     EXPECT_EQ(issue.month, MonthIndex(2027, 1));
     EXPECT_EQ(issue.monthLine, 3);
-    EXPECT_TRUE(issue.futureDates);
-    EXPECT_FALSE(ParseIssueFile("issue.txt", {"month 2026-12"}, d).futureDates);
+    EXPECT_EQ(issue.number, 2);
+    EXPECT_EQ(issue.numberLine, 4);
+    EXPECT_EQ(issue.futureDatesLine, 5);
+    const IssueSettings plain = ParseIssueFile("issue.txt", {"month 2026-12"}, d, BuildDay);
+    EXPECT_EQ(plain.futureDatesLine, 0);
+    EXPECT_EQ(plain.number, 0) << "a number line is for the number markers, which need it";
 }
 
 TEST(IssueFile, MalformedLinesAreErrors) {
@@ -34,16 +40,25 @@ TEST(IssueFile, MalformedLinesAreErrors) {
     const Case cases[] = {
         {{"# nothing"}, "issue.txt: no 'month YYYY-MM' line names the issue's month"},
         {{}, "issue.txt: no 'month YYYY-MM' line names the issue's month"},
-        {{"month 2026-13"}, "issue.txt:1: expected 'month YYYY-MM', a month from 1980"},
-        {{"month December 2026"}, "issue.txt:1: expected 'month YYYY-MM', a month from 1980"},
-        {{"month 1979-12"}, "issue.txt:1: expected 'month YYYY-MM', a month from 1980"},
+        {{"month 2026-13"}, "issue.txt:1: expected 'month YYYY-MM', a month from 1980 to 2027"},
+        {{"month December 2026"}, "issue.txt:1: expected 'month YYYY-MM', a month from 1980 to 2027"},
+        {{"month 1979-12"}, "issue.txt:1: expected 'month YYYY-MM', a month from 1980 to 2027"},
+        {{"month 9999-12"}, "issue.txt:1: expected 'month YYYY-MM', a month from 1980 to 2027"},
+        {{"month 2028-01"}, "issue.txt:1: expected 'month YYYY-MM', a month from 1980 to 2027"},
         {{"month 2026-12", "month 2027-01"}, "issue.txt:2: a second month; the first is on line 1"},
-        {{"month 2026-12", "future-dates yes"}, "issue.txt:2: expected 'month YYYY-MM' or 'future-dates allowed'"},
-        {{"month 2026-12", "colour red"}, "issue.txt:2: expected 'month YYYY-MM' or 'future-dates allowed'"},
+        {{"month 2026-12", "number 1", "number 2"}, "issue.txt:3: a second number; the first is on line 2"},
+        {{"month 2026-12", "number 0"}, "issue.txt:2: expected 'number N', the issue's number from 1 to 9999"},
+        {{"month 2026-12", "number 01"}, "issue.txt:2: expected 'number N', the issue's number from 1 to 9999"},
+        {{"month 2026-12", "number two"}, "issue.txt:2: expected 'number N', the issue's number from 1 to 9999"},
+        {{"month 2026-12", "number 10000"}, "issue.txt:2: expected 'number N', the issue's number from 1 to 9999"},
+        {{"month 2026-12", "future-dates yes"},
+         "issue.txt:2: expected 'month YYYY-MM', 'number N' or 'future-dates allowed'"},
+        {{"month 2026-12", "colour red"},
+         "issue.txt:2: expected 'month YYYY-MM', 'number N' or 'future-dates allowed'"},
     };
     for (const Case& c : cases) {
         Diagnostics d;
-        ParseIssueFile("issue.txt", c.lines, d);
+        ParseIssueFile("issue.txt", c.lines, d, BuildDay);
         ASSERT_FALSE(d.entries.empty()) << c.message;
         EXPECT_EQ(Messages(d)[0], c.message);
     }
@@ -58,7 +73,7 @@ Held Hold(const std::vector<std::string>& issueLines, const std::vector<std::str
     Held held;
     const Rules rules = ParseRules("rules.txt", {"points demo 20 Demo"}, held.diagnostics);
     held.ledger = ParseLedger("ledger.txt", releases, rules, held.diagnostics);
-    const IssueSettings issue = ParseIssueFile("issue.txt", issueLines, held.diagnostics);
+    const IssueSettings issue = ParseIssueFile("issue.txt", issueLines, held.diagnostics, today);
     ApplyIssue("issue.txt", issue, "ledger.txt", today, held.ledger, held.diagnostics);
     return held;
 }
@@ -108,12 +123,25 @@ TEST(IssueFile, TodayIsTheDayOfSourceDateEpoch) {
         unsetenv("SOURCE_DATE_EPOCH");
 }
 
-TEST(IssueFile, ANewMonthReplacesOnlyTheMonthLine) {
-    const std::vector<std::string> lines = {"# The issue.", "month 2026-12", "future-dates allowed"};
+TEST(IssueFile, TheNextIssueReplacesOnlyTheMonthAndNumberLines) {
+    const std::vector<std::string> lines = {"# The issue.", "month 2026-12", "  number 1", "future-dates allowed"};
     std::vector<std::string> out;
-    ASSERT_TRUE(WithMonth(lines, MonthIndex(2027, 1), out));
-    EXPECT_EQ(out, (std::vector<std::string>{"# The issue.", "month 2027-01", "future-dates allowed"}));
-    EXPECT_FALSE(WithMonth({"# no month"}, MonthIndex(2027, 1), out));
+    ASSERT_TRUE(NextIssueLines(lines, MonthIndex(2027, 1), 2, out));
+    EXPECT_EQ(out, (std::vector<std::string>{"# The issue.", "month 2027-01", "number 2", "future-dates allowed"}));
+    ASSERT_TRUE(NextIssueLines({"month 2026-12"}, MonthIndex(2027, 1), 2, out));
+    EXPECT_EQ(out, (std::vector<std::string>{"month 2027-01"})) << "no number line is made up";
+    EXPECT_FALSE(NextIssueLines({"# no month"}, MonthIndex(2027, 1), 2, out));
+}
+
+TEST(IssueFile, AnIssuesMonthLiesUpToTheYearAfterTheDayOfTheBuild) {
+    int month = 0;
+    EXPECT_TRUE(ParseIssueMonth("2027-12", BuildDay, month));
+    EXPECT_EQ(month, MonthIndex(2027, 12));
+    EXPECT_TRUE(ParseIssueMonth("1980-01", BuildDay, month));
+    EXPECT_FALSE(ParseIssueMonth("2028-01", BuildDay, month));
+    EXPECT_FALSE(ParseIssueMonth("9999-12", BuildDay, month));
+    EXPECT_FALSE(ParseIssueMonth("1979-12", BuildDay, month));
+    EXPECT_TRUE(ParseIssueMonth("2028-01", DayNumber(2027, 1, 1), month)) << "the bound follows the day of the build";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 # the files it puts over the clean issue in BASE, and whose expect file says what must come of it:
 #   args A B      more arguments before ISSUE_DIR (--draft)
 #   remove FILE   a file of the issue to take away first
+#   rename A B    a file of the issue to rename first (names no file in the repository should carry)
 #   status N      pagec's exit status
 #   err TEXT      a line pagec prints must hold TEXT (file names are issue/...)
 #   noerr TEXT    no line pagec prints may hold TEXT
@@ -31,6 +32,7 @@ run_case() {
         case $keyword in
         args) read -r -a args <<<"$text" ;;
         remove) rm -f "$work/issue/$text" ;;
+        rename) mv "$work/issue/${text%% *}" "$work/issue/${text#* }" ;;
         esac
     done <"$case/expect"
     (cd "$work" && "$pagec" "${args[@]}" issue out.cpp name.txt >stdout 2>err)

@@ -32,4 +32,17 @@ grep -q "^$page:2: character U+20AC" "$work/err" || fail "no error with file:lin
 [ -e "$work/out.cpp" ] && fail "a failed run wrote its output"
 "$pagec" --check "$work/issue" "$work/check/diagnostics.txt" && fail "--check passed an error"
 grep -q "^$page:2: character U+20AC" "$work/check/diagnostics.txt" || fail "--check did not report the error"
-echo "PASS: pagec warns and goes on, errs and stops, and --check reports the same"
+
+# The dependency file names every source read, the pages folder too (a file added there may be a second
+# source of a page), with a space in a name escaped as make has it.
+rm -f "$work/out.cpp"
+sed -i '2d' "$page"
+mv "$page" "$work/issue/pages/03-the overview.txt"
+"$pagec" --depfile "$work/out.d" "$work/issue" "$work/out.cpp" "$work/name.txt" 2>"$work/err" || fail "the issue with a depfile: $(cat "$work/err")"
+[ "$(head -n 1 "$work/out.d")" = "$work/out.cpp: \\" ] || fail "the dependency file's rule: $(head -n 1 "$work/out.d")"
+expected=$(for f in rules ledger tunes issue page-names ticker; do echo "$work/issue/$f.txt"; done
+    echo "$work/issue/pages"
+    for file in "$work/issue/pages"/*.txt; do echo "${file// /\\ }"; done)
+listed=$(tail -n +2 "$work/out.d" | sed 's/^  //; s/ \\$//')
+[ "$listed" = "$expected" ] || fail "the dependency file lists: $listed"
+echo "PASS: pagec warns and goes on, errs and stops, --check reports the same, and it names what it read"

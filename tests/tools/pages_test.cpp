@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "common/cp437.h"
+#include "common/input_file.h"
 #include "gfx/layout.h"
+#include "issue_markers.h"
 #include "names.h"
 #include "page_files.h"
 #include "pages/markup.h"
@@ -99,14 +104,38 @@ TEST(PageSource, NearMissesWarnAndShowAsText) {
         std::string message;
     };
     const std::string LastRule = "rules are <H1> to <H" + std::to_string(RuleKindCount) + ">";
-    const Case cases[] = {{"<red>", "wrong case"},
-                          {" <RED>", "spaces around it"},
-                          {"<GREEN> ", "spaces around it"},
-                          {"<end>", "wrong case"},
-                          {"<H0>", LastRule},
-                          {"<H" + std::to_string(RuleKindCount + 1) + ">", LastRule},
-                          {"<h5>", "wrong case"},
-                          {Long80 + " ", "an 81st character, a space"}};
+    const Case cases[] = {
+        {"<red>",
+         "'<red>' has letters in the wrong case and shows as text; tags are whole lines, written exactly: did "
+         "you mean <RED>?"},
+        {" <RED>", "' <RED>' has spaces around it and shows as text"},
+        {"<GREEN> ", "'<GREEN> ' has spaces around it and shows as text"},
+        {"<end>",
+         "has letters in the wrong case and shows as text; tags are whole lines, written exactly: did you "
+         "mean <END>?"},
+        {"<H0>", "'<H0>' shows as text; " + LastRule},
+        {"<H" + std::to_string(RuleKindCount + 1) + ">", "shows as text; " + LastRule},
+        {"<H1000>", "'<H1000>' shows as text; " + LastRule},
+        {"<H99999999999>", "shows as text; " + LastRule},
+        {"<h5>",
+         "has letters in the wrong case and shows as text; tags are whole lines, written exactly: did you mean "
+         "<H5>?"},
+        {"<H05>",
+         "has a number written otherwise and shows as text; tags are whole lines, written exactly: did you "
+         "mean <H5>?"},
+        {"<RED",
+         "'<RED' has no closing '>' and shows as text; tags are whole lines, written exactly: did you mean "
+         "<RED>?"},
+        {"RED>", "has no opening '<' and shows as text"},
+        {"</END>", "'</END>' has a '/' and shows as text; tags are whole lines, written exactly: did you mean <END>?"},
+        {"<<RED>>", "'<<RED>>' has its brackets doubled and shows as text"},
+        {"<RED>\xC2\xA0",
+         "has a no-break space and shows as text; tags are whole lines, written exactly: did you mean "
+         "<RED>?"},
+        {"\xC2\xA0<BLUE>", "has a no-break space and shows as text"},
+        {"<GR EY>", "has spaces inside it and shows as text"},
+        {" </cyan", "has spaces around it, a '/', no closing '>' and letters in the wrong case and shows as text"},
+        {Long80 + " ", "an 81st character, a space"}};
     for (const Case& c : cases) {
         const Outcome outcome = Compile({"", c.line, "<END>"});
         EXPECT_FALSE(outcome.diagnostics.HasErrors()) << c.line;
@@ -114,7 +143,11 @@ TEST(PageSource, NearMissesWarnAndShowAsText) {
         EXPECT_EQ(outcome.diagnostics.entries[0].line, 2);
         EXPECT_NE(outcome.diagnostics.entries[0].message.find(c.message), std::string::npos)
             << outcome.diagnostics.entries[0].message;
-        EXPECT_EQ(outcome.page[2], c.line) << "shown as text, unchanged";
+        EXPECT_EQ(Cp437ToUtf8(outcome.page[2]), c.line) << "shown as text, unchanged";
+    }
+    for (const char* text : {"<-- back to the start", "<3", "<Hi there>", "a <RED> inside text", "<H2O>", ">>>"}) {
+        const Outcome outcome = Compile({"", text, "<END>"});
+        EXPECT_TRUE(outcome.diagnostics.entries.empty()) << text << ": " << Lines(outcome.diagnostics)[0];
     }
 }
 
@@ -134,6 +167,24 @@ TEST(PageSource, MarkersExpandToGeneratedLines) {
     EXPECT_EQ(outcome.page.back(), "<END>");
 }
 
+TEST(PageSource, TheLedgersTablesExpandAndAnUnknownGroupIsNamedWithTheNearOne) {
+    const Outcome outcome =
+        Compile({"", "@group-ledger Alpha", "@ledger-numbers", "@month-releases", "@month-numbers", "<END>"});
+    ASSERT_TRUE(outcome.diagnostics.entries.empty()) << Lines(outcome.diagnostics)[0];
+    ASSERT_EQ(outcome.page.size(), 2u + 9 + 11 + 1 + 4 + 1);
+    EXPECT_EQ(outcome.page[3], "  \xB3 In the ledger since .. December 2026" + std::string(29, ' ') + "\xB3");
+    EXPECT_EQ(outcome.page[12], "   \xB3 Releases in the ledger ........... 1" + std::string(25, ' ') + "\xB3");
+    EXPECT_EQ(outcome.page[22], "    1 Dec   Alpha                First                    demo");
+    EXPECT_EQ(outcome.page[24], "      \xB3 Demos ................... 1" + std::string(30, ' ') + "\xB3");
+    const Outcome misspelt = Compile({"", "@group-ledger Alpah", "@group-stats Alpah", "@group-ledger", "<END>"});
+    EXPECT_EQ(Lines(misspelt.diagnostics),
+              (std::vector<std::string>{
+                  "2: '@group-ledger': the ledger holds no release of 'Alpah'; did you mean 'Alpha'?",
+                  "3: check failed: group 'Alpah' has no release in the issue's month, December 2026; did you mean "
+                  "'Alpha'?",
+                  "4: '@group-ledger' takes a group's name"}));
+}
+
 TEST(PageSource, QuotedFiguresAreHeldAgainstTheCharts) {
     const Outcome right = Compile({"@check month Alpha | position 1 | points 20 | releases 1 | movement NEW", "<END>"});
     EXPECT_TRUE(right.diagnostics.entries.empty());
@@ -145,6 +196,7 @@ TEST(PageSource, QuotedFiguresAreHeldAgainstTheCharts) {
     const Case cases[] = {
         {"@check month Alpha | points 21", "the prose says Alpha's month points is 21, the chart says 20"},
         {"@check alltime Beta | position 1", "group 'Beta' is not in the alltime chart"},
+        {"@check alltime Alhpa | position 1", "group 'Alhpa' is not in the alltime chart; did you mean 'Alpha'?"},
         {"@check week Alpha | position 1", "expected '@check month|year|alltime"},
         {"@check year Alpha | rank 1", "unknown figure 'rank'"}};
     for (const Case& c : cases) {
@@ -154,6 +206,13 @@ TEST(PageSource, QuotedFiguresAreHeldAgainstTheCharts) {
         EXPECT_NE(wrong.diagnostics.entries[0].message.find(c.message), std::string::npos)
             << wrong.diagnostics.entries[0].message;
     }
+    IssueData dragons = SmallIssue();
+    Diagnostics d;
+    dragons.ledger = ParseLedger("ledger.txt", {"2026-12-01 | Chalk Dragons | demo | First"}, dragons.rules, d);
+    const Outcome possessive = Compile({"", "@check month Chalk Dragons | points 1", "<END>"}, dragons);
+    EXPECT_EQ(Lines(possessive.diagnostics),
+              std::vector<std::string>{
+                  "2: check failed: the prose says Chalk Dragons' month points is 1, the chart says 20"});
 }
 
 TEST(TickerSource, JoinsLinesWithOneSpaceAndRejectsUnknownCodes) {
@@ -227,9 +286,88 @@ TEST(PageSource, MonthMarkersSayTheIssuesMonthBeforeLengthsAreCounted) {
     const Outcome misspelt = Compile({"", " {Issue month} and {ISSUE_MONTH} and {issue  month }", "<END>"});
     EXPECT_EQ(Lines(misspelt.diagnostics),
               (std::vector<std::string>{
-                  "2: '{Issue month}' is not a month marker; write {ISSUE MONTH}, {Issue Month} or {issue month}",
-                  "2: '{ISSUE_MONTH}' is not a month marker; write {ISSUE MONTH}, {Issue Month} or {issue month}",
-                  "2: '{issue  month }' is not a month marker; write {ISSUE MONTH}, {Issue Month} or {issue month}"}));
+                  "2: '{Issue month}' is not a marker; write {ISSUE MONTH}, {Issue Month} or {issue month}",
+                  "2: '{ISSUE_MONTH}' is not a marker; write {ISSUE MONTH}, {Issue Month} or {issue month}",
+                  "2: '{issue  month }' is not a marker; write {ISSUE MONTH}, {Issue Month} or {issue month}"}));
+}
+
+// The small issue in a month, with a number.
+IssueData Numbered(int year, int month, int number) {
+    IssueData issue = IssueIn(year, month);
+    issue.settings.number = number;
+    return issue;
+}
+
+TEST(PageSource, TheIssuesMarkersSayItsFactsInTheCasingTheyAreWrittenIn) {
+    struct Case {
+        const char* marker;
+        const char* january;  // the January 2027 issue, number 2
+        const char* may;      // the May 2026 issue, number 121
+    };
+    const Case cases[] = {
+        {"{Issue Month}", "January 2027", "May 2026"},
+        {"{ISSUE MONTH NAME}", "JANUARY", "MAY"},
+        {"{issue month name}", "january", "may"},
+        {"{Previous Month}", "December 2026", "April 2026"},
+        {"{Previous Month Name}", "December", "April"},
+        {"{Issue Year}", "2027", "2026"},
+        {"{Issue Number}", "2", "121"},
+        {"{issue number in words}", "two", "one hundred and twenty-one"},
+        {"{Issue Number In Words}", "Two", "One hundred and twenty-one"},
+        {"{issue ordinal}", "second", "one hundred and twenty-first"},
+        {"{ISSUE ORDINAL}", "SECOND", "ONE HUNDRED AND TWENTY-FIRST"},
+        {"{Issue Ordinal}", "Second", "One hundred and twenty-first"},
+    };
+    for (const Case& c : cases) {
+        const Outcome january = Compile({"", std::string(" ") + c.marker + ".", "<END>"}, Numbered(2027, 1, 2));
+        EXPECT_TRUE(january.diagnostics.entries.empty()) << c.marker << ": " << Lines(january.diagnostics)[0];
+        EXPECT_EQ(january.page[2], std::string(" ") + c.january + ".");
+        const Outcome may = Compile({"", std::string(" ") + c.marker + ".", "<END>"}, Numbered(2026, 5, 121));
+        EXPECT_EQ(may.page[2], std::string(" ") + c.may + ".");
+    }
+    EXPECT_EQ(
+        Lines(Compile({"", " {Issue Ordinal} and {Issue Number}", "<END>"}, Numbered(2026, 12, 0)).diagnostics),
+        std::vector<std::string>{"2: the issue's number is not known: give it in issue.txt as a line 'number N'"});
+    EXPECT_EQ(Lines(Compile({"", " {Issue ordinal}", "<END>"}, Numbered(2026, 12, 1)).diagnostics),
+              std::vector<std::string>{
+                  "2: '{Issue ordinal}' is not a marker; write {ISSUE ORDINAL}, {Issue Ordinal} or {issue ordinal}"});
+    EXPECT_TRUE(Compile({"", " {Issue Monthly} {W} {not a marker}", "<END>"}).diagnostics.entries.empty())
+        << "braces around other words are text";
+}
+
+TEST(PageSource, AMarkerInABoxedLineKeepsTheBoxStraight) {
+    const std::vector<std::string> box = {
+        "", " ┌────────────────┐", " │ {Issue Month}  │", " │ fifteen chars  │", " └────────────────┘", "<END>"};
+    for (const int month : {5, 9, 12}) {
+        const Outcome outcome = Compile(box, IssueIn(2026, month));
+        EXPECT_TRUE(outcome.diagnostics.entries.empty()) << month << ": " << Lines(outcome.diagnostics)[0];
+        EXPECT_EQ(outcome.page[3].size(), 19u) << outcome.page[3];
+        EXPECT_EQ(outcome.page[3].back(), '\xB3');
+    }
+    EXPECT_EQ(Compile(box, IssueIn(2026, 5)).page[3], " \xB3 May 2026       \xB3");
+    EXPECT_EQ(Compile(box, IssueIn(2026, 9)).page[3], " \xB3 September 2026 \xB3");
+    const Outcome full =
+        Compile({"", " \u2502 {Issue Month} \u2502", " \u2502 fourteen chars \u2502", "<END>"}, IssueIn(2026, 9));
+    EXPECT_EQ(Lines(full.diagnostics),
+              std::vector<std::string>{
+                  "2: the markers' text leaves no space before the box's right edge in column 18; widen the box"});
+}
+
+// The README's table of markers is the table the issue compiler fills them in by, with the December 2026
+// issue's text.
+TEST(PageSource, TheReadmeNamesEveryMarkerWithWhatItSays) {
+    std::vector<std::string> readme;
+    InputProblem problem;
+    ASSERT_TRUE(ReadTextFile(VORNALIS_SOURCE_DIR "/README.md", SettingsBound, readme, problem)) << problem.message;
+    for (const IssueMarker& marker : IssueMarkerTable) {
+        std::string title = marker.words;
+        for (std::size_t i = 0; i < title.size(); ++i)
+            if (i == 0 || title[i - 1] == ' ') title[i] = static_cast<char>(std::toupper(title[i]));
+        const std::string row =
+            "| `{" + title + "}` | " + marker.says + " | " + marker.text({MonthIndex(2026, 12), 1}) + " |";
+        const bool listed = std::find(readme.begin(), readme.end(), row) != readme.end();
+        EXPECT_TRUE(listed) << "no README row " << row;
+    }
 }
 
 TEST(PageSource, WarnsOfAMonthTypedByHandBesideTheIssuesYear) {
@@ -308,14 +446,15 @@ TEST(PageSource, ATableTooWideIsNamed) {
 TEST(NamesAndTunes, GetTheErrorsOfPageTextAtTheirLines) {
     struct Case {
         std::string line;
-        const char* message;
+        std::string message;
     };
+    const std::string pages = std::to_string(PageCount);
     const Case names[] = {
         {"3 | Over\tview.", "character U+0009 (a tab) is not in code page 437"},
         {"3 | Four\xFF.", "not UTF-8: byte FF starts no character"},
         {"3 | Help \xE2\x82\xAC.", "character U+20AC '\xE2\x82\xAC' is not in code page 437"},
-        {"3x | Three", "expected 'N | Page name' with N from 1 to 12"},
-        {"13 | Thirteen", "expected 'N | Page name' with N from 1 to 12"},
+        {"3x | Three", "expected 'N | Page name' with N from 1 to " + pages},
+        {pages + "0 | Past the last", "expected 'N | Page name' with N from 1 to " + pages},
         {"3 | " + std::string(28, 'n'),
          "a page name has at most 27 characters, what the status window shows; this one has 28"},
         {"2 | Again", "page 2 is named twice; the first is on line 2"},
@@ -326,7 +465,7 @@ TEST(NamesAndTunes, GetTheErrorsOfPageTextAtTheirLines) {
         if (c.line[0] != '3' || c.line[1] != ' ') lines.push_back("3 | Three");
         Diagnostics d;
         ParsePageNames("page-names.txt", lines, d);
-        EXPECT_EQ(Lines(d), (std::vector<std::string>{"3: " + std::string(c.message)})) << c.line;
+        EXPECT_EQ(Lines(d), (std::vector<std::string>{"3: " + c.message})) << c.line;
     }
     Diagnostics d;
     std::vector<std::string> lines = {"1 | Monthly Aperçu."};
@@ -338,21 +477,27 @@ TEST(NamesAndTunes, GetTheErrorsOfPageTextAtTheirLines) {
         {"2 | Second\x01Wind | Bo", "character U+0001 (a control character) is not in code page 437"},
         {"2 | Second Wind | D\xC3", "not UTF-8: bytes C3, a character cut short"},
         {"2 | Second Wind\xE2\x84\xA2 | Bo", "character U+2122 '\xE2\x84\xA2' is not in code page 437"},
-        {"2 | Second Wind |", "expected 'N | Title | Composer' with N from 1 to 4"},
+        {"2 | Second Wind |", "expected 'N | Title | Composer' with N from 1 to " + std::to_string(TuneCount)},
         {"2 | " + std::string(28, 't') + " | Bo",
          "a title has at most 27 characters, what the status window shows; this one has 28"},
         {"2 | Second Wind | " + std::string(28, 'c'),
          "a composer's name has at most 27 characters, what the status window shows; this one has 28"},
     };
+    // A line for each tune, the first two as given.
+    const auto tuneLines = [](const std::string& first, const std::string& second) {
+        std::vector<std::string> all = {first, second};
+        for (int tune = 3; tune <= TuneCount; ++tune)
+            all.push_back(std::to_string(tune) + " | Tune " + std::to_string(tune) + " | Composer");
+        return all;
+    };
     for (const Case& c : tunes) {
         Diagnostics t;
-        ParseTunes("tunes.txt", {"1 | One | Ann", c.line, "3 | Three | Cy", "4 | Four | Di"}, t);
+        ParseTunes("tunes.txt", tuneLines("1 | One | Ann", c.line), t);
         ASSERT_FALSE(t.entries.empty()) << c.line;
-        EXPECT_EQ(Lines(t)[0], "2: " + std::string(c.message)) << c.line;
+        EXPECT_EQ(Lines(t)[0], "2: " + c.message) << c.line;
     }
     Diagnostics t;
-    const std::vector<Tune> parsed =
-        ParseTunes("tunes.txt", {"1 | Glàss Tündra | Zoë", "2 | Two | Bo", "3 | Three | Cy", "4 | Four | Di"}, t);
+    const std::vector<Tune> parsed = ParseTunes("tunes.txt", tuneLines("1 | Glàss Tündra | Zoë", "2 | Two | Bo"), t);
     EXPECT_TRUE(t.entries.empty());
     EXPECT_EQ(parsed[0].title, "Gl\x85ss T\x81ndra");
     EXPECT_EQ(parsed[0].composer, "Zo\x89");
@@ -382,7 +527,7 @@ TEST(TickerSource, ChecksTheTextAsTheProgramJoinsIt) {
         {{"{Y}start", "{W}line start", "line end {C}", "between {R}{W} blanks", "end{G}"}, {}},
         {{"a {Issue Month} b, {ISSUE MONTH}"}, {}},
         {{"a {Issue month} b"},
-         {"1: '{Issue month}' is not a month marker; write {ISSUE MONTH}, {Issue Month} or {issue month}"}},
+         {"1: '{Issue month}' is not a marker; write {ISSUE MONTH}, {Issue Month} or {issue month}"}},
         {{"the December 2026 ticker"},
          {"1: warning: 'December 2026' is the issue's month typed by hand; write {Issue Month}"}},
     };

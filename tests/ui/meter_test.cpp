@@ -26,45 +26,64 @@ std::vector<int> TargetsOf(const std::vector<XmChannelLevel>& channels) {
 
 // A bar and its level, and what the bars beside it take of it.
 TEST(MeterTargets, AToneLightsItsBarFullyAndItsNeighboursAndOvertonesLess) {
-    const int note = MeterLowestNote + 20;
+    const int note = MeterLowestNote + 30;
+    ASSERT_EQ(MeterBarOfNote(note), 20);
     const std::vector<int> target = TargetsOf({{note, XmFullVolume}});
     const struct {
         int bar;
         int level;
     } expected[] = {{20, Full},
-                    {19, Full * 3 / 4},
-                    {21, Full * 3 / 4},
-                    {18, Full / 2},
-                    {22, Full / 2},
-                    {17, Full / 4},
-                    {23, Full / 4},
-                    {16, 0},
-                    {24, 0},
-                    {32, Full / 2},
-                    {39, Full / 3},
-                    {44, Full / 4},
+                    {19, Full * 2 / 3},
+                    {21, Full * 2 / 3},
+                    {18, Full / 3},
+                    {22, Full / 3},
+                    {17, 0},
+                    {23, 0},
+                    {MeterBarOfNote(note + 12), Full / 2},
+                    {MeterBarOfNote(note + 19), Full / 3},
+                    {MeterBarOfNote(note + 24), Full / 4},
                     {MeterBarCount - 1, 0}};
     for (const auto& e : expected) EXPECT_EQ(target[static_cast<std::size_t>(e.bar)], e.level) << "bar " << e.bar;
 }
 
-TEST(MeterTargets, VolumesLightWholeSegmentsAndSilenceNone) {
+// Three semitones to two bars, low notes on the left: an octave is eight bars.
+TEST(MeterTargets, BarsClimbThreeSemitonesToTwo) {
+    EXPECT_EQ(MeterBarOfNote(MeterLowestNote), 0);
+    EXPECT_EQ(MeterBarOfNote(MeterLowestNote + 2), 1);
+    EXPECT_EQ(MeterBarOfNote(MeterLowestNote + 3), 2);
+    EXPECT_EQ(MeterBarOfNote(MeterLowestNote + 12), 8);
+    EXPECT_EQ(MeterBarOfNote(MeterLowestNote + 60), MeterBarCount - 1) << "five octaves span the strip";
+}
+
+// Segments follow the square root of the volume: a quarter of full volume lights half the bar.
+TEST(MeterTargets, VolumesLightWholeSegmentsOnTheirSquareRootAndSilenceNone) {
     const struct {
         int volume;
         int segments;
-    } cases[] = {{0, 0}, {1, 1}, {12, 1}, {13, 2}, {32, 3}, {63, 5}, {XmFullVolume, 5}};
+    } cases[] = {{0, 0}, {1, 1}, {4, 1}, {5, 2}, {16, 2}, {17, 3}, {36, 3}, {37, 4}, {XmFullVolume, 4}};
+    const int bar = MeterBarOfNote(MeterLowestNote + 15);
     for (const auto& c : cases)
-        EXPECT_EQ(TargetsOf({{MeterLowestNote + 10, c.volume}})[10], c.segments * MeterSteps) << "volume " << c.volume;
+        EXPECT_EQ(TargetsOf({{MeterLowestNote + 15, c.volume}})[static_cast<std::size_t>(bar)], c.segments * MeterSteps)
+            << "volume " << c.volume;
     EXPECT_EQ(TargetsOf({{0, XmFullVolume}}), std::vector<int>(MeterBarCount, 0)) << "a channel that plays no note";
 }
 
-TEST(MeterTargets, NotesBeyondTheStripStandAtItsEnds) {
+// A note beyond the strip stands at its end; its overtones beyond it are not seen, so they pile up nowhere.
+TEST(MeterTargets, NotesBeyondTheStripStandAtItsEndsAndTheirOvertonesNowhere) {
     EXPECT_EQ(TargetsOf({{1, XmFullVolume}})[0], Full);
     EXPECT_EQ(TargetsOf({{120, XmFullVolume}})[MeterBarCount - 1], Full);
+    const int high = MeterLowestNote + 58;  // its octave and fifth lie beyond the last bar
+    const std::vector<int> target = TargetsOf({{high, XmFullVolume}});
+    EXPECT_EQ(target[static_cast<std::size_t>(MeterBarOfNote(high))], Full);
+    EXPECT_EQ(target[MeterBarCount - 1], Full / 3) << "only the fundamental's spread reaches the end";
 }
 
 TEST(MeterTargets, TheLouderOfTwoChannelsOnABarLightsIt) {
-    EXPECT_EQ(TargetsOf({{MeterLowestNote + 5, 20}, {MeterLowestNote + 5, 60}})[5], Full);
-    EXPECT_EQ(TargetsOf({{MeterLowestNote + 5, 60}, {MeterLowestNote + 6, 20}})[6], Full * 3 / 4);
+    const int bar = MeterBarOfNote(MeterLowestNote + 5), next = MeterBarOfNote(MeterLowestNote + 6);
+    ASSERT_EQ(next, bar + 1);
+    EXPECT_EQ(TargetsOf({{MeterLowestNote + 5, 20}, {MeterLowestNote + 5, 60}})[static_cast<std::size_t>(bar)], Full);
+    EXPECT_EQ(TargetsOf({{MeterLowestNote + 5, 60}, {MeterLowestNote + 6, 8}})[static_cast<std::size_t>(next)],
+              Full * 2 / 3);
 }
 
 class Meter : public ProgramTest {};
@@ -81,7 +100,9 @@ TEST_F(Meter, RisesAtOnceFallsASegmentEveryFourFramesAndHoldsItsPeak) {
         StepMeter(target);
         levels.push_back(MeterLevelTable[3] / MeterSteps);
     }
-    EXPECT_EQ(levels, (std::vector<int>{4, 4, 4, 4, 3, 3, 3, 3, 2, 2, 2, 2, 1, 1, 1, 1, 0, 0, 0, 0}));
+    std::vector<int> expected;
+    for (int segments = MeterSegmentCount - 1; segments >= 0; --segments) expected.insert(expected.end(), 4, segments);
+    EXPECT_EQ(levels, expected) << "a segment every four frames";
     EXPECT_EQ(MeterPeakTable[3], Full) << "the peak is still held";
     for (int frame = 4 * MeterSegmentCount + 1; frame <= MeterPeakHold; ++frame) StepMeter(target);
     EXPECT_EQ(MeterPeakTable[3], Full) << "held for " << MeterPeakHold << " frames";
@@ -95,7 +116,7 @@ TEST_F(Meter, RisesAtOnceFallsASegmentEveryFourFramesAndHoldsItsPeak) {
 // sounding channel's bar at least as high as its tone asks, and the strip drawn as the levels say.
 TEST_F(Meter, FollowsThePlayerAndDrawsItsLevels) {
     DecodeBackground();
-    ASSERT_NE(XmPlay(Tune1Xm, static_cast<std::uint32_t>(Tune1XmSize)), nullptr);
+    ASSERT_NE(XmPlay(EmbeddedTuneTable[1].bytes, static_cast<std::uint32_t>(*EmbeddedTuneTable[1].size), 1.0), nullptr);
     int lit = 0;
     for (int frame = 1; frame <= 900; ++frame) {
         RestoreBackground();
@@ -122,6 +143,28 @@ TEST_F(Meter, FollowsThePlayerAndDrawsItsLevels) {
         platform::Present(FrameBuffer);
     }
     EXPECT_GT(lit, 900 * 10) << "the tune lights the meter";
+}
+
+// Muted, the meter spells MUTE in dim segments over the unlit ones, whatever its bars held: a meter at rest,
+// not a broken one.
+TEST_F(Meter, SpellsMuteWhileTheSoundIsOff) {
+    DecodeBackground();
+    std::fill(std::begin(MeterLevelTable), std::end(MeterLevelTable), Full);
+    MuteState = 1;
+    RestoreBackground();
+    DrawLevelMeter();
+    int lit = 0;
+    for (int bar = 0; bar < MeterBarCount; ++bar)
+        for (int k = 0; k < MeterSegmentCount; ++k) {
+            const bool inWord = MutedWordTable[MeterSegmentCount - 1 - k][bar] == '#';
+            lit += inWord;
+            const int x = MeterBarLeft + bar * MeterBarPitch + MeterBarWidth - 1;
+            const int y = MeterFootY - k * MeterSegmentPitch - MeterSegmentHeight + 1;
+            EXPECT_EQ(FrameBuffer[x + ScreenWidth * y], inWord ? MeterMutedRgb : BackgroundImage[x + ScreenWidth * y])
+                << "bar " << bar << " segment " << k;
+        }
+    EXPECT_GT(lit, 20);
+    EXPECT_NE(MeterMutedRgb, MeterUnlitRgb);
 }
 
 TEST_F(Meter, SpeakerShowsItsWavesWhileTheSoundIsOnAndACrossWhileOff) {

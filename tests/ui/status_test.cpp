@@ -63,6 +63,16 @@ TEST_F(StatusTest, MutedShowsTheNoticeWithoutComposer) {
                                  {141, "SYSTEM TIME: 00:00:00", 10}}));
 }
 
+TEST_F(StatusTest, ATuneNotHeardIsSaidSoInsteadOfNamed) {
+    TuneUnheard = true;
+    DrawStatusWindow();
+    EXPECT_EQ(Shown(), Expected({{61, "VIEWING:", 10},
+                                 {74, "Editorial.", 9},
+                                 {87, "MODULE PLAYING:", 10},
+                                 {101, "This tune cannot be played.", 9},
+                                 {141, "SYSTEM TIME: 12:00:00", 10}}));
+}
+
 TEST_F(StatusTest, LinesAreCutAtThePanelsRightEdgeAndBottom) {
     PageNameTable[1] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";  // 30 characters: 27 whole and 3 columns of the 28th
     DrawStatusWindow();

@@ -264,7 +264,8 @@ step("what sounds is the program's own player's mix of tune 1, from its first fr
     const Late = 22050;
     const recorded = new Float32Array(Buffer.from(await browser.waitFor(`window.__probe.recording(${Frames})`,
         'two seconds of sound'), 'base64').buffer.slice(0));
-    const mixed = execFileSync(tuneRender, [join(webDir, 'generated', 'tune1.xm'), String(Frames + Late)],
+    const gain = readFileSync(join(webDir, 'generated', 'tune-gains.txt'), 'utf8').split('\n')[0];
+    const mixed = execFileSync(tuneRender, [join(webDir, 'generated', 'tune1.xm'), String(Frames + Late), gain],
         { maxBuffer: 16 << 20 });
     const left = new Float32Array(Frames + Late).map((_, i) => mixed.readInt16LE(4 * i) / 32768);
     // The recording as the mix from some start within the first half second, or how far it agrees. Where the

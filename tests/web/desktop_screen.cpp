@@ -3,6 +3,7 @@
 // edition's screenshots are held against.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "common/png_file.h"
@@ -30,5 +31,8 @@ int main(int argc, char** argv) {
                                       0);
     displayed.Show(frame.data(), true, screen.data() + static_cast<std::ptrdiff_t>(fit.y) * displayWidth + fit.x,
                    displayWidth);
-    return WritePng(argv[4], screen.data(), displayWidth, displayHeight) ? 0 : 1;
+    std::string problem;
+    if (WritePng(argv[4], screen.data(), displayWidth, displayHeight, problem)) return 0;
+    std::fprintf(stderr, "desktop_screen: %s: %s\n", argv[4], problem.c_str());
+    return 1;
 }

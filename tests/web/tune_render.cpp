@@ -1,5 +1,6 @@
-// tune_render MODULE FRAMES: the first frames of a tune as the program's own tune player mixes them, 16-bit
-// stereo at its rate, to standard output; what the web edition's sound is held against.
+// tune_render MODULE FRAMES GAIN: the first frames of a tune as the program's own tune player mixes them at
+// the gain the build measured for it, 16-bit stereo at its rate, to standard output; what the web edition's
+// sound is held against.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -9,15 +10,15 @@
 #include "platform/common/module_render.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: tune_render MODULE FRAMES\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: tune_render MODULE FRAMES GAIN\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
     const std::vector<std::uint8_t> module{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const int frames = std::atoi(argv[2]);
     TunePlayer tunes;
-    if (frames <= 0 || !tunes.Prepare(module.data(), module.size())) {
+    if (frames <= 0 || !tunes.Prepare(module.data(), module.size(), std::atof(argv[3]))) {
         std::fprintf(stderr, "%s: cannot be played\n", argv[1]);
         return 1;
     }

@@ -1,8 +1,6 @@
 #include "font_source.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -90,29 +88,6 @@ std::vector<unsigned char> Compile(const std::vector<std::string>& lines) {
 }
 
 }  // namespace
-
-bool ReadFontSource(const std::string& path, std::vector<std::string>& lines, std::string& reason) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        reason = "is a folder, not a font source";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        reason = "cannot be read";
-        return false;
-    }
-    lines.clear();
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    if (in.bad()) {
-        reason = "cannot be read";
-        return false;
-    }
-    return true;
-}
 
 bool CompileFont(const std::vector<std::string>& lines, std::vector<unsigned char>& strip, FontSourceError& error) {
     try {

@@ -13,9 +13,6 @@ struct FontSourceError {
     std::string message;
 };
 
-// Reads a source file as lines without their line ends; false, with the reason, when it is a folder or cannot
-// be read.
-bool ReadFontSource(const std::string& path, std::vector<std::string>& lines, std::string& reason);
 // Compiles the lines into the strip's FontStripBytes palette indices; false with the first error, its line
 // counted from 1.
 bool CompileFont(const std::vector<std::string>& lines, std::vector<unsigned char>& strip, FontSourceError& error);

@@ -1,11 +1,22 @@
 // fontc FONT.txt STRIP.bin: compiles the font's text source into the 12 x 2048 strip of palette indices the
 // program builds in. Errors name file:line and stop the build; nothing half-made is written.
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "common/file_message.h"
+#include "common/input_file.h"
+#include "common/write_if_changed.h"
 #include "font_source.h"
+
+namespace {
+
+int Fail(const std::string& file, int line, const std::string& message) {
+    PrintFileError(file, line, message);
+    return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -13,22 +24,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<std::string> lines;
-    std::string reason;
-    if (!ReadFontSource(argv[1], lines, reason)) {
-        std::fprintf(stderr, "%s: %s\n", argv[1], reason.c_str());
-        return 1;
-    }
+    InputProblem problem;
+    if (!ReadTextFile(argv[1], FontSourceBound, lines, problem)) return Fail(argv[1], problem.line, problem.message);
     std::vector<unsigned char> strip;
     FontSourceError error;
-    if (!CompileFont(lines, strip, error)) {
-        std::fprintf(stderr, "%s:%d: %s\n", argv[1], error.line, error.message.c_str());
-        return 1;
-    }
-    std::ofstream out(argv[2], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(strip.data()), static_cast<std::streamsize>(strip.size()));
-    if (!out.flush()) {
-        std::fprintf(stderr, "fontc: cannot write %s\n", argv[2]);
-        return 1;
-    }
+    if (!CompileFont(lines, strip, error)) return Fail(argv[1], error.line, error.message);
+    std::string unwritten;
+    if (!WriteIfChanged(argv[2], strip, unwritten)) return Fail(argv[2], 0, unwritten);
     return 0;
 }

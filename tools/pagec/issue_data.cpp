@@ -1,12 +1,9 @@
 #include "issue_data.h"
 
-std::vector<std::string> ReadSource(const std::string& path, Diagnostics& diagnostics) {
+std::vector<std::string> ReadSource(const std::string& path, Diagnostics& diagnostics, const FileBound& bound) {
     std::vector<std::string> lines;
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        diagnostics.Error(path, 0, "is a folder, not a file");
-    else if (!ReadLines(path, lines))
-        diagnostics.Error(path, 0, "cannot be read");
+    InputProblem problem;
+    if (!ReadTextFile(path, bound, lines, problem)) diagnostics.Error(path, problem.line, problem.message);
     return lines;
 }
 
@@ -20,8 +17,9 @@ IssueData ParseIssueData(const std::filesystem::path& dir, const IssueSources& s
     issue.rules = ParseRules(rulesFile, sources.rules, diagnostics);
     issue.ledger = ParseLedger(ledgerFile, sources.ledger, issue.rules, diagnostics);
     CheckLedgerHistory(ledgerFile, issue.ledger, diagnostics);
-    ApplyIssue(issueFile, ParseIssueFile(issueFile, sources.issue, diagnostics), ledgerFile, today, issue.ledger,
-               diagnostics);
+    CheckLedgerNames(ledgerFile, issue.ledger, diagnostics);
+    issue.settings = ParseIssueFile(issueFile, sources.issue, diagnostics, today);
+    ApplyIssue(issueFile, issue.settings, ledgerFile, today, issue.ledger, diagnostics);
     issue.tunes = ParseTunes(tunesFile, sources.tunes, diagnostics);
     return issue;
 }
@@ -29,7 +27,7 @@ IssueData ParseIssueData(const std::filesystem::path& dir, const IssueSources& s
 IssueData ReadIssueData(const std::filesystem::path& dir, Diagnostics& diagnostics, int today) {
     IssueSources sources;
     sources.rules = ReadSource((dir / "rules.txt").string(), diagnostics);
-    sources.ledger = ReadSource((dir / "ledger.txt").string(), diagnostics);
+    sources.ledger = ReadSource((dir / "ledger.txt").string(), diagnostics, LedgerBound);
     sources.tunes = ReadSource((dir / "tunes.txt").string(), diagnostics);
     sources.issue = ReadSource((dir / "issue.txt").string(), diagnostics);
     return ParseIssueData(dir, sources, today, diagnostics);

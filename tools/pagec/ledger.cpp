@@ -1,11 +1,13 @@
 #include "ledger.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <set>
 
 #include "common/cp437.h"
+#include "near_names.h"
 
 namespace {
 
@@ -51,6 +53,17 @@ std::pair<std::string, std::string> Word(const std::string& text) {
     const std::size_t space = text.find(' ');
     if (space == std::string::npos) return {text, ""};
     return {text.substr(0, space), Trim(text.substr(space + 1))};
+}
+
+// Splits at a separator and trims each part.
+std::vector<std::string> SplitAt(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(Trim(text.substr(start, end == std::string::npos ? std::string::npos : end - start)));
+        if (end == std::string::npos) return parts;
+        start = end + 1;
+    }
 }
 
 int PeriodStart(Period period, int endMonth) {
@@ -123,9 +136,45 @@ bool SplitVersion(const std::string& title, std::string& name, std::vector<int>&
     }
 }
 
+// A group's or title's field with its no-break spaces read as plain ones, which look the same: otherwise the
+// name would be another group's or title's than the one it shows.
+std::string PlainSpaced(const std::string& file, int at, const char* what, const std::string& field,
+                        Diagnostics& diagnostics) {
+    constexpr char NoBreakSpace = '\xFF';
+    if (field.find(NoBreakSpace) == std::string::npos) return field;
+    std::string plain = field;
+    std::replace(plain.begin(), plain.end(), NoBreakSpace, ' ');
+    plain = Trim(plain);
+    diagnostics.Warn(
+        file, at,
+        std::string("the ") + what + " '" + Cp437ToUtf8(plain) + "' holds a no-break space, read as a plain one");
+    return plain;
+}
+
+std::string UnknownKind(const std::string& kind, const Rules& rules) {
+    std::vector<std::string> names;
+    int first = 0;
+    int last = 0;
+    std::string list;
+    for (std::size_t i = 0; i < rules.kinds.size(); ++i) {
+        const ReleaseKind& k = rules.kinds[i];
+        names.push_back(k.kind);
+        first = i == 0 ? k.at : std::min(first, k.at);
+        last = std::max(last, k.at);
+        list += (i == 0 ? "" : i + 1 == rules.kinds.size() ? " and " : ", ") + Cp437ToUtf8(k.kind);
+    }
+    const std::string nearest = Nearest(kind, names);
+    return "unknown kind of release '" + Cp437ToUtf8(kind) + "'" +
+           (nearest.empty() ? "" : " (did you mean '" + Cp437ToUtf8(nearest) + "'?)") + "; the kinds are " + list +
+           ", the 'points' lines of " + rules.file + ":" + std::to_string(first) +
+           (last != first ? "-" + std::to_string(last) : "");
+}
+
 }  // namespace
 
-std::string MonthName(int month) { return std::string(MonthNameTable[month % 12]) + " " + std::to_string(month / 12); }
+std::string MonthName(int month) { return MonthNameAlone(month) + " " + std::to_string(month / 12); }
+
+std::string MonthNameAlone(int month) { return MonthNameTable[month % 12]; }
 
 const ReleaseKind* Rules::Kind(const std::string& kind) const {
     for (const ReleaseKind& k : kinds)
@@ -147,6 +196,7 @@ std::string DayName(int day) { return Format("%04d-%02d-%02d", day / 10000, day 
 
 Rules ParseRules(const std::string& file, const std::vector<std::string>& lines, Diagnostics& diagnostics) {
     Rules rules;
+    rules.file = file;
     bool minimumSet = false;
     const std::string ruleText = " has at most " + std::to_string(MaxRuleTextCharacters) + " characters";
     for (const auto& [at, line] : SettingLines(file, lines, diagnostics)) {
@@ -154,9 +204,18 @@ Rules ParseRules(const std::string& file, const std::vector<std::string>& lines,
         const auto [first, text] = Word(rest);
         int number = 0;
         if (keyword == "points") {
-            const auto [points, label] = Word(text);
-            if (first.empty() || !ParseNumber(points, number) || label.empty()) {
-                diagnostics.Error(file, at, "expected 'points KIND POINTS Label'");
+            // "points KIND POINTS Label | a word, words, word", the words optional, the last of them too.
+            const std::size_t bar = text.find('|');
+            const auto [points, label] = Word(Trim(text.substr(0, bar)));
+            const std::vector<std::string> words =
+                bar == std::string::npos ? std::vector<std::string>{} : SplitAt(text.substr(bar + 1), ',');
+            const bool wordsGiven = (words.size() == 2 || words.size() == 3) &&
+                                    std::none_of(words.begin(), words.end(), [](const auto& w) { return w.empty(); });
+            if (first.empty() || !ParseNumber(points, number) || label.empty() ||
+                (bar != std::string::npos && !wordsGiven)) {
+                diagnostics.Error(file, at,
+                                  "expected 'points KIND POINTS Label', optionally '| a word, words' or "
+                                  "'| a word, words, word'");
             } else if (rules.Kind(first) != nullptr) {
                 diagnostics.Error(file, at, "kind '" + Cp437ToUtf8(first) + "' is given twice");
             } else {
@@ -167,7 +226,26 @@ Rules ParseRules(const std::string& file, const std::vector<std::string>& lines,
                     diagnostics.Error(file, at,
                                       "a kind's label has at most " + std::to_string(MaxKindLabelCharacters) +
                                           " characters; this one has " + std::to_string(Characters(label)));
-                rules.kinds.push_back({first, std::min(number, MaxKindPoints), label});
+                ReleaseKind kind{first, std::min(number, MaxKindPoints), label, "", "", "", at};
+                if (wordsGiven) {
+                    kind.one = words[0];
+                    kind.many = words[1];
+                    kind.brief = words.size() == 3 ? words[2] : kind.one.substr(kind.one.find(' ') + 1);
+                } else {
+                    // "Intro (up to 64 kilobytes)": "an intro", "intros".
+                    std::string base = Trim(label.substr(0, label.find(" (")));
+                    if (base.size() > 1 && !std::isupper(static_cast<unsigned char>(base[1])))
+                        base[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(base[0])));
+                    kind.one = (std::string("aeiouAEIOU").find(base[0]) != std::string::npos ? "an " : "a ") + base;
+                    kind.many = base + "s";
+                    kind.brief = base;
+                }
+                if (std::any_of(words.begin(), words.end(),
+                                [](const std::string& w) { return Characters(w) > MaxKindLabelCharacters; }))
+                    diagnostics.Error(file, at,
+                                      "a kind's words have at most " + std::to_string(MaxKindLabelCharacters) +
+                                          " characters each, as its label");
+                rules.kinds.push_back(kind);
             }
         } else if (keyword == "reject") {
             if (first.empty() || text.empty())
@@ -209,8 +287,10 @@ Ledger ParseLedger(const std::string& file, const std::vector<std::string>& line
         const std::vector<std::string> fields = SplitFields(line);
         Release release{};
         release.at = at;
-        if (fields.size() < 4 || fields.size() > 5) {
-            diagnostics.Error(file, at, "expected 'DATE | GROUP | KIND | TITLE' and an optional '| rejected: ID'");
+        if (fields.size() < 4 || fields.size() > 6) {
+            diagnostics.Error(file, at,
+                              "expected 'DATE | GROUP | KIND | TITLE', then optionally '| rejected: ID' and "
+                              "'| new group' or '| new title'");
             continue;
         }
         const std::string date = ParseDate(fields[0], release);
@@ -218,9 +298,9 @@ Ledger ParseLedger(const std::string& file, const std::vector<std::string>& line
             diagnostics.Error(file, at, date);
             continue;
         }
-        release.group = fields[1];
+        release.group = PlainSpaced(file, at, "group", fields[1], diagnostics);
         release.kind = fields[2];
-        release.title = fields[3];
+        release.title = PlainSpaced(file, at, "title", fields[3], diagnostics);
         if (release.group.empty() || Characters(release.group) > MaxGroupCharacters) {
             diagnostics.Error(file, at, "a group name has 1 to " + std::to_string(MaxGroupCharacters) + " characters");
             continue;
@@ -231,24 +311,29 @@ Ledger ParseLedger(const std::string& file, const std::vector<std::string>& line
         }
         const ReleaseKind* kind = rules.Kind(release.kind);
         if (kind == nullptr) {
-            diagnostics.Error(file, at, "unknown kind of release '" + Cp437ToUtf8(release.kind) + "'");
+            diagnostics.Error(file, at, UnknownKind(release.kind, rules));
             continue;
         }
         release.points = kind->points;
-        if (fields.size() == 5) {
+        bool known = true;
+        for (std::size_t i = 4; i < fields.size() && known; ++i) {
             const std::string prefix = "rejected:";
-            const bool known =
-                fields[4].rfind(prefix, 0) == 0 &&
-                std::any_of(rules.rejectReasons.begin(), rules.rejectReasons.end(),
-                            [&](const auto& reason) { return reason.first == Trim(fields[4].substr(prefix.size())); });
-            if (!known) {
-                diagnostics.Error(file, at,
-                                  "'" + Cp437ToUtf8(fields[4]) + "' is not 'rejected: ID' with an ID from the rules");
+            if (fields[i] == "new group" || fields[i] == "new title") {
+                (fields[i] == "new group" ? release.newGroup : release.newTitle) = true;
                 continue;
             }
-            release.rejected = Trim(fields[4].substr(prefix.size()));
+            const std::string id = Trim(fields[i].substr(std::min(prefix.size(), fields[i].size())));
+            known = fields[i].rfind(prefix, 0) == 0 && release.rejected.empty() &&
+                    std::any_of(rules.rejectReasons.begin(), rules.rejectReasons.end(),
+                                [&](const auto& reason) { return reason.first == id; });
+            if (!known)
+                diagnostics.Error(file, at,
+                                  "'" + Cp437ToUtf8(fields[i]) +
+                                      "' is not 'rejected: ID' with an ID from the rules, 'new group' or 'new title'");
+            release.rejected = id;
             release.points = 0;
         }
+        if (!known) continue;
         if (ledger.releases.size() == MaxReleases) {
             diagnostics.Error(file, at, "a ledger holds at most " + std::to_string(MaxReleases) + " releases");
             break;
@@ -298,6 +383,83 @@ void CheckLedgerHistory(const std::string& file, const Ledger& ledger, Diagnosti
         else
             best->second = {version, release};
     }
+}
+
+std::vector<std::string> LedgerGroups(const Ledger& ledger) {
+    std::vector<std::string> groups;
+    std::set<std::string> seen;
+    for (const Release& release : ledger.releases)
+        if (seen.insert(release.group).second) groups.push_back(release.group);
+    return groups;
+}
+
+namespace {
+
+// A group's or title's name with its first release by day and whether the editor vouches for it.
+struct FirstName {
+    std::string name;
+    NameKey key;
+    const Release* first;
+    bool vouched;
+};
+
+// Two versions of one name, "Sequel II" and "Sequel IV", which differ by a letter but are no misspelling.
+bool Series(const std::string& a, const std::string& b) {
+    std::string nameA;
+    std::string nameB;
+    std::vector<int> versionA;
+    std::vector<int> versionB;
+    return SplitVersion(a, nameA, versionA) && SplitVersion(b, nameB, versionB) && Lower(nameA) == Lower(nameB);
+}
+
+// Each name that is near an earlier one, with the earlier one and how they differ.
+void WarnNearNames(const std::string& file, const std::vector<FirstName>& names, const std::string& what,
+                   const std::string& byGroup, const char* vouch, Diagnostics& diagnostics) {
+    for (std::size_t later = 1; later < names.size(); ++later) {
+        if (names[later].vouched) continue;
+        for (std::size_t earlier = 0; earlier < later; ++earlier) {
+            const std::string how =
+                NearMiss(names[later].key, names[earlier].key, names[later].name, names[earlier].name);
+            if (how.empty() || Series(names[later].name, names[earlier].name)) continue;
+            const std::string known = Cp437ToUtf8(names[earlier].name);
+            diagnostics.Warn(file, names[later].first->at,
+                             what + " '" + Cp437ToUtf8(names[later].name) + "' differs from '" + known + "' (line " +
+                                 std::to_string(names[earlier].first->at) + ")" + byGroup + " " + how +
+                                 ": did you mean '" + known + "'? If it is another " + what + ", say so with '| " +
+                                 vouch + "' at the end of its line");
+            break;
+        }
+    }
+}
+
+// The names in the order of their first releases by day, each once; a line of a name that says the vouch word
+// vouches for the name.
+std::vector<FirstName> FirstNames(const std::vector<const Release*>& byDay, bool titles) {
+    std::vector<FirstName> names;
+    std::map<std::string, std::size_t> index;
+    for (const Release* release : byDay) {
+        const std::string& name = titles ? release->title : release->group;
+        const auto [at, fresh] = index.emplace(name, names.size());
+        if (fresh) names.push_back({name, KeyOf(name), release, false});
+        names[at->second].vouched = names[at->second].vouched || (titles ? release->newTitle : release->newGroup);
+    }
+    return names;
+}
+
+}  // namespace
+
+void CheckLedgerNames(const std::string& file, const Ledger& ledger, Diagnostics& diagnostics) {
+    std::vector<const Release*> byDay;
+    for (const Release& release : ledger.releases) byDay.push_back(&release);
+    std::stable_sort(byDay.begin(), byDay.end(), [](const Release* a, const Release* b) {
+        return DayNumber(a->year, a->month, a->day) < DayNumber(b->year, b->month, b->day);
+    });
+    WarnNearNames(file, FirstNames(byDay, false), "group", "", "new group", diagnostics);
+    std::map<std::string, std::vector<const Release*>> byGroup;
+    for (const Release* release : byDay) byGroup[release->group].push_back(release);
+    for (const auto& [group, releases] : byGroup)
+        WarnNearNames(file, FirstNames(releases, true), "title", ", also by " + Cp437ToUtf8(group) + ",", "new title",
+                      diagnostics);
 }
 
 namespace {

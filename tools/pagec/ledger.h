@@ -27,9 +27,14 @@ struct ReleaseKind {
     std::string kind;
     int points;
     std::string label;
+    std::string one;    // "a demo": one release of the kind, as prose says it
+    std::string many;   // "demos"
+    std::string brief;  // "demo", in a table's column
+    int at;             // its line in the rules
 };
 
 struct Rules {
+    std::string file;
     std::vector<ReleaseKind> kinds;
     std::vector<std::pair<std::string, std::string>> rejectReasons;  // id, text
     int listingMinimumPoints = 1;
@@ -46,6 +51,8 @@ struct Release {
     std::string rejected;  // reason id, empty when accepted
     int points;            // 0 when rejected
     int at;                // its line in the ledger
+    bool newGroup;         // the editor vouches that a group whose name is near another's is a group of its own
+    bool newTitle;         // and likewise for a title near another of the group's
 };
 
 // Months are counted as year * 12 + (month - 1).
@@ -76,6 +83,12 @@ Ledger ParseLedger(const std::string& file, const std::vector<std::string>& line
 // Warnings about a history that cannot be right: a title whose version goes down over time, and a title
 // that two groups released.
 void CheckLedgerHistory(const std::string& file, const Ledger& ledger, Diagnostics& diagnostics);
+// Warnings about names that look misspelt: a group whose name differs from another's only by letter case,
+// spacing or a letter or two, unless one of its lines says '| new group', and likewise a title near another
+// title of the same group, unless its line says '| new title'. The later of the two names is the one named.
+void CheckLedgerNames(const std::string& file, const Ledger& ledger, Diagnostics& diagnostics);
+// The groups of the ledger, each once, in the order they first appear.
+std::vector<std::string> LedgerGroups(const Ledger& ledger);
 
 enum class Period { Month, Year, AllTime };
 
@@ -94,6 +107,8 @@ std::vector<std::string> RejectRulesLines(const Rules& rules);
 std::vector<std::string> ListingRulesLines(const Rules& rules);
 // "December 2026".
 std::string MonthName(int month);
+// "December".
+std::string MonthNameAlone(int month);
 // The month of "YYYY-MM" from FirstYear on; false when it is not one.
 bool ParseMonth(const std::string& text, int& month);
 bool HasReleaseInIssueMonth(const Ledger& ledger, const std::string& group);

@@ -1,28 +1,34 @@
-// pagec [--draft] ISSUE_DIR OUT.cpp ISSUE_NAME.txt: compiles the issue's pages, ticker, tune names and ledger
-// into the tables the program builds in, and names the issue's month for the splash. Errors and warnings name
-// file:line; any error stops the build and writes nothing. Outputs are rewritten only when they change.
+// pagec [--draft] [--summary FILE] [--depfile FILE] ISSUE_DIR OUT.cpp ISSUE_NAME.txt: compiles the issue's pages,
+// ticker, tune names and ledger into the tables the program builds in, and names the issue's month for the
+// splash. Errors and warnings name file:line; any error stops the build and writes nothing but, to the summary
+// FILE, the one line that sums it up. Outputs are rewritten only when they change. The depfile names, for the
+// build, every file read and the pages folder, whose change may make another page's.
 // pagec --check [--draft] ISSUE_DIR DIAGNOSTICS.txt: the same checks, with the errors and warnings written to a
 // file, one a line.
-// pagec --new-issue ISSUE_DIR YYYY-MM: makes that month the issue's and lists what of the prose needs new words.
+// pagec --new-issue ISSUE_DIR YYYY-MM [CHANGELOG]: makes that month the issue's, moves its number on, and lists
+// what of the prose needs new words and the entry the Debian changelog needs once the issue is published.
 // --draft lets failed checks through as warnings; the normal build stops on them.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/diagnostics.h"
+#include "common/file_message.h"
 #include "common/write_if_changed.h"
 #include "gfx/layout.h"
 #include "issue.h"
 #include "issue_data.h"
+#include "issue_markers.h"
 #include "ledger.h"
-#include "month_text.h"
 #include "names.h"
 #include "page_files.h"
 #include "pages.h"
 #include "ticker_text.h"
+#include "words.h"
 
 namespace {
 
@@ -63,7 +69,7 @@ Issue Compile(const std::filesystem::path& dir, const std::vector<std::string>* 
     Issue issue;
     IssueSources sources;
     sources.rules = ReadSource((dir / "rules.txt").string(), diagnostics);
-    sources.ledger = ReadSource((dir / "ledger.txt").string(), diagnostics);
+    sources.ledger = ReadSource((dir / "ledger.txt").string(), diagnostics, LedgerBound);
     sources.tunes = ReadSource((dir / "tunes.txt").string(), diagnostics);
     sources.issue = issueLines != nullptr ? *issueLines : ReadSource((dir / "issue.txt").string(), diagnostics);
     issue.data = ParseIssueData(dir, sources, Today(), diagnostics);
@@ -76,9 +82,11 @@ Issue Compile(const std::filesystem::path& dir, const std::vector<std::string>* 
     issue.pageFiles = FindPageFiles(dir / "pages", diagnostics);
     if (dataBroken) return issue;
     for (int id = 1; id <= PageCount; ++id) {
+        // A page without a source has been reported by FindPageFiles.
         const std::string& file = issue.pageFiles[static_cast<std::size_t>(id)];
-        issue.pages[static_cast<std::size_t>(id)] =
-            CompilePage(file, ReadSource(file, diagnostics), issue.data, diagnostics);
+        if (!file.empty())
+            issue.pages[static_cast<std::size_t>(id)] =
+                CompilePage(file, ReadSource(file, diagnostics, PageBound), issue.data, diagnostics);
     }
     return issue;
 }
@@ -108,23 +116,110 @@ std::string Tables(const Issue& issue) {
     return out;
 }
 
+// A file name as a make rule has it: spaces and '#' escaped. Page sources hold nothing else it gives a meaning.
+std::string DepName(const std::string& path) {
+    std::string name;
+    for (const char c : path) {
+        if (c == ' ' || c == '#') name += '\\';
+        name += c;
+    }
+    return name;
+}
+
+std::string DepFile(const std::string& output, const std::filesystem::path& dir, const Issue& issue) {
+    std::string rule = DepName(output) + ":";
+    for (const char* file : {"rules.txt", "ledger.txt", "tunes.txt", "issue.txt", "page-names.txt", "ticker.txt"})
+        rule += " \\\n  " + DepName((dir / file).string());
+    rule += " \\\n  " + DepName((dir / "pages").string());
+    for (int id = 1; id <= PageCount; ++id) rule += " \\\n  " + DepName(issue.pageFiles[static_cast<std::size_t>(id)]);
+    return rule + "\n";
+}
+
+// Writes an output, or says why it cannot be written.
+bool Write(const std::string& path, const std::string& bytes) {
+    std::string problem;
+    if (WriteIfChanged(path, bytes, problem)) return true;
+    PrintFileError(path, 0, problem);
+    return false;
+}
+
 void Print(const Diagnostics& diagnostics, std::FILE* to) {
     for (const Diagnostic& d : diagnostics.entries) std::fprintf(to, "%s\n", FormatDiagnostic(d).c_str());
 }
 
-// Sets the issue's month and lists, page by page, the failed checks and the lines that name the old month.
-int NewIssue(const std::filesystem::path& dir, const std::string& monthText) {
+// What the walk to the next issue found in one source file: its failed checks and the lines the old issue's
+// month, the month before it, the new month or the old issue's number are typed into.
+struct StaleLines {
+    int checks = 0;
+    std::vector<std::pair<int, std::string>> lines;  // source line, what to say of it
+};
+
+StaleLines FindStale(const std::string& file, const Diagnostics& draft, const IssueSettings& old, int month) {
+    StaleLines stale;
+    for (const Diagnostic& d : draft.entries)
+        if (d.file == file && d.check) {
+            stale.lines.emplace_back(d.line, FormatDiagnostic(d));
+            ++stale.checks;
+        }
+    if (month == old.month) return stale;
+    Diagnostics ignored;
+    const std::vector<std::string> lines = ReadSource(file, ignored);
+    std::map<int, std::vector<std::string>> named;
+    for (const int m : {old.month - 1, old.month, month})
+        for (const int line : LinesNamingMonth(lines, m)) named[line].push_back(MonthNameAlone(m));
+    std::map<int, std::string> numbered;
+    if (old.number > 0)
+        for (const auto& [line, typed] : LinesNamingIssueNumber(lines, old.number))
+            numbered[line] = "gives the issue's number by hand, '" + typed + "'";
+    for (auto& [line, months] : named) {
+        std::sort(months.begin(), months.end());
+        months.erase(std::unique(months.begin(), months.end()), months.end());
+        std::string text = "names " + months[0];
+        for (std::size_t k = 1; k < months.size(); ++k) text += (k + 1 == months.size() ? " and " : ", ") + months[k];
+        if (numbered.count(line) != 0) text += "; " + numbered[line];
+        numbered.erase(line);
+        stale.lines.emplace_back(line, file + ":" + std::to_string(line) + ": " + text);
+    }
+    for (const auto& [line, text] : numbered)
+        stale.lines.emplace_back(line, file + ":" + std::to_string(line) + ": " + text);
+    std::stable_sort(stale.lines.begin(), stale.lines.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return stale;
+}
+
+// "2027.1.": the versions of an issue's releases begin so.
+std::string ReleasePrefix(int month) { return std::to_string(month / 12) + "." + std::to_string(month % 12 + 1) + "."; }
+
+// Whether the changelog has an entry, "vornalis (2027.1.0) unstable; ...", for a release of the issue of month.
+bool ListsRelease(const std::string& changelogFile, int month) {
+    std::vector<std::string> lines;
+    InputProblem problem;
+    if (!ReadTextFile(changelogFile, SettingsBound, lines, problem)) return false;
+    const std::string version = "(" + ReleasePrefix(month);
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        const std::size_t space = line.find(' ');
+        return !line.empty() && line[0] != ' ' && space != std::string::npos &&
+               line.compare(space + 1, version.size(), version) == 0;
+    });
+}
+
+// Sets the issue's month and number and lists, file by file, what no longer holds: the failed checks, the lines
+// that name the old months or the old number by hand, and what issue.txt and the changelog need.
+int NewIssue(const std::filesystem::path& dir, const std::string& monthText, const std::string& changelogFile) {
     const std::string issueFile = (dir / "issue.txt").string();
+    const int today = Today();
     Diagnostics diagnostics;
     const std::vector<std::string> lines = ReadSource(issueFile, diagnostics);
-    const IssueSettings old = ParseIssueFile(issueFile, lines, diagnostics);
+    const IssueSettings old = ParseIssueFile(issueFile, lines, diagnostics, today);
     int month = 0;
-    std::vector<std::string> newLines;
-    if (!ParseMonth(monthText, month)) {
-        std::fprintf(stderr, "pagec: '%s' is not a month YYYY-MM\n", monthText.c_str());
+    if (!ParseIssueMonth(monthText, today, month)) {
+        std::fprintf(stderr, "pagec: '%s' is not a month YYYY-MM from %d to %d\n", monthText.c_str(), FirstYear,
+                     LastIssueYear(today));
         return 2;
     }
-    if (diagnostics.HasErrors() || !WithMonth(lines, month, newLines)) {
+    const int number = month > old.month && old.number > 0 ? old.number + 1 : old.number;
+    std::vector<std::string> newLines;
+    if (diagnostics.HasErrors() || !NextIssueLines(lines, month, number, newLines)) {
         Print(diagnostics, stderr);
         return 1;
     }
@@ -143,42 +238,96 @@ int NewIssue(const std::filesystem::path& dir, const std::string& monthText) {
     }
     std::string text;
     for (const std::string& line : newLines) text += line + "\n";
-    if (!WriteIfChanged(issueFile, text)) {
-        std::fprintf(stderr, "pagec: cannot write %s\n", issueFile.c_str());
-        return 1;
-    }
+    if (!Write(issueFile, text)) return 1;
     std::printf("%s: the issue's month is %s; it was %s.\n", issueFile.c_str(), MonthName(month).c_str(),
                 MonthName(old.month).c_str());
+    if (number > 0)
+        std::printf("%s:%d: the issue's number is %d; it was %d.\n", issueFile.c_str(), old.numberLine, number,
+                    old.number);
+    else
+        std::printf("%s: gives no 'number N' line, so the markers of the issue's number cannot say it.\n",
+                    issueFile.c_str());
+    const std::string ledgerFile = (dir / "ledger.txt").string();
     for (const Diagnostic& d : draft.entries)
-        if (d.file == issueFile) std::printf("%s\n", FormatDiagnostic(d).c_str());
-    std::printf("What needs new words, file by file:\n");
+        if (d.file == issueFile || d.file == ledgerFile) std::printf("%s\n", FormatDiagnostic(d).c_str());
+
+    const int thisMonth = MonthIndex(today / 10000, today / 100 % 100);
+    if (month > thisMonth && old.futureDatesLine == 0)
+        std::printf(
+            "%s: %s has not begun (today is %s): add the line 'future-dates allowed' while its releases "
+            "are dated after today.\n",
+            issueFile.c_str(), MonthName(month).c_str(), DayName(today).c_str());
+    else if (month > thisMonth)
+        std::printf(
+            "%s:%d: keeps 'future-dates allowed', since %s has not begun (today is %s); take it out once "
+            "the month is over, and a date typed in the future is caught.\n",
+            issueFile.c_str(), old.futureDatesLine, MonthName(month).c_str(), DayName(today).c_str());
+    else if (old.futureDatesLine != 0)
+        std::printf(
+            "%s:%d: %s has begun, so no release is dated after today (%s): take out 'future-dates "
+            "allowed', and a date typed in the future is caught.\n",
+            issueFile.c_str(), old.futureDatesLine, MonthName(month).c_str(), DayName(today).c_str());
+
+    std::printf(
+        "What needs new words, file by file. A failed check is a figure the prose quotes that the ledger "
+        "no longer bears out; a line to read again names %s (the last issue's month), %s (the month before "
+        "it) or %s (the next month, as the last issue was written)%s.\n",
+        MonthNameAlone(old.month).c_str(), MonthNameAlone(old.month - 1).c_str(), MonthNameAlone(month).c_str(),
+        old.number > 0 ? (", or gives the last issue's number, " + std::to_string(old.number) + ", by hand").c_str()
+                       : "");
     std::vector<std::string> files = {(dir / "ticker.txt").string()};
     files.insert(files.end(), issue.pageFiles.begin() + 1, issue.pageFiles.end());
-    const std::string oldName = MonthName(old.month).substr(0, MonthName(old.month).find(' '));
+    int checks = 0;
+    int stale = 0;
     for (const std::string& file : files) {
-        std::vector<std::pair<int, std::string>> found;
-        int checks = 0;
-        for (const Diagnostic& d : draft.entries)
-            if (d.file == file && d.check) {
-                found.emplace_back(d.line, FormatDiagnostic(d));
-                ++checks;
-            }
-        Diagnostics ignored;
-        if (month != old.month)
-            for (const int line : LinesNamingMonth(ReadSource(file, ignored), old.month))
-                found.emplace_back(line, file + ":" + std::to_string(line) + ": names " + oldName);
-        std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        const int naming = static_cast<int>(found.size()) - checks;
-        if (found.empty())
-            std::printf("%s: nothing; its tables and month markers follow the ledger\n", file.c_str());
+        const StaleLines found = FindStale(file, draft, old, month);
+        const int reread = static_cast<int>(found.lines.size()) - found.checks;
+        checks += found.checks;
+        stale += reread;
+        if (found.lines.empty())
+            std::printf("%s: nothing; its tables and markers follow the ledger and issue.txt\n", file.c_str());
         else
-            std::printf("%s: %d failed check%s, %d line%s that name%s %s\n", file.c_str(), checks,
-                        checks == 1 ? "" : "s", naming, naming == 1 ? "" : "s", naming == 1 ? "s" : "",
-                        oldName.c_str());
-        for (const auto& line : found) std::printf("    %s\n", line.second.c_str());
+            std::printf("%s: %d failed check%s, %d line%s to read again\n", file.c_str(), found.checks,
+                        found.checks == 1 ? "" : "s", reread, reread == 1 ? "" : "s");
+        for (const auto& line : found.lines) std::printf("    %s\n", line.second.c_str());
     }
-    std::printf("`make proof DRAFT=1` shows the new charts meanwhile; the normal build stops on failed checks.\n");
+    if (!changelogFile.empty() && !ListsRelease(changelogFile, month))
+        std::printf(
+            "%s: when the %s issue is published, add its entry at the top, saying what changed: `dch -v "
+            "%s`, or by hand; the Debian package is built only once it is there.\n",
+            changelogFile.c_str(), MonthName(month).c_str(), (ReleasePrefix(month) + "0").c_str());
+    std::printf(
+        "In all: %d failed check%s and %d line%s to read again. `make proof DRAFT=1` shows the new charts "
+        "meanwhile; the normal build stops on failed checks.\n",
+        checks, checks == 1 ? "" : "s", stale, stale == 1 ? "" : "s");
     return 0;
+}
+
+// The last line of a build that the issue stops: what stopped it, and whether a draft would build.
+std::string FailureSummary(const Diagnostics& diagnostics) {
+    int errors = 0;
+    int warnings = 0;
+    int checks = 0;
+    for (const Diagnostic& d : diagnostics.entries) {
+        errors += d.error ? 1 : 0;
+        warnings += d.error ? 0 : 1;
+        checks += d.error && d.check ? 1 : 0;
+    }
+    std::string text = "pagec: the issue is not built: " + Counted(errors, "error", "errors") + ", " +
+                       Counted(warnings, "warning", "warnings") + ".";
+    if (checks == errors)
+        text += checks == 1 ? " It is a failed check: `make proof DRAFT=1` builds the issue as a draft, with it as a "
+                              "warning."
+                            : " All are failed checks: `make proof DRAFT=1` builds the issue as a draft, with them as "
+                              "warnings.";
+    else if (checks > 0)
+        text +=
+            " " + std::to_string(checks) +
+            (checks == 1 ? " of the errors is a failed check, which `make proof DRAFT=1` lets through as a warning"
+                         : " of the errors are failed checks, which `make proof DRAFT=1` lets through as warnings") +
+            " in a draft; the other " + std::to_string(errors - checks) +
+            (errors - checks == 1 ? " stops a draft too." : " stop a draft too.");
+    return text;
 }
 
 }  // namespace
@@ -190,15 +339,26 @@ int main(int argc, char** argv) {
     if (check || newIssue) args.erase(args.begin());
     const bool draft = !newIssue && !args.empty() && args[0] == "--draft";
     if (draft) args.erase(args.begin());
-    if (args.size() != (check || newIssue ? 2u : 3u) || args[0].rfind("--", 0) == 0) {
+    std::string summaryFile;
+    if (!check && !newIssue && args.size() > 1 && args[0] == "--summary") {
+        summaryFile = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    std::string depFile;
+    if (!check && !newIssue && args.size() > 1 && args[0] == "--depfile") {
+        depFile = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    const bool sized = newIssue ? args.size() == 2 || args.size() == 3 : args.size() == (check ? 2u : 3u);
+    if (!sized || args[0].rfind("--", 0) == 0) {
         std::fprintf(stderr,
-                     "usage: pagec [--draft] ISSUE_DIR OUT.cpp ISSUE_NAME.txt\n"
+                     "usage: pagec [--draft] [--summary FILE] [--depfile FILE] ISSUE_DIR OUT.cpp ISSUE_NAME.txt\n"
                      "       pagec --check [--draft] ISSUE_DIR DIAGNOSTICS.txt\n"
-                     "       pagec --new-issue ISSUE_DIR YYYY-MM\n");
+                     "       pagec --new-issue ISSUE_DIR YYYY-MM [CHANGELOG]\n");
         return 2;
     }
     const std::filesystem::path dir = args[0];
-    if (newIssue) return NewIssue(dir, args[1]);
+    if (newIssue) return NewIssue(dir, args[1], args.size() == 3 ? args[2] : "");
 
     Diagnostics diagnostics;
     diagnostics.draft = draft;
@@ -206,18 +366,21 @@ int main(int argc, char** argv) {
     if (check) {
         std::string report;
         for (const Diagnostic& d : diagnostics.entries) report += FormatDiagnostic(d) + "\n";
-        if (!WriteIfChanged(args[1], report)) {
-            std::fprintf(stderr, "pagec: cannot write %s\n", args[1].c_str());
-            return 1;
-        }
+        if (!Write(args[1], report)) return 1;
         return diagnostics.HasErrors() ? 1 : 0;
     }
     Print(diagnostics, stderr);
-    if (diagnostics.HasErrors()) return 1;
-    if (!WriteIfChanged(args[1], Tables(issue)) ||
-        !WriteIfChanged(args[2], MonthName(issue.data.ledger.issueMonth) + "\n")) {
-        std::fprintf(stderr, "pagec: cannot write %s or %s\n", args[1].c_str(), args[2].c_str());
+    if (diagnostics.HasErrors()) {
+        // The build tool prints its own last words after ours; the file lets make repeat the summary after them.
+        const std::string summary = FailureSummary(diagnostics);
+        std::fprintf(stderr, "%s\n", summary.c_str());
+        if (!summaryFile.empty()) Write(summaryFile, summary + "\n");
         return 1;
     }
-    return 0;
+    std::error_code ignored;
+    if (!summaryFile.empty()) std::filesystem::remove(summaryFile, ignored);
+    const bool written = Write(args[1], Tables(issue)) &&
+                         Write(args[2], MonthName(issue.data.ledger.issueMonth) + "\n") &&
+                         (depFile.empty() || Write(depFile, DepFile(args[1], dir, issue)));
+    return written ? 0 : 1;
 }

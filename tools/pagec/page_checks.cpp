@@ -12,23 +12,29 @@
 
 namespace {
 
+constexpr char NoBreakSpace = '\xFF';
+
+// "<H" digits ">", whatever the number: what a rule tag looks like. Long numbers count as far out of range.
 bool IsRuleTag(const std::string& text, int& number) {
-    if (text.size() < 4 || text.size() > 6 || text.rfind("<H", 0) != 0 || text.back() != '>') return false;
+    if (text.size() < 4 || text.rfind("<H", 0) != 0 || text.back() != '>') return false;
     number = 0;
     for (std::size_t i = 2; i + 1 < text.size(); ++i) {
         if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
-        number = number * 10 + (text[i] - '0');
+        number = std::min(number * 10 + (text[i] - '0'), 1000000);
     }
     return true;
 }
 
-bool IsTag(const std::string& text) { return text == "<END>" || RuleOf(text.c_str()) != 0 || IsColourTag(text); }
+bool IsBlankByte(char c) { return c == ' ' || c == NoBreakSpace; }
 
-// Box-drawing characters of code page 437, between the shades and the blocks.
-bool IsBoxCharacter(char c) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    return u >= 0xB3 && u <= 0xDA;
+std::string Joined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    return text;
 }
+
+bool IsTag(const std::string& text) { return text == "<END>" || RuleOf(text.c_str()) != 0 || IsColourTag(text); }
 
 // The corners that close a box on the right: ┐ ╗ ╖ ╕ at its top, ┘ ╝ ╜ ╛ at its bottom.
 bool IsTopRightCorner(char c) { return std::string("\xBF\xBB\xB7\xB8").find(c) != std::string::npos; }
@@ -43,19 +49,43 @@ bool IsColourTag(const std::string& text) {
 
 void WarnNearMiss(const std::string& file, int at, const std::string& line, Diagnostics& diagnostics) {
     if (IsTag(line)) return;
-    const std::string trimmed = Trim(line);
-    const std::string upper = Upper(trimmed);
+    const std::size_t first = line.find_first_not_of(" \xFF");
+    if (first == std::string::npos) return;
+    const std::string inner = line.substr(first, line.find_last_not_of(" \xFF") - first + 1);
+    if (inner.front() != '<' && inner.back() != '>') return;
+    // The tag it would be without its brackets, slashes and blanks, in capitals.
+    std::string letters;
+    for (const char c : inner)
+        if (c != '<' && c != '>' && c != '/' && !IsBlankByte(c)) letters += c;
+    const std::string meant = "<" + Upper(letters) + ">";
     int number = 0;
-    if (IsTag(upper)) {
-        const std::string why = trimmed != line ? "spaces around it" : "letters in the wrong case";
-        diagnostics.Warn(
-            file, at,
-            "'" + Cp437ToUtf8(line) + "' has " + why + " and shows as text; tags are whole lines, in capitals");
-    } else if (IsRuleTag(upper, number)) {
-        diagnostics.Warn(
-            file, at,
-            "'" + Cp437ToUtf8(trimmed) + "' shows as text; rules are <H1> to <H" + std::to_string(RuleKindCount) + ">");
+    const bool rule = IsRuleTag(meant, number);
+    if (!IsTag(meant) && !rule) return;
+    std::vector<std::string> wrong;
+    if (line.front() == ' ' || line.back() == ' ') wrong.emplace_back("spaces around it");
+    if (line.find(NoBreakSpace) != std::string::npos) wrong.emplace_back("a no-break space");
+    if (std::any_of(inner.begin(), inner.end(), [](char c) { return c == ' '; }))
+        wrong.emplace_back("spaces inside it");
+    if (inner.find('/') != std::string::npos) wrong.emplace_back("a '/'");
+    const auto count = [&](char c) { return std::count(inner.begin(), inner.end(), c); };
+    if (count('<') > 1 || count('>') > 1) wrong.emplace_back("its brackets doubled");
+    if (inner.front() != '<') wrong.emplace_back("no opening '<'");
+    if (inner.back() != '>') wrong.emplace_back("no closing '>'");
+    if (letters != Upper(letters)) wrong.emplace_back("letters in the wrong case");
+    const std::string shown = "'" + Cp437ToUtf8(line) + "'";
+    if (rule && (number < 1 || number > RuleKindCount)) {
+        diagnostics.Warn(file, at,
+                         shown + " shows as text; rules are <H1> to <H" + std::to_string(RuleKindCount) + ">");
+        return;
     }
+    // A rule written with a leading zero, <H05>, has nothing else wrong with it.
+    if (wrong.empty()) wrong.emplace_back("a number written otherwise");
+    const std::string tag = rule ? RuleTagTable[number - 1] : meant;
+    diagnostics.Warn(file, at,
+                     shown + " has " + Joined(wrong) +
+                         " and shows as text; tags are whole lines, written exactly: did "
+                         "you mean " +
+                         tag + "?");
 }
 
 void WarnCrookedBoxes(const std::string& file, const std::vector<PageLine>& page, Diagnostics& diagnostics) {

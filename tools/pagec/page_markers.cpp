@@ -4,6 +4,8 @@
 
 #include "common/cp437.h"
 #include "gfx/layout.h"
+#include "near_names.h"
+#include "words.h"
 
 bool ExpandMarker(const std::string& marker, const IssueData& issue, const Charts& charts,
                   std::vector<std::string>& out, std::string& problem, std::string& failedCheck) {
@@ -28,14 +30,24 @@ bool ExpandMarker(const std::string& marker, const IssueData& issue, const Chart
         out = RejectRulesLines(rules);
     else if (name == "@listing-rules")
         out = ListingRulesLines(rules);
-    else if (name == "@group-stats") {
+    else if (name == "@ledger-numbers")
+        out = LedgerNumbersLines(ledger, rules);
+    else if (name == "@month-releases")
+        out = MonthReleasesLines(ledger, rules);
+    else if (name == "@month-numbers")
+        out = MonthNumbersLines(ledger, rules);
+    else if (name == "@group-stats" || name == "@group-ledger") {
         if (argument.empty()) {
-            problem = "'@group-stats' takes a group's name";
+            problem = "'" + name + "' takes a group's name";
             return false;
+        }
+        if (name == "@group-ledger") {
+            out = GroupLedgerLines(ledger, rules, charts, argument, problem);
+            return problem.empty();
         }
         if (!HasReleaseInIssueMonth(ledger, argument))
             failedCheck = "group '" + Cp437ToUtf8(argument) + "' has no release in the issue's month, " +
-                          MonthName(ledger.issueMonth);
+                          MonthName(ledger.issueMonth) + DidYouMean(argument, LedgerGroups(ledger));
         out = GroupStatsLines(ledger, rules, argument);
     } else if (name == "@tune") {
         if (argument.size() != 1 || argument[0] < '1' || argument[0] - '0' > TuneCount) {
@@ -51,7 +63,8 @@ bool ExpandMarker(const std::string& marker, const IssueData& issue, const Chart
     return true;
 }
 
-void CheckFigures(const std::string& line, const Charts& charts, std::string& problem, std::string& failedCheck) {
+void CheckFigures(const std::string& line, const Charts& charts, const std::vector<std::string>& groups,
+                  std::string& problem, std::string& failedCheck) {
     std::vector<std::string> fields = SplitFields(line.substr(std::string("@check").size()));
     const std::size_t space = fields[0].find(' ');
     const std::string period = fields[0].substr(0, space);
@@ -72,7 +85,9 @@ void CheckFigures(const std::string& line, const Charts& charts, std::string& pr
             return;
         }
         if (row == chart.end()) {
-            failedCheck = "group '" + Cp437ToUtf8(group) + "' is not in the " + period + " chart";
+            const bool known = std::find(groups.begin(), groups.end(), group) != groups.end();
+            failedCheck = "group '" + Cp437ToUtf8(group) + "' is not in the " + period + " chart" +
+                          (known ? "" : DidYouMean(group, groups));
             continue;
         }
         const std::string actual = field == "position"   ? std::to_string(row->position)
@@ -80,7 +95,7 @@ void CheckFigures(const std::string& line, const Charts& charts, std::string& pr
                                    : field == "releases" ? std::to_string(row->releases)
                                                          : row->movement;
         if (actual != quoted && failedCheck.empty())
-            failedCheck = "the prose says " + Cp437ToUtf8(group) + "'s " + period + " " + field + " is " +
+            failedCheck = "the prose says " + Possessive(Cp437ToUtf8(group)) + " " + period + " " + field + " is " +
                           Cp437ToUtf8(quoted) + ", the chart says " + actual;
     }
 }

@@ -7,9 +7,7 @@
 
 #include "issue_data.h"
 #include "ledger.h"
-
-// The month, year and all-time charts, in that order.
-using Charts = std::vector<ChartRow>[3];
+#include "ledger_boxes.h"
 
 // Lines that a table marker stands for, or false when the marker is unknown. A group without a release in
 // the issue's month still gets its table, empty, and a failed check.
@@ -18,4 +16,6 @@ bool ExpandMarker(const std::string& marker, const IssueData& issue, const Chart
 // "@check PERIOD GROUP | FIELD VALUE | ...": the figures prose quotes, held against the generated chart so
 // that a ledger change that makes the prose wrong stops the build. A malformed check is an error; one that
 // disagrees with the chart sets failedCheck.
-void CheckFigures(const std::string& line, const Charts& charts, std::string& problem, std::string& failedCheck);
+// A group the ledger does not know is named with the known one it is nearest to.
+void CheckFigures(const std::string& line, const Charts& charts, const std::vector<std::string>& groups,
+                  std::string& problem, std::string& failedCheck);

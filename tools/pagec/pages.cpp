@@ -4,7 +4,7 @@
 #include <map>
 
 #include "common/cp437.h"
-#include "month_text.h"
+#include "issue_markers.h"
 #include "page_checks.h"
 #include "page_markers.h"
 #include "source_text.h"
@@ -30,6 +30,7 @@ std::vector<PageLine> BuildPage(const std::string& file, const std::vector<std::
     const Charts charts = {Chart(issue.ledger, issue.rules, Period::Month),
                            Chart(issue.ledger, issue.rules, Period::Year),
                            Chart(issue.ledger, issue.rules, Period::AllTime)};
+    const std::vector<std::string> groups = LedgerGroups(issue.ledger);
     // Each marker's table is made once however often the page asks for it.
     struct Table {
         bool ok = false;
@@ -59,7 +60,7 @@ std::vector<PageLine> BuildPage(const std::string& file, const std::vector<std::
         std::string problem;
         std::string failedCheck;
         if (line.rfind("@check", 0) == 0) {
-            CheckFigures(line, charts, problem, failedCheck);
+            CheckFigures(line, charts, groups, problem, failedCheck);
         } else if (!line.empty() && line[0] == '@') {
             auto [table, fresh] = tables.try_emplace(line);
             if (fresh)
@@ -72,7 +73,7 @@ std::vector<PageLine> BuildPage(const std::string& file, const std::vector<std::
                     page.push_back({generated, at, line.substr(0, line.find(' '))});
         } else {
             WarnMonthByHand(file, at, line, issue.ledger.issueMonth, diagnostics);
-            ExpandMonth(file, at, line, issue.ledger.issueMonth, diagnostics);
+            ExpandIssueMarkers(file, at, line, FactsOf(issue), diagnostics);
             WarnNearMiss(file, at, line, diagnostics);
             page.push_back({line, at, ""});
         }

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "common/cp437.h"
-#include "month_text.h"
+#include "issue_markers.h"
 #include "source_text.h"
 #include "ticker/codes.h"
 
@@ -28,7 +28,7 @@ std::vector<std::string> CompileTicker(const std::string& file, const std::vecto
         std::string line;
         if (!ConvertSourceLine(file, at, lines[i], line, diagnostics) || IsBlank(line) || line[0] == '#') continue;
         WarnMonthByHand(file, at, line, issue.ledger.issueMonth, diagnostics);
-        ExpandMonth(file, at, line, issue.ledger.issueMonth, diagnostics);
+        ExpandIssueMarkers(file, at, line, FactsOf(issue), diagnostics);
         parts.push_back(parts.empty() ? line : " " + line);
         joined += parts.back();
         lineOf.resize(joined.size(), at);

@@ -11,7 +11,8 @@ namespace {
 
 // The size whose lines are one pixel wide; larger sizes draw theirs as many pixels wide as they are times it.
 constexpr int OnePixelSize = 64;
-// From this size on the sky has room for stars and a setting sun behind the V, and the floor for more lines.
+// From this size on the sky has room for stars and a dithered dusk, and the floor for more lines; the sun
+// sets behind the V at every size drawn, so the icon stays one picture from the smallest up.
 constexpr int DetailSize = 128;
 
 RgbaImage Drawn(int size) {
@@ -33,20 +34,27 @@ RgbaImage Drawn(int size) {
             opaque[static_cast<std::size_t>(x + size * y)] = inside(x, y);
             if (y < horizon) {
                 const double t = y / static_cast<double>(horizon);
-                cv.DitherPixel(x, y, t < 0.5 ? Night1 : Night3, t < 0.5 ? Night3 : Wine,
-                               t < 0.5 ? t * 2.0 : (t - 0.5) * 2.0);
+                const Rgb from = t < 0.5 ? Night1 : Night3, to = t < 0.5 ? Night3 : Wine;
+                const double f = t < 0.5 ? t * 2.0 : (t - 0.5) * 2.0;
+                // Dither only where a pixel is small beside the picture; at the small sizes it reads as noise.
+                if (detailed)
+                    cv.DitherPixel(x, y, from, to, f);
+                else
+                    cv.Set(x, y, Mix(from, to, f));
             } else {
                 cv.Set(x, y, Night0);
             }
         }
+    // A few stars, and the sun half set on the horizon, its lower half cut by the splash's slits.
     if (detailed) {
-        // A few stars, and the sun half set on the horizon, its lower half cut by the splash's slits.
         Rng rng(0x5ca1eU);
         for (int i = 0; i < size / 8; ++i) {
             const int x = static_cast<int>(rng.Unit() * s), y = static_cast<int>(rng.Unit() * s * 0.45);
             const Rgb star = rng.Unit() > 0.7 ? Ice : Lavender;
             for (int d = 0; d < unit / 2 + 1; ++d) cv.Set(x + d, y, star), cv.Set(x, y + d, star);
         }
+    }
+    {
         const double radius = s * 0.44;
         for (int y = horizon - static_cast<int>(radius); y < horizon; ++y)
             for (int x = 0; x < size; ++x) {
@@ -54,15 +62,18 @@ RgbaImage Drawn(int size) {
                 if (std::hypot(dx, dy) > radius) continue;
                 const double t = (y - (horizon - radius)) / radius;
                 const int band = static_cast<int>(t * 9.0);
-                if (band >= 5 && (y - horizon) % (3 * unit) < unit * (band - 4) / 2) continue;
+                if (detailed && band >= 5 && (y - horizon) % (3 * unit) < unit * (band - 4) / 2) continue;
                 cv.Set(x, y, t < 0.45 ? Gold : (t < 0.75 ? Orange : Coral));
             }
     }
     cv.Fill({0, horizon, size - 1, horizon + unit - 1}, Pink);
     // The grid: lines fanning out from the middle of the horizon, and lines across it nearer as they fall away.
-    for (int k = -6; k <= 6 && size >= 32; ++k)
+    // Fewer lines where they would crowd into scribbles.
+    const int fan = detailed ? 6 : 3;
+    for (int k = -fan; k <= fan && size >= 32; ++k)
         for (int y = horizon + 2 * unit; y < size; ++y) {
-            const int x = static_cast<int>(std::floor(s / 2.0 + k * (s / 10.0) * (y - horizon) / (s * 0.2)));
+            const int x =
+                static_cast<int>(std::floor(s / 2.0 + k * (s / 10.0) * (6.0 / fan) * (y - horizon) / (s * 0.2)));
             for (int w = 0; w < unit; ++w)
                 if (x + w >= 0 && x + w < size) cv.Set(x + w, y, Teal);
         }
@@ -139,12 +150,13 @@ RgbaImage Drawn(int size) {
     return image;
 }
 
-// The smallest icon, drawn pixel by pixel: the V, too small for its slits here, the dusk and the grid.
+// The smallest icon, drawn pixel by pixel: a bold V in two colours with a dark outline, on the dusk over a
+// pink horizon; too small for slits, sun or grid.
 const char* const SixteenTable[16] = {
-    ".CCCCCCCCCCCCCC.", "CnnnnnnnnnnnnnnC", "CncccnnnnnncccnC", "CniiinnnnnniiinC",
-    "CnWWWNNNNNNWWWnC", "CNkWWWkNNkWWWkNC", "CNNkgggkkgggkNNC", "CwwwkooooookwwwC",
-    "CwwwwkppppkwwwwC", "CmmmmmkppkmmmmmC", "CmmmmmmkkmmmmmmC", "CppppppppppppppC",
-    "CkkkkkkkkkkkkkkC", "CkkTkkkkkkkkTkkC", "CkTkkkkkkkkkkTkC", ".TTTTTTTTTTTTTT.",
+    ".CCCCCCCCCCCCCC.", "CkkkkknnnnkkkkkC", "CkWWWknnnnkWWWkC", "CkWWWknnnnkWWWkC",
+    "CkiiikknnkkiiikC", "CkkiiikNNkiiikkC", "CNkiiikkkkiiikNC", "CNkkgggkkgggkkNC",
+    "TwwkgggkkgggkwwT", "TwwkkggggggkkwwT", "TwwwkooooookwwwT", "TmmmkkooookkmmmT",
+    "TmmmmkkookkmmmmT", "TpppppkkkkpppppT", "TkkkkkkkkkkkkkkT", ".TTTTTTTTTTTTTT.",
 };
 
 Rgb SixteenInk(char c) {

@@ -31,9 +31,10 @@ constexpr Rgb Cyan{52.0, 204.0, 246.0};
 constexpr Rgb Ice{178.0, 242.0, 255.0};
 constexpr Rgb White{255.0, 255.0, 255.0};
 
-// The controls: light keys that the marks and glows tint rather than dim, and their black labels.
-constexpr Rgb KeyFace{255.0, 255.0, 255.0};
-constexpr Rgb KeyInk{0.0, 0.0, 0.0};
+// The controls: black keys, so that a mark warms them and a glow lights them, under white labels that keep
+// all the contrast the boxes leave.
+constexpr Rgb KeyFace{0.0, 0.0, 0.0};
+constexpr Rgb KeyInk{255.0, 255.0, 255.0};
 
 // The status window's field, a deep blue under the program's orange and pale yellow text.
 constexpr Rgb StatusBlue{10.0, 18.0, 74.0};

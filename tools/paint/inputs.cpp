@@ -1,18 +1,17 @@
 #include "inputs.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "common/cp437.h"
+#include "common/input_file.h"
 #include "tools/pagec/issue_data.h"
 #include "tools/pagec/names.h"
 
 bool ReadFontStrip(const std::string& path, GlyphStrip& font, Diagnostics& diagnostics) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in && !in.eof()) {
-        diagnostics.Error(path, 0, "cannot be read");
+    std::string bytes;
+    InputProblem problem;
+    if (!ReadInputFile(path, GeneratedBound, bytes, problem)) {
+        diagnostics.Error(path, 0, problem.message);
         return false;
     }
     if (!font.Load(bytes)) {
@@ -37,11 +36,9 @@ std::vector<PageName> ReadPageNames(const std::string& path, Diagnostics& diagno
 }
 
 std::string ReadIssueName(const std::string& path, Diagnostics& diagnostics) {
-    std::vector<std::string> lines;
-    if (!ReadLines(path, lines)) {
-        diagnostics.Error(path, 0, "cannot be read");
-        return "";
-    }
+    const std::size_t reported = diagnostics.entries.size();
+    const std::vector<std::string> lines = ReadSource(path, diagnostics, GeneratedBound);
+    if (diagnostics.entries.size() != reported) return "";
     const Cp437Line name = ToCp437(lines.empty() ? std::string() : Trim(lines.front()));
     if (!name.badCharacter.empty()) {
         diagnostics.Error(path, 1, name.badCharacter + " is not in code page 437");

@@ -153,10 +153,15 @@ std::string MonthDisplay(Canvas& cv, Box b, const std::string& issue) {
     return "";
 }
 
-// A control's face filling exactly its hotspot: a rim in the control's accent round a light key, which the
-// marks and glows tint warm or cool while its black label stays sharp.
+// A control's face filling exactly its hotspot: a black key raised by a two-pixel bevel in its accent, lit
+// from the top left, so the label inside keeps every bit of contrast the mark and the glow leave.
 void Key(Canvas& cv, Box b, Rgb lit, Rgb shade) {
     cv.Fill(b, KeyFace);
+    const Rgb inner = Mix(lit, KeyFace, 0.55);
+    cv.HLine(b.x0 + 1, b.x1 - 1, b.y0 + 1, inner);
+    cv.VLine(b.x0 + 1, b.y0 + 1, b.y1 - 1, inner);
+    cv.HLine(b.x0 + 2, b.x1 - 1, b.y1 - 1, Mix(shade, KeyFace, 0.6));
+    cv.VLine(b.x1 - 1, b.y0 + 2, b.y1 - 1, Mix(shade, KeyFace, 0.6));
     cv.HLine(b.x0, b.x1, b.y0, lit);
     cv.VLine(b.x0, b.y0, b.y1, lit);
     cv.HLine(b.x0 + 1, b.x1, b.y1, shade);
@@ -264,7 +269,7 @@ void StatusField(Canvas& cv) {
 void ScrollTrack(Canvas& cv) {
     cv.Fill(Grow(Track, 1), Night0);
     cv.Frame(Grow(Track, 2), Teal);
-    cv.Fill(Track, KeyInk);
+    cv.Fill(Track, Rgb{0.0, 0.0, 0.0});
 }
 
 // The full buttons set the font at an 8-pixel advance, or 7 where a name needs it; one top row for all keeps
@@ -331,9 +336,7 @@ std::vector<std::uint32_t> PaintInterface(const GlyphStrip& font, const std::vec
 
     // Controls last, so that nothing reaches into them.
     for (int id = 1; id <= HotspotCount; ++id) Shadow(cv, Hotspot(id));
-    for (int page = 1; page <= PageCount; ++page) Key(cv, PageButtonBox(page), Cyan, Teal);
-    // The interview key, a row below the screen's edge, hangs there from a rail over the tune tabs.
-    cv.HLine(Hotspot(FirstTuneTab).x0, Hotspot(FirstTuneTab + TuneCount - 1).x1, Hotspot(InterviewButton).y0 - 1, Teal);
+    for (int page = 1; page <= PageCount; ++page) Key(cv, PageButtonBox(page), Cyan, Mix(Teal, Cyan, 0.5));
     for (int tune = 0; tune < TuneCount; ++tune) {
         const Box b = Hotspot(FirstTuneTab + tune);
         Key(cv, b, Gold, Orange);
@@ -343,9 +346,9 @@ std::vector<std::uint32_t> PaintInterface(const GlyphStrip& font, const std::vec
     ExitMark(cv, Hotspot(ExitTab));
     Key(cv, Hotspot(MuteTab), Pink, Magenta);
     SpeakerBody(cv);
-    Key(cv, Hotspot(ArrowUp), Cyan, Teal);
+    Key(cv, Hotspot(ArrowUp), Cyan, Mix(Teal, Cyan, 0.5));
     ArrowMark(cv, Hotspot(ArrowUp), true);
-    Key(cv, Hotspot(ArrowDown), Cyan, Teal);
+    Key(cv, Hotspot(ArrowDown), Cyan, Mix(Teal, Cyan, 0.5));
     ArrowMark(cv, Hotspot(ArrowDown), false);
     if (!Labels(cv, font, names, namesFile, diagnostics)) return {};
     return cv.Pack(false);

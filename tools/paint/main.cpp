@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/diagnostics.h"
+#include "common/file_message.h"
 #include "common/png_file.h"
 #include "common/write_if_changed.h"
 #include "icon.h"
@@ -21,9 +22,16 @@
 namespace {
 
 int Report(const Diagnostics& diagnostics) {
-    for (const Diagnostic& d : diagnostics.entries)
-        std::fprintf(stderr, "%s:%d: %s%s\n", d.file.c_str(), d.line, d.error ? "" : "warning: ", d.message.c_str());
+    for (const Diagnostic& d : diagnostics.entries) std::fprintf(stderr, "%s\n", FormatDiagnostic(d).c_str());
     return diagnostics.HasErrors() ? 1 : 0;
+}
+
+// Writes an output, or says why it cannot be written.
+bool Write(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::string problem;
+    if (WriteIfChanged(path, bytes, problem)) return true;
+    PrintFileError(path, 0, problem);
+    return false;
 }
 
 int PaintIcons(const std::string& dir) {
@@ -32,17 +40,13 @@ int PaintIcons(const std::string& dir) {
     bool written = true;
     for (const RgbaImage& icon : icons) {
         const std::vector<unsigned char> png = EncodePng(icon);
-        written = written && !png.empty() && WriteIfChanged(dir + "/icon-" + std::to_string(icon.size) + ".png", png);
+        written = written && !png.empty() && Write(dir + "/icon-" + std::to_string(icon.size) + ".png", png);
         if (icon.size == WindowIconSize)
-            written = written && WriteIfChanged(dir + "/icon-" + std::to_string(icon.size) + ".rgba",
-                                                std::vector<unsigned char>(icon.rgba.begin(), icon.rgba.end()));
+            written = written && Write(dir + "/icon-" + std::to_string(icon.size) + ".rgba",
+                                       std::vector<unsigned char>(icon.rgba.begin(), icon.rgba.end()));
     }
-    written = written && WriteIfChanged(dir + "/vornalis.ico", EncodeIco(icons));
-    if (!written) {
-        std::fprintf(stderr, "paint: cannot write the icons to %s\n", dir.c_str());
-        return 1;
-    }
-    return 0;
+    written = written && Write(dir + "/vornalis.ico", EncodeIco(icons));
+    return written ? 0 : 1;
 }
 
 }  // namespace
@@ -68,18 +72,17 @@ int main(int argc, char** argv) {
     if (diagnostics.HasErrors()) return Report(diagnostics);
 
     // The program's two files differ in their resolution and in two bytes after the splash's rows.
-    if (!WriteIfChanged(argv[1], EncodeBmp(background, 2835, 0)) ||
-        !WriteIfChanged(argv[2], EncodeBmp(splash, 2834, 2))) {
-        std::fprintf(stderr, "paint: cannot write %s or %s\n", argv[1], argv[2]);
-        return 1;
-    }
+    if (!Write(argv[1], EncodeBmp(background, 2835, 0)) || !Write(argv[2], EncodeBmp(splash, 2834, 2))) return 1;
     if (argc == 7) {
         const std::string dir = std::string(argv[6]) + "/";
-        for (const auto& [name, pixels] : {std::pair{"background.png", &background}, std::pair{"splash.png", &splash}})
-            if (!WritePng((dir + name).c_str(), pixels->data(), ScreenWidth, ScreenHeight)) {
-                std::fprintf(stderr, "paint: cannot write %s%s\n", dir.c_str(), name);
+        for (const auto& [name, pixels] :
+             {std::pair{"background.png", &background}, std::pair{"splash.png", &splash}}) {
+            std::string problem;
+            if (!WritePng(dir + name, pixels->data(), ScreenWidth, ScreenHeight, problem)) {
+                PrintFileError(dir + name, 0, problem);
                 return 1;
             }
+        }
     }
     return Report(diagnostics);
 }

@@ -225,13 +225,20 @@ void PlayChord(SongState& state, const ChordLine& chords, const ChordItem& item,
             }
             if (step != '.' && step != '-') {
                 sounding = true;
+                const bool held = chords.holds && mode.voiced && offset == 0;
                 // A held voice that keeps its tone into the next chord is tied, not struck again.
-                if (chords.holds && mode.voiced && previous.sounds && offset == 0 && voicing[v] == previous.voicing[v])
-                    continue;
-                cell.instrument = chords.instrument;
+                if (held && previous.sounds && voicing[v] == previous.voicing[v]) continue;
                 cell.volume =
                     std::isupper(static_cast<unsigned char>(step)) != 0 ? chords.volume : chords.volume * 3 / 4;
                 cell.note = mode.tone(tones, v, step, chords.line) + 1;
+                if (held && previous.sounds) {
+                    // One that moves glides to its new tone: struck again, its envelope would start from silence.
+                    cell.effect = TonePortamentoEffect;
+                    cell.param = GlideParam;
+                } else {
+                    cell.instrument = chords.instrument;
+                    cell.tie = held && row + offset == 0;
+                }
             }
             if (mode.arpeggio && sounding) {
                 cell.effect = ArpeggioEffect;
@@ -241,6 +248,20 @@ void PlayChord(SongState& state, const ChordLine& chords, const ChordItem& item,
     }
     if (!item.rest && mode.voiced) previous.voicing = voicing;
     previous.sounds = !item.rest && sounding;
+}
+
+// The chord a command now sounds over an item's rows, in place of what it wrote there before; a rest sounds none.
+void RecordChord(std::vector<ChordSpan>& spans, const ChordItem& item, int row, int channel) {
+    const int end = row + item.length;
+    spans.erase(std::remove_if(spans.begin(), spans.end(),
+                               [&](const ChordSpan& span) {
+                                   return span.channel == channel && span.row < end && span.row + span.rows > row;
+                               }),
+                spans.end());
+    if (item.rest) return;
+    ChordSpan span{row, item.length, channel, item.name, {item.chord.bass % 12}};
+    for (int interval : item.chord.intervals) span.tones.push_back((item.chord.root + interval) % 12);
+    spans.push_back(span);
 }
 
 }  // namespace
@@ -272,8 +293,17 @@ void ReadChords(SongState& state, const ChordMode& mode, const std::vector<int>&
         Fail(line, "rhythm for " + keyword + " may only use '" + mode.allowed + "'");
     }
     Previous previous;
+    Pattern& pattern = state.Current();
+    const bool bed = holds && mode.voiced;
+    if (bed) {
+        for (int channel : channels)
+            if (std::find(pattern.bedChannels.begin(), pattern.bedChannels.end(), channel) == pattern.bedChannels.end())
+                pattern.bedChannels.push_back(channel);
+    }
     for (const ChordItem& item : ParseChordList(tokens, length, line)) {
         PlayChord(state, chords, item, row, previous);
+        RecordChord(pattern.chords, item, row, channels[0]);
+        if (bed && item.rest) pattern.bedRests.push_back(ChordSpan{row, item.length, channels[0], "r", {}});
         row += item.length;
     }
     for (int channel : channels) state.Cursor(channel) = std::min(row, state.Current().rows);

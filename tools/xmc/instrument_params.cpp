@@ -26,7 +26,9 @@ const ParamDef ParamTable[] = {
     // The XM instrument around every sample.
     {Sounding, "vol", ParamKind::Hex, "40", 0, 64, "", "hex", "sample volume, as in a pattern's volume column (40 is full)"},
     {Sounding, "pan", ParamKind::Hex, "80", 0, 255, "", "hex", "sample panning, 00 left, 80 centre, FF right"},
-    {Sounding, "fade", ParamKind::Integer, "0", 0, 4095, "", "per tick", "volume fadeout after key-off (0 holds)"},
+    {Sounding, "fade", ParamKind::Integer, "0", 0, 4095, "", "per tick",
+     "volume fadeout after key-off (0 holds); an envelope without a sustain point takes 4095 unless given, so a "
+     "key-off still ends the note"},
     {Sounding, "bits", ParamKind::Choice, "16", 0, 0, "8|16", "bits", "sample resolution in the module"},
     {Sounding, "loop", ParamKind::Choice, "", 0, 0, "none|forward|pingpong", "",
      "sample loop; by default waves and pads loop forward, fm loops its tail, plucks and drums play once"},
@@ -38,6 +40,8 @@ const ParamDef ParamTable[] = {
      "volume envelope points instead of adsr: up to 12, ticks from 0 rising, levels 0..64"},
     {Sounding, "sus", ParamKind::Integer, "", 0, 11, "", "point", "envelope sustain point (adsr sets its own)"},
     {Sounding, "envloop", ParamKind::List, "", 0, 11, "", "point,point", "envelope loop, first and last point"},
+    {Sounding, "drone", ParamKind::Choice, "no", 0, 0, "no|yes", "",
+     "a voice meant to hold: its notes are not released at a section's end and may sound longer than two bars"},
     {Sounding, "avib", ParamKind::List, "", 0, 255, "", "type,sweep,depth,rate",
      "auto-vibrato: type 0..3 (sine, square, ramp down, ramp up), sweep 0..255 ticks, depth 0..15, rate 0..63"},
 
@@ -83,6 +87,9 @@ const ParamDef ParamTable[] = {
 
     // Drums play as made at C-4; their rate is the sample rate.
     {Drums, "rate", ParamKind::Number, "44100", 4000, 96000, "", "Hz", "sample rate, heard at C-4"},
+    {Drums, "air", ParamKind::Number, "13000", 1000, 48000, "", "Hz",
+     "where the sound rolls off, 24 dB an octave: the hiss above it is none a listener wants (at half rate= or "
+     "over, none)"},
     {"kick", "len", ParamKind::Number, "0.5", 0.02, 4, "", "s", "sample length"},
     {"kick", "f0", ParamKind::Number, "200", 20, 2000, "", "Hz", "pitch at the strike"},
     {"kick", "f1", ParamKind::Number, "50", 20, 2000, "", "Hz", "pitch it falls to"},

@@ -102,6 +102,9 @@ void ReadInstrumentSettings(Instrument& inst) {
         inst.envelope.sustain = static_cast<int>(inst.Number("sus"));
         if (inst.envelope.sustain >= points) Fail(line, "sus names a point the envelope does not have");
     }
+    // An envelope without a sustain point runs its course whatever the key-off; only a fadeout lets the
+    // key-off at a line's or a section's end release the note.
+    if (!inst.Has("fade") && points > 0 && inst.envelope.sustain < 0) inst.fadeout = ReleaseFade;
     if (inst.Has("envloop")) {
         const std::vector<double> loop = inst.List("envloop");
         if (loop.size() != 2 || loop[0] > loop[1] || loop[1] >= points) {

@@ -1,12 +1,13 @@
 // xmc SONG.song OUT.xm: builds the module a song source describes.
 // xmc MODULE.xm OUT.xm: checks a module made in a tracker and takes it as it is.
 // Errors name FILE:LINE (a module: FILE and the byte) and exit 1; a bad command line exits 2.
-#include <fstream>
-#include <iostream>
-#include <iterator>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "common/file_message.h"
+#include "common/input_file.h"
+#include "common/write_if_changed.h"
 #include "text.h"
 #include "xmc.h"
 
@@ -16,40 +17,40 @@ bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+int Fail(const std::string& file, int line, const std::string& message) {
+    PrintFileError(file, line, message);
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::cerr << "usage: xmc SONG.song OUT.xm, or xmc MODULE.xm OUT.xm\n";
+        std::fprintf(stderr, "usage: xmc SONG.song OUT.xm, or xmc MODULE.xm OUT.xm\n");
         return 2;
     }
     const std::string sourcePath = argv[1];
-    std::ifstream in(sourcePath, std::ios::binary);
-    if (!in) {
-        std::cerr << sourcePath << ": cannot open\n";
-        return 1;
-    }
-    const std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const bool module = EndsWith(sourcePath, ".xm");
     const Limits limits;
     std::vector<std::uint8_t> bytes;
+    InputProblem problem;
     try {
-        if (EndsWith(sourcePath, ".xm")) {
-            bytes.assign(source.begin(), source.end());
+        if (module) {
+            std::string file;
+            if (!ReadInputFile(sourcePath, ModuleBound, file, problem)) return Fail(sourcePath, 0, problem.message);
+            bytes.assign(file.begin(), file.end());
             CheckModule(bytes, limits);
         } else {
-            bytes = BuildModule(SplitLines(source), limits);
+            std::vector<std::string> lines;
+            if (!ReadTextFile(sourcePath, SongBound, lines, problem))
+                return Fail(sourcePath, problem.line, problem.message);
+            bytes = BuildModule(lines, limits);
         }
     } catch (const SongError& error) {
-        std::cerr << sourcePath;
-        if (error.line > 0) std::cerr << ":" << error.line;
-        std::cerr << ": " << error.message << "\n";
-        return 1;
+        return Fail(sourcePath, error.line, error.message);
     }
-    std::ofstream out(argv[2], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        std::cerr << argv[2] << ": cannot write\n";
-        return 1;
-    }
+    std::string unwritten;
+    if (!WriteIfChanged(argv[2], std::vector<unsigned char>(bytes.begin(), bytes.end()), unwritten))
+        return Fail(argv[2], 0, unwritten);
     return 0;
 }

@@ -157,5 +157,13 @@ void ReadSeq(SongState& state, int channel, int instrument, Params& params, cons
         }
         row += item.length;
     }
+    // The line's last note ends with its length: a held sound left on would ring over whatever comes next.
+    const Instrument& inst = state.song.instruments[static_cast<std::size_t>(instrument - 1)];
+    const auto last = std::find_if(items.rbegin(), items.rend(),
+                                   [](const SeqItem& item) { return item.kind != SeqItem::Kind::Hold; });
+    if (last != items.rend() && last->kind == SeqItem::Kind::Note && row < rows && inst.Holds() && !inst.Drone()) {
+        Cell& after = state.At(row, channel, line);
+        if (after.note == 0 && after.instrument == 0 && after.volume < 0 && after.effect < 0) after.note = KeyOff;
+    }
     state.Cursor(channel) = std::min(row, rows);
 }

@@ -39,3 +39,9 @@ std::string Instrument::Word(const std::string& key) const {
     const auto found = params.find(key);
     return found != params.end() ? found->second.text : DefaultOf(*this, key).text;
 }
+
+bool Instrument::Holds() const {
+    // Waves and pads loop whole, fm its tail; plucks and drums play once.
+    if (loop >= 0) return loop > 0;
+    return IsPitchedType(type) && type != "pluck";
+}

@@ -10,6 +10,7 @@
 #include "drums.h"
 #include "instrument_reader.h"
 #include "params.h"
+#include "sections.h"
 #include "sequence.h"
 #include "song_state.h"
 #include "text.h"
@@ -64,9 +65,9 @@ private:
             if (!IsPlainText(rest)) Fail(line, "composer must be printable ASCII");
             song.composer = rest;
         } else if (keyword == "speed") {
-            song.speed = ParseInt(Single(words, line), 1, 31, line, "speed");
+            song.speed = ParseInt(Single(words, line), MinSpeed, MaxSpeed, line, "speed");
         } else if (keyword == "bpm") {
-            song.bpm = ParseInt(Single(words, line), 32, 255, line, "bpm");
+            song.bpm = ParseInt(Single(words, line), MinBpm, MaxBpm, line, "bpm");
         } else if (keyword == "channels") {
             if (!song.patterns.empty()) Fail(line, "channels must be set before the first pattern");
             song.channels = ParseInt(Single(words, line), 2, 32, line, "channels");
@@ -105,7 +106,9 @@ private:
     void BeginPattern(const std::vector<std::string>& words, int line) {
         Song& song = state_.song;
         if (song.channels == 0) Fail(line, "set channels before the first pattern");
-        if (words.size() < 3 || words.size() > 4) Fail(line, "pattern needs: pattern NAME ROWS [from=OTHER]");
+        if (words.size() < 3 || words.size() > 5) {
+            Fail(line, "pattern needs: pattern NAME ROWS [from=OTHER] [kind=break]");
+        }
         if (patternIndex_.count(words[1]) != 0) Fail(line, "pattern '" + words[1] + "' defined twice");
         if (song.patterns.size() >= 256) Fail(line, "at most 256 patterns");
         Pattern pattern;
@@ -113,10 +116,13 @@ private:
         pattern.line = line;
         pattern.rows = ParseInt(words[2], 1, 256, line, "rows");
         pattern.cells.assign(static_cast<std::size_t>(pattern.rows * song.channels), Cell{});
-        if (words.size() == 4) {
-            Params params(words, 3, line);
-            const std::string source = params.Text("from", "");
-            params.Finish("pattern");
+        Params params(words, 3, line);
+        const std::string source = params.Text("from", "");
+        const std::string kind = params.Text("kind", "");
+        params.Finish("pattern");
+        if (!kind.empty() && kind != "break") Fail(line, "kind may only be break");
+        pattern.breakdown = kind == "break";
+        if (!source.empty()) {
             const auto found = patternIndex_.find(source);
             if (found == patternIndex_.end()) Fail(line, "undefined pattern '" + source + "'");
             const Pattern& other = song.patterns[static_cast<std::size_t>(found->second)];
@@ -124,6 +130,9 @@ private:
                 Fail(line, "pattern '" + source + "' has " + std::to_string(other.rows) + " rows, not " + words[2]);
             }
             pattern.cells = other.cells;
+            pattern.chords = other.chords;
+            pattern.bedChannels = other.bedChannels;
+            pattern.bedRests = other.bedRests;
         }
         state_.cursor.assign(static_cast<std::size_t>(song.channels), 0);
         patternIndex_[pattern.name] = static_cast<int>(song.patterns.size());
@@ -209,6 +218,7 @@ private:
         if (song.restart >= static_cast<int>(song.order.size())) {
             Fail(restartLine_, "restart must point inside the order list");
         }
+        JoinSections(song);
     }
 
     const std::vector<std::string>& lines_;

@@ -460,6 +460,23 @@ Wave SynthNoise(const Instrument& inst, SynthesisBudget& budget) {
     return wave;
 }
 
+// A drum's noise reaches the output's Nyquist frequency, where a listener hears only hiss: two low-pass stages
+// at `air` Hz roll it off at 24 dB an octave.
+void SoftenTop(std::vector<Wave>& waves, const Instrument& inst) {
+    const double rate = inst.Number("rate");
+    const double air = inst.Number("air");
+    if (air >= rate / 2) return;
+    for (Wave& wave : waves) {
+        StateVariableFilter first(air, 0.7071, rate);
+        StateVariableFilter second(air, 0.7071, rate);
+        for (double& v : wave.pcm) {
+            first.Process(v);
+            second.Process(first.Low());
+            v = second.Low();
+        }
+    }
+}
+
 // Removes each sample's offset and scales them all by one factor, so the loudest peak is full scale and the
 // zones of an instrument sound alike.
 void Normalise(std::vector<Wave>& waves) {
@@ -543,6 +560,7 @@ InstrumentSound Synthesise(const Instrument& inst, SynthesisBudget& budget) {
     } else if (type == "noise") {
         sound.waves.push_back(SynthNoise(inst, budget));
     }
+    if (FindParam(type, "air") != nullptr) SoftenTop(sound.waves, inst);
     Normalise(sound.waves);
     for (Wave& wave : sound.waves) {
         wave.semitones += inst.Number("tune") / 100.0;

@@ -18,29 +18,19 @@ public:
     std::size_t Left() const { return bytes_.size() - at_; }
 
     void Seek(std::size_t at, const std::string& what) {
+        field_ = at_;
         if (at > bytes_.size()) Fault(what + " runs past the end of the file");
         at_ = at;
     }
 
-    void Need(std::size_t count, const std::string& what) const {
+    void Need(std::size_t count, const std::string& what) {
+        field_ = at_;
         if (count > Left()) Fault(what + " runs past the end of the file");
     }
 
-    int U8(const std::string& what) {
-        Need(1, what);
-        return bytes_[at_++];
-    }
-
-    int U16(const std::string& what) {
-        const int low = U8(what);
-        return low | U8(what) << 8;
-    }
-
-    std::size_t U32(const std::string& what) {
-        std::size_t value = 0;
-        for (int shift = 0; shift < 32; shift += 8) value |= static_cast<std::size_t>(U8(what)) << shift;
-        return value;
-    }
+    int U8(const std::string& what) { return static_cast<int>(Field(1, what)); }
+    int U16(const std::string& what) { return static_cast<int>(Field(2, what)); }
+    std::size_t U32(const std::string& what) { return Field(4, what); }
 
     std::string Text(std::size_t width, const std::string& what) {
         Need(width, what);
@@ -51,13 +41,24 @@ public:
         return text;
     }
 
+    // Names the byte where the field read last begins, or where data found missing would have begun.
     [[noreturn]] void Fault(const std::string& message) const {
-        Fail(0, "at byte " + std::to_string(at_) + ": " + message);
+        Fail(0, "at byte " + std::to_string(field_) + ": " + message);
     }
 
 private:
+    // A little-endian field of `width` bytes.
+    std::size_t Field(std::size_t width, const std::string& what) {
+        Need(width, what);
+        std::size_t value = 0;
+        for (std::size_t i = 0; i < width; ++i) value |= static_cast<std::size_t>(bytes_[at_ + i]) << (8 * i);
+        at_ += width;
+        return value;
+    }
+
     const std::vector<std::uint8_t>& bytes_;
     std::size_t at_ = 0;
+    std::size_t field_ = 0;
 };
 
 XmPattern ReadPattern(ByteReader& in, int channels, int number) {
@@ -146,10 +147,19 @@ XmInstrument ReadInstrument(ByteReader& in, int number) {
         }
     }
     in.Seek(start + header, what);
+    // The sample data follows all the headers; what they claim must lie in the file before any is taken.
+    const std::size_t headers = static_cast<std::size_t>(samples) * sampleHeader;
+    const std::size_t dataLeft = in.Left() >= headers ? in.Left() - headers : 0;
+    std::size_t claimed = 0;
     for (int s = 0; s < samples; ++s) {
         const std::size_t at = in.At();
         XmSample sample;
         const std::size_t bytes = in.U32(what);
+        claimed += bytes;
+        if (claimed > dataLeft) {
+            in.Fault(what + "'s sample " + std::to_string(s + 1) + " claims " + std::to_string(bytes) +
+                     " bytes, more than the file holds after its headers");
+        }
         const std::size_t loopStart = in.U32(what);
         const std::size_t loopLength = in.U32(what);
         sample.volume = in.U8(what);
@@ -175,9 +185,8 @@ XmInstrument ReadInstrument(ByteReader& in, int number) {
         in.Seek(at + sampleHeader, what);
         inst.samples.push_back(sample);
     }
+    in.Need(claimed, what + "'s sample data");
     for (XmSample& sample : inst.samples) {
-        const std::size_t width = sample.sixteenBit ? 2 : 1;
-        in.Need(sample.data.size() * width, what + "'s sample data");
         // Each point is stored as the difference from the one before.
         int value = 0;
         for (int& point : sample.data) {
@@ -211,18 +220,26 @@ XmModule ReadXm(const std::vector<std::uint8_t>& bytes) {
                  "; save the module as XM 1.04");
     const std::size_t header = in.U32(head);
     module.orders = in.U16(head);
-    module.restart = in.U16(head);
-    module.channels = in.U16(head);
-    const int patterns = in.U16(head);
-    const int instruments = in.U16(head);
-    module.linearFrequencies = (in.U16(head) & 1) != 0;
-    module.speed = in.U16(head);
-    module.bpm = in.U16(head);
     if (module.orders < 1 || module.orders > 256)
         in.Fault("an order list of " + std::to_string(module.orders) + " entries");
+    module.restart = in.U16(head);
+    // Players keep the restart position in a byte: one past it would loop into silence.
+    if (module.restart > 255) in.Fault("a restart position of " + std::to_string(module.restart));
+    module.channels = in.U16(head);
     if (module.channels < 1 || module.channels > 32) in.Fault(std::to_string(module.channels) + " channels");
+    const int patterns = in.U16(head);
     if (patterns > 256) in.Fault(std::to_string(patterns) + " patterns");
+    const int instruments = in.U16(head);
     if (instruments > 128) in.Fault(std::to_string(instruments) + " instruments");
+    module.linearFrequencies = (in.U16(head) & 1) != 0;
+    module.speed = in.U16(head);
+    if (module.speed < MinSpeed || module.speed > MaxSpeed)
+        in.Fault("a speed of " + std::to_string(module.speed) + " ticks a row; players take " +
+                 std::to_string(MinSpeed) + " to " + std::to_string(MaxSpeed));
+    module.bpm = in.U16(head);
+    if (module.bpm < MinBpm || module.bpm > MaxBpm)
+        in.Fault("a tempo of " + std::to_string(module.bpm) + " BPM; players take " + std::to_string(MinBpm) + " to " +
+                 std::to_string(MaxBpm));
     for (int i = 0; i < module.orders; ++i) {
         module.order.push_back(in.U8(head));
         if (module.order.back() >= patterns)

@@ -24,8 +24,8 @@ std::vector<std::uint8_t> BuildModule(const std::vector<std::string>& lines, con
 
 void CheckModule(const std::vector<std::uint8_t>& bytes, const Limits& limits) {
     ReadXm(bytes);
-    if (bytes.size() > limits.moduleBytes) {
+    if (bytes.size() > limits.trackerModuleBytes) {
         Fail(0, "the module takes " + std::to_string(bytes.size()) + " bytes, over the limit of " +
-                    std::to_string(limits.moduleBytes));
+                    std::to_string(limits.trackerModuleBytes));
     }
 }

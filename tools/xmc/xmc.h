@@ -12,5 +12,6 @@
 std::vector<std::uint8_t> BuildModule(const std::vector<std::string>& lines, const Limits& limits);
 
 // Checks a module made elsewhere (in a tracker) as the build takes it: XM 1.04, every part inside the file,
-// no larger than the limit. Throws SongError (line 0) naming what is wrong.
+// a speed, tempo and restart position players take, no larger than the limit. Throws SongError (line 0)
+// naming what is wrong.
 void CheckModule(const std::vector<std::uint8_t>& bytes, const Limits& limits);

@@ -112,39 +112,87 @@ std::array<Biquad, 2> KWeighting(double rate) {
     return stages;
 }
 
-double IntegratedLoudness(const Pcm& stereo, double rate) {
+namespace {
+
+// Sums of the K-weighted square over each 100 ms step, both channels together, and the step's length.
+std::vector<double> WeightedSteps(const Pcm& stereo, double rate, std::size_t& hop) {
     const std::array<Biquad, 2> k = KWeighting(rate);
     const std::size_t frames = stereo.size() / 2;
-    const std::size_t hop = static_cast<std::size_t>(std::lround(rate / 10));
-    // Sums of the weighted square over each 100 ms quarter of a block, both channels together.
-    std::vector<double> quarters(frames / hop, 0.0);
+    hop = static_cast<std::size_t>(std::lround(rate / 10));
+    std::vector<double> steps(frames / hop, 0.0);
     double state[2][2][2] = {};
-    for (std::size_t n = 0; n < quarters.size() * hop; ++n) {
+    for (std::size_t n = 0; n < steps.size() * hop; ++n) {
         for (int c = 0; c < 2; ++c) {
             double x = stereo[2 * n + static_cast<std::size_t>(c)] / 32768.0;
             x = Filter(k[0], x, state[c][0]);
             x = Filter(k[1], x, state[c][1]);
-            quarters[n / hop] += x * x;
+            steps[n / hop] += x * x;
         }
     }
+    return steps;
+}
+
+// Mean squares of blocks of `width` steps, one starting at every step.
+std::vector<double> Blocks(const std::vector<double>& steps, std::size_t hop, std::size_t width) {
     std::vector<double> blocks;
-    for (std::size_t j = 0; j + 4 <= quarters.size(); ++j)
-        blocks.push_back((quarters[j] + quarters[j + 1] + quarters[j + 2] + quarters[j + 3]) /
-                         (4.0 * static_cast<double>(hop)));
-    auto loudness = [](double meanSquare) { return -0.691 + 10.0 * std::log10(meanSquare); };
+    double sum = 0.0;
+    for (std::size_t j = 0; j < steps.size(); ++j) {
+        sum += steps[j];
+        if (j >= width) sum -= steps[j - width];
+        if (j + 1 >= width) blocks.push_back(std::max(0.0, sum) / (static_cast<double>(width * hop)));
+    }
+    return blocks;
+}
+
+double Lufs(double meanSquare) { return -0.691 + 10.0 * std::log10(meanSquare); }
+
+}  // namespace
+
+double IntegratedLoudness(const Pcm& stereo, double rate) {
+    std::size_t hop = 0;
+    const std::vector<double> steps = WeightedSteps(stereo, rate, hop);
+    const std::vector<double> blocks = Blocks(steps, hop, 4);
     auto gatedMean = [&](double gate) {
         double sum = 0.0;
         int count = 0;
         for (double z : blocks) {
-            if (z > 0.0 && loudness(z) > gate) {
+            if (z > 0.0 && Lufs(z) > gate) {
                 sum += z;
                 ++count;
             }
         }
         return count > 0 ? sum / count : 0.0;
     };
-    const double relativeGate = loudness(gatedMean(-70.0)) - 10.0;
-    return loudness(gatedMean(std::max(-70.0, relativeGate)));
+    const double relativeGate = Lufs(gatedMean(-70.0)) - 10.0;
+    return Lufs(gatedMean(std::max(-70.0, relativeGate)));
+}
+
+std::vector<double> ShortTermLoudness(const Pcm& stereo, double rate) {
+    std::size_t hop = 0;
+    const std::vector<double> steps = WeightedSteps(stereo, rate, hop);
+    std::vector<double> loudness;
+    for (double z : Blocks(steps, hop, 30)) loudness.push_back(z > 0.0 ? Lufs(z) : -200.0);
+    return loudness;
+}
+
+double LoudnessRange(const std::vector<double>& shortTerm) {
+    std::vector<double> passed;
+    double power = 0.0;
+    for (double l : shortTerm) {
+        if (l <= -70.0) continue;
+        passed.push_back(l);
+        power += std::pow(10.0, l / 10.0);
+    }
+    if (passed.empty()) return 0.0;
+    const double gate = 10.0 * std::log10(power / static_cast<double>(passed.size())) - 20.0;
+    std::vector<double> kept;
+    for (double l : passed)
+        if (l > gate) kept.push_back(l);
+    std::sort(kept.begin(), kept.end());
+    auto percentile = [&](double p) {
+        return kept[static_cast<std::size_t>(std::lround(p * static_cast<double>(kept.size() - 1)))];
+    };
+    return percentile(0.95) - percentile(0.10);
 }
 
 double TruePeakDb(const Pcm& stereo) {
@@ -203,19 +251,46 @@ double Correlation(const Pcm& stereo) {
 }
 
 double ShareBelow(const Pcm& stereo, double rate, double hz) {
-    constexpr std::size_t Size = 8192;
-    double below = 0.0;
-    double total = 0.0;
+    const Spectrum spectrum = StereoSpectrum(stereo, rate, 8192);
+    return std::pow(10.0, BandDb(spectrum, 0.0, hz) / 10.0);
+}
+
+Spectrum StereoSpectrum(const Pcm& stereo, double rate, std::size_t size) {
+    Spectrum spectrum;
+    spectrum.binHz = rate / static_cast<double>(size);
+    spectrum.power.assign(size / 2 + 1, 0.0);
     for (std::size_t c = 0; c < 2; ++c) {
         std::vector<double> x(stereo.size() / 2);
         for (std::size_t n = 0; n < x.size(); ++n) x[n] = stereo[2 * n + c];
-        const std::vector<double> power = PowerSpectrum(x, Size);
-        for (std::size_t k = 0; k < power.size(); ++k) {
-            total += power[k];
-            if (static_cast<double>(k) * rate / Size < hz) below += power[k];
-        }
+        const std::vector<double> power = PowerSpectrum(x, size);
+        for (std::size_t k = 0; k < power.size(); ++k) spectrum.power[k] += power[k];
     }
-    return below / total;
+    return spectrum;
+}
+
+double BandDb(const Spectrum& spectrum, double low, double high) {
+    double band = 0.0;
+    double total = 0.0;
+    for (std::size_t k = 0; k < spectrum.power.size(); ++k) {
+        const double hz = static_cast<double>(k) * spectrum.binHz;
+        total += spectrum.power[k];
+        if (hz >= low && hz < high) band += spectrum.power[k];
+    }
+    return 10.0 * std::log10(std::max(band, 1e-300) / std::max(total, 1e-300));
+}
+
+double OctaveDb(const Spectrum& spectrum, double centre) {
+    return BandDb(spectrum, centre / std::sqrt(2.0), centre * std::sqrt(2.0));
+}
+
+double Centroid(const Spectrum& spectrum) {
+    double weighted = 0.0;
+    double total = 0.0;
+    for (std::size_t k = 0; k < spectrum.power.size(); ++k) {
+        weighted += static_cast<double>(k) * spectrum.binHz * spectrum.power[k];
+        total += spectrum.power[k];
+    }
+    return total > 0.0 ? weighted / total : 0.0;
 }
 
 double ShareAbove(const std::vector<double>& signal, double cycles) {

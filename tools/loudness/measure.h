@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,11 +16,29 @@ std::array<Biquad, 2> KWeighting(double rate);
 
 // Integrated loudness in LUFS: K-weighted, 400 ms blocks every 100 ms, gated at -70 LUFS and 10 LU below.
 double IntegratedLoudness(const Pcm& stereo, double rate);
+// Short-term loudness in LUFS, K-weighted over 3 s, every 100 ms: value i covers 100 ms steps i to i + 29.
+std::vector<double> ShortTermLoudness(const Pcm& stereo, double rate);
+// Loudness range in LU (EBU Tech 3342): the spread between the 10th and 95th percentiles of the short-term
+// loudness, gated at -70 LUFS and 20 LU below the mean of what passes.
+double LoudnessRange(const std::vector<double>& shortTerm);
 // The highest peak between samples as well as at them, in dB of full scale, found by 4x oversampling.
 double TruePeakDb(const Pcm& stereo);
 // Pearson correlation of the left and right channels over the whole sound.
 double Correlation(const Pcm& stereo);
 // The share of the energy of both channels below `hz`.
 double ShareBelow(const Pcm& stereo, double rate, double hz);
+
+// The power of both channels in each of `size` / 2 + 1 frequency bins, `rate` / `size` Hz apart.
+struct Spectrum {
+    double binHz = 0.0;
+    std::vector<double> power;
+};
+Spectrum StereoSpectrum(const Pcm& stereo, double rate, std::size_t size = 16384);
+// The energy from `low` up to `high` Hz against all of it, in dB.
+double BandDb(const Spectrum& spectrum, double low, double high);
+// The energy of the octave band around `centre` Hz (centre / sqrt 2 to centre * sqrt 2), in dB of all of it.
+double OctaveDb(const Spectrum& spectrum, double centre);
+// The power-weighted mean frequency, in Hz.
+double Centroid(const Spectrum& spectrum);
 // The share of a mono signal's energy at normalised frequencies (cycles a sample) above `cycles`.
 double ShareAbove(const std::vector<double>& signal, double cycles);
