@@ -48,9 +48,14 @@ test-package: build
 	@APT_LOG=$(BUILD)/install-deps.log tools/install-deps package
 	ctest --test-dir $(BUILD) --output-on-failure -L package
 
-# About half a minute; BENCH_LONG=1 runs each figure seven times over half a second of work.
+# The scripted platform's figures, then presenting in a real X server beside the floor and the plain SDL
+# program: about two and a half minutes. BENCH_LONG=1: every figure seven times, five rounds at three
+# display sizes (half an hour and more). BENCH_VERSUS="PROGRAM ...": other builds measured beside this one.
+BENCH_OPTIONS = $(if $(filter-out 0,$(BENCH_LONG)),--long)
 bench: build
-	$(BUILD)/bench/vornalis_bench $(if $(filter-out 0,$(BENCH_LONG)),--long)
+	$(BUILD)/bench/vornalis_bench $(BENCH_OPTIONS)
+	$(BUILD)/bench/present_cost $(BENCH_OPTIONS) --naive $(BUILD)/bench/naive_present \
+		$(BUILD)/bench/libpresent_probe.so $(BUILD)/vornalis $(BENCH_VERSUS)
 
 soak: build
 	$(BUILD)/tests/vornalis_soak 1000000

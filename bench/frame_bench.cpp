@@ -1,7 +1,9 @@
-// The program's frames, the presenting of them and the start-up, each as a number of plain copies of the
-// 480000-word frame buffer timed in the same run: a copy from the cache (hot) and one from memory after
-// the caches were flushed (cold), as the program's copies are after a frame's sleep. And the player's
-// mixing against real time. Ends with a summary line a figure.
+// The program's frames on the scripted platform, drawing only (Present there shows nothing: no compare, no
+// scaling, no X server), and the picture work of presenting the frames of steady states as the SDL window's
+// surface does, without the X server (present_cost measures presenting whole). Each as a number of plain
+// copies of the 480000-word frame buffer timed in the same run: one from the cache (hot), and one after
+// the caches were flushed (cold), which is how the work finds its own memory, as the program does after a
+// frame's sleep. And the player's mixing against real time. Ends with a summary line a figure.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 
 #include "app/driver.h"
 #include "app/splash.h"
+#include "bench/program_states.h"
 #include "gfx/screen.h"
 #include "music/embedded_tunes.h"
 #include "pages/content.h"
@@ -24,14 +27,16 @@
 #include "platform/common/module_render.h"
 #include "platform/framebuffer_window.h"
 #include "platform/headless/headless.h"
+#include "platform/system.h"
 #include "ui/meter.h"
 #include "ui/pointer.h"
 
 namespace {
 
-// The baseline: 480000 words from one static array to another, as the frame buffer and the pictures are.
-std::uint32_t CopyFrom[ScreenPixels];
-std::uint32_t CopyTo[ScreenPixels];
+// The baseline: 480000 words from one static array to another, as the frame buffer and the pictures are,
+// on large pages as they are.
+alignas(platform::LargePageBytes) std::uint32_t CopyFrom[ScreenPixels];
+alignas(platform::LargePageBytes) std::uint32_t CopyTo[ScreenPixels];
 // Written through between the cold copy and the work, so that both find nothing of theirs in the caches.
 std::vector<std::uint32_t> Flush(16 << 20);
 
@@ -46,14 +51,16 @@ void FlushCaches() {
     benchmark::ClobberMemory();
 }
 
-// Times a piece of work, with a cold and a hot copy right before it, so that each ratio pairs figures
-// taken a moment apart: on a shared machine the copy's own speed drifts by a factor of two.
-template <typename Work>
-void Paired(benchmark::State& state, Work work) {
+// Times a piece of work after prepare, which is not timed, with a cold and a hot copy right before it, so
+// that each ratio pairs figures taken a moment apart: on a shared machine the copy's own speed drifts by a
+// factor of two. The caches are flushed before the cold copy and again before the work.
+template <typename Prepare, typename Work>
+void Paired(benchmark::State& state, Prepare prepare, Work work) {
     double workSeconds = 0;
     double hotSeconds = 0;
     double coldSeconds = 0;
     for (auto _ : state) {
+        prepare();
         FlushCaches();
         const Clock::time_point cold = Clock::now();
         std::memcpy(CopyTo, CopyFrom, sizeof CopyTo);
@@ -62,6 +69,8 @@ void Paired(benchmark::State& state, Work work) {
         std::memcpy(CopyTo, CopyFrom, sizeof CopyTo);
         benchmark::DoNotOptimize(CopyTo);
         benchmark::ClobberMemory();
+        const Clock::time_point copied = Clock::now();
+        FlushCaches();
         const Clock::time_point start = Clock::now();
         work();
         benchmark::DoNotOptimize(FrameBuffer);
@@ -70,10 +79,16 @@ void Paired(benchmark::State& state, Work work) {
         state.SetIterationTime(Seconds(start, done));
         workSeconds += Seconds(start, done);
         coldSeconds += Seconds(cold, hot);
-        hotSeconds += Seconds(hot, start);
+        hotSeconds += Seconds(hot, copied);
     }
     state.counters["copies"] = workSeconds / hotSeconds;
     state.counters["coldCopies"] = workSeconds / coldSeconds;
+}
+
+template <typename Work>
+void Paired(benchmark::State& state, Work work) {
+    Paired(
+        state, [] {}, work);
 }
 
 // The program as it stands when the splash has gone: started up on the scripted platform, interactive.
@@ -144,8 +159,16 @@ void PageSwitchFrame(benchmark::State& state) {
     });
 }
 
-void OrdinaryFrame(benchmark::State& state) {
-    Interface(1);
+// At rest on page 1 once the ticker is full and the glows have gone: the ticker, the level meter and the
+// rainbow move.
+void RestingFrame(benchmark::State& state) {
+    RunThroughStates(nullptr, Rest);
+    Paired(state, [] { ProgramFrame(); });
+}
+
+// Holding Down on page 5.
+void ScrollingFrame(benchmark::State& state) {
+    RunThroughStates(nullptr, Scrolling);
     Paired(state, [] { ProgramFrame(); });
 }
 
@@ -190,24 +213,22 @@ void StartUpToFirstPresent(benchmark::State& state) {
     });
 }
 
-// Two frames of the program in turn: at rest on page 1 (the ticker and the rainbow move), or holding
-// Down on page 5.
-std::vector<std::vector<std::uint32_t>> FramePair(bool scrolling) {
-    Interface(scrolling ? 5 : 1);
-    std::vector<std::vector<std::uint32_t>> frames;
-    for (int i = 0; i < 2; ++i) {
-        if (scrolling) ScrollStepDown();
+// The next frame of a state, the program's run left where RunThroughStates stopped it: in the dissolve the
+// splash loop's step, else a main-loop frame.
+void NextFrame(int state) {
+    if (state == Dissolve) {
+        DissolveInStep();
+        platform::Present(FrameBuffer);
+    } else {
         ProgramFrame();
-        frames.emplace_back(FrameBuffer, FrameBuffer + ScreenPixels);
     }
-    return frames;
 }
 
-// The SDL platform's presenting of those frames on a display of that size, as the web page presents them
-// too: each row compared with the picture shown, then the changed rows copied, or scaled, into memory as
-// large as the window's surface.
-void Presenting(benchmark::State& state, bool scrolling, int displayWidth, int displayHeight) {
-    const std::vector<std::vector<std::uint32_t>> frames = FramePair(scrolling);
+// The SDL window's presenting of a state's frames, one after the other, on a display of that size, as the
+// web page presents them too: each row compared with the picture shown, then the changed blocks copied, or
+// scaled, into memory as large as the window's surface.
+void Presenting(benchmark::State& state, int programState, int displayWidth, int displayHeight) {
+    RunThroughStates(nullptr, programState);
     platform::DisplayedPicture displayed;
     displayed.Open(ScreenWidth, ScreenHeight);
     displayed.Place(displayWidth, displayHeight);
@@ -215,11 +236,10 @@ void Presenting(benchmark::State& state, bool scrolling, int displayWidth, int d
     std::vector<std::uint32_t> surface(static_cast<std::size_t>(displayWidth) *
                                        static_cast<std::size_t>(displayHeight));
     std::uint32_t* origin = surface.data() + static_cast<std::ptrdiff_t>(fit.y) * displayWidth + fit.x;
-    std::size_t next = 0;
-    Paired(state, [&] {
-        benchmark::DoNotOptimize(displayed.Show(frames[next].data(), false, origin, displayWidth));
-        next = 1 - next;
-    });
+    displayed.Show(FrameBuffer, true, origin, displayWidth);
+    Paired(
+        state, [programState] { NextFrame(programState); },
+        [&] { benchmark::DoNotOptimize(displayed.Show(FrameBuffer, false, origin, displayWidth)); });
 }
 
 // A second of tune 1 as the player mixes it, through the program's own renderer and its settings.
@@ -275,8 +295,9 @@ private:
 }  // namespace
 
 // By default every figure is the median of three runs of a fixed number of iterations, which the cache
-// flush before each, not the work, makes take their time: `make bench` ends within a minute. --long
-// (make bench BENCH_LONG=1) gives each figure seven runs of half a second of work each.
+// flushes before each, not the work, make take their time: this part of `make bench` ends within a minute.
+// --long (make bench BENCH_LONG=1) gives each figure seven runs of half a second of work each, but for the
+// presenting of a state's frames, of which a state has only so many: seven runs of the fixed number.
 constexpr int QuickRepetitions = 3;
 constexpr int QuickFrameIterations = 60;
 constexpr int QuickAudioIterations = 20;
@@ -294,20 +315,26 @@ int main(int argc, char** argv) {
     }
     int count = static_cast<int>(arguments.size());
     arguments.push_back(nullptr);
+    for (std::uint32_t* copy : {CopyFrom, CopyTo}) platform::PreferLargePages(copy, sizeof CopyFrom);
     std::fill(std::begin(CopyFrom), std::end(CopyFrom), 0x00102030u);
     const std::pair<const char*, void (*)(benchmark::State&)> figures[] = {
-        {"worst frame", WorstFrame},
-        {"fade-out frame", FadeOutFrame},
-        {"page-switch frame", PageSwitchFrame},
-        {"ordinary frame", OrdinaryFrame},
-        {"frame with glows held", GlowingFrame},
+        {"worst frame, drawing only", WorstFrame},
+        {"fade-out frame, drawing only", FadeOutFrame},
+        {"page-switch frame, drawing only", PageSwitchFrame},
+        {"frame at rest, drawing only", RestingFrame},
+        {"frame scrolling, drawing only", ScrollingFrame},
+        {"frame with glows held, drawing only", GlowingFrame},
         {"splash at stride 1", SplashAtStrideOne},
         {"background restore", RestoreFrame},
-        {"start-up to the first Present", StartUpToFirstPresent},
-        {"presenting at rest, 800x600", [](benchmark::State& s) { Presenting(s, false, 800, 600); }},
-        {"presenting at rest, 2560x1440", [](benchmark::State& s) { Presenting(s, false, 2560, 1440); }},
-        {"presenting a scroll, 800x600", [](benchmark::State& s) { Presenting(s, true, 800, 600); }},
-        {"presenting a scroll, 2560x1440", [](benchmark::State& s) { Presenting(s, true, 2560, 1440); }}};
+        {"start-up to the first Present", StartUpToFirstPresent}};
+    // The states' frames run out: these take a fixed number in every run.
+    const std::pair<const char*, void (*)(benchmark::State&)> presenting[] = {
+        {"presenting at rest, 800x600", [](benchmark::State& s) { Presenting(s, Rest, 800, 600); }},
+        {"presenting at rest, 2560x1440", [](benchmark::State& s) { Presenting(s, Rest, 2560, 1440); }},
+        {"presenting a scroll, 800x600", [](benchmark::State& s) { Presenting(s, Scrolling, 800, 600); }},
+        {"presenting a scroll, 2560x1440", [](benchmark::State& s) { Presenting(s, Scrolling, 2560, 1440); }},
+        {"presenting the dissolve, 2560x1440", [](benchmark::State& s) { Presenting(s, Dissolve, 2560, 1440); }},
+        {"presenting the fade-out, 2560x1440", [](benchmark::State& s) { Presenting(s, FadeOut, 2560, 1440); }}};
     const int repetitions = quick ? QuickRepetitions : LongRepetitions;
     for (const auto& [name, function] : figures) {
         benchmark::internal::Benchmark* figure = benchmark::RegisterBenchmark(name, function)
@@ -317,6 +344,13 @@ int main(int argc, char** argv) {
                                                      ->ReportAggregatesOnly(true);
         if (quick) figure->Iterations(QuickFrameIterations);
     }
+    for (const auto& [name, function] : presenting)
+        benchmark::RegisterBenchmark(name, function)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(QuickFrameIterations)
+            ->Repetitions(repetitions)
+            ->ReportAggregatesOnly(true);
     // A few microseconds of work would take the flushes before it a million times: a fixed count instead.
     benchmark::RegisterBenchmark("level meter", MeterLayer)
         ->UseManualTime()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # From exec to the first picture sent to the display, and the resident memory and threads once it runs.
 # usage: bench/startup.sh FIRST_PRESENT_SO SIZE ROUNDS PROGRAM [PROGRAM...]
-#   FIRST_PRESENT_SO  the library built from bench/first_present.cpp, which notes the first picture's time
+#   FIRST_PRESENT_SO  the library built from bench/present_probe.cpp, which notes the first picture's time
 #   SIZE              the virtual display, WIDTHxHEIGHT, with a window manager
 # Prints each program's medians over the rounds.
 set -eu

@@ -11,22 +11,23 @@ std::uint32_t ToRgba(std::uint32_t pixel) {
     return 0xFF000000u | (pixel & 0x0000FF00u) | (pixel >> 16 & 0xFFu) | (pixel & 0xFFu) << 16;
 }
 
-// The changed columns of each row of picture, width words a row, put in the canvas's order at output.
-void ReorderChanged(const std::uint32_t* picture, int width, int height, const Span* changed, std::uint32_t* output,
-                    std::ptrdiff_t outputPitch) {
+// The changed blocks of each row of picture, width words a row, put in the canvas's order at output.
+void ReorderChanged(const std::uint32_t* picture, int width, int height, const RowChanges& changed,
+                    std::uint32_t* output, std::ptrdiff_t outputPitch) {
     for (int y = 0; y < height; ++y) {
-        const Span& span = changed[y];
         const std::uint32_t* from = picture + static_cast<std::ptrdiff_t>(y) * width;
         std::uint32_t* to = output + y * outputPitch;
-        int x = span.first;
+        ForEachRun(changed, y, [from, to](int first, int last) {
+            int x = first;
 #if defined(__wasm_simd128__)
-        // Four pixels at once: red and blue change places, and the top byte is opaque's, 255.
-        const v128_t opaque = wasm_i32x4_splat(static_cast<int>(0xFF000000u));
-        for (; x + 3 <= span.last; x += 4)
-            wasm_v128_store(to + x, wasm_i8x16_shuffle(wasm_v128_load(from + x), opaque, 2, 1, 0, 19, 6, 5, 4, 23, 10,
-                                                       9, 8, 27, 14, 13, 12, 31));
+            // Four pixels at once: red and blue change places, and the top byte is opaque's, 255.
+            const v128_t opaque = wasm_i32x4_splat(static_cast<int>(0xFF000000u));
+            for (; x + 3 <= last; x += 4)
+                wasm_v128_store(to + x, wasm_i8x16_shuffle(wasm_v128_load(from + x), opaque, 2, 1, 0, 19, 6, 5, 4, 23,
+                                                           10, 9, 8, 27, 14, 13, 12, 31));
 #endif
-        for (; x <= span.last; ++x) to[x] = ToRgba(from[x]);
+            for (; x <= last; ++x) to[x] = ToRgba(from[x]);
+        });
     }
 }
 
@@ -57,9 +58,9 @@ const std::vector<Band>& DisplayedPicture::Show(const std::uint32_t* pixels, boo
                                                 std::ptrdiff_t outputPitch) {
     if (fit_.wholeScale == 1) return ShowUnscaled(pixels, all, output, outputPitch);
     if (!shown_.TakeChanges(pixels, all)) return none_;
-    if (order_ == DisplayOrder::Xrgb) return scaler_.Update(shown_.Pixels(), shown_.Changed(), output, outputPitch);
-    ReorderChanged(shown_.Pixels(), width_, height_, shown_.Changed(), reordered_.data(), width_);
-    return scaler_.Update(reordered_.data(), shown_.Changed(), output, outputPitch);
+    if (order_ == DisplayOrder::Xrgb) return scaler_.Update(shown_.Pixels(), shown_.Changes(), output, outputPitch);
+    ReorderChanged(shown_.Pixels(), width_, height_, shown_.Changes(), reordered_.data(), width_);
+    return scaler_.Update(reordered_.data(), shown_.Changes(), output, outputPitch);
 }
 
 const std::vector<Band>& DisplayedPicture::ShowUnscaled(const std::uint32_t* pixels, bool all, std::uint32_t* output,
@@ -68,7 +69,7 @@ const std::vector<Band>& DisplayedPicture::ShowUnscaled(const std::uint32_t* pix
     if (order_ == DisplayOrder::Xrgb)
         shown_.CopyChanged(output, outputPitch);
     else
-        ReorderChanged(shown_.Pixels(), width_, height_, shown_.Changed(), output, outputPitch);
+        ReorderChanged(shown_.Pixels(), width_, height_, shown_.Changes(), output, outputPitch);
     return shown_.ChangedBands();
 }
 

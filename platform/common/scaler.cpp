@@ -61,9 +61,19 @@ void MixRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out,
     for (; x < count; ++x) out[x] = Mix2(a[x], b[x], weight);
 }
 
-void Widen(Span& span, const Span& by) {
+void Extend(Span& span, const Span& by) {
     span.first = std::min(span.first, by.first);
     span.last = std::max(span.last, by.last);
+}
+
+// Sets blocks first..last of a row's mask.
+void SetBlocks(std::uint64_t* words, int first, int last) {
+    while (first <= last) {
+        const int bit = first % 64;
+        const int count = std::min(64 - bit, last - first + 1);
+        words[first / 64] |= (count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1) << bit;
+        first += count;
+    }
 }
 
 }  // namespace
@@ -113,6 +123,7 @@ Axis MakeAxis(int from, int to) {
 }
 
 void Scaler::Resize(int sourceWidth, int sourceHeight, int outputWidth, int outputHeight) {
+    const auto at = [](int i) { return static_cast<std::size_t>(i); };
     sourceWidth_ = sourceWidth;
     sourceHeight_ = sourceHeight;
     outputWidth_ = outputWidth;
@@ -120,23 +131,29 @@ void Scaler::Resize(int sourceWidth, int sourceHeight, int outputWidth, int outp
     columns_ = MakeAxis(sourceWidth, outputWidth);
     rows_ = MakeAxis(sourceHeight, outputHeight);
     keptRows_ = 1;
-    for (int y = 0; y < outputHeight; ++y)
-        keptRows_ = std::max(keptRows_,
-                             rows_.start[static_cast<std::size_t>(y) + 1] - rows_.start[static_cast<std::size_t>(y)]);
-    widened_.assign(static_cast<std::size_t>(keptRows_) * static_cast<std::size_t>(outputWidth), 0);
-    mixed_.resize(static_cast<std::size_t>(keptRows_));
+    soleFirst_.assign(at(sourceHeight), -1);
+    soleCount_.assign(at(sourceHeight), 0);
+    for (int y = 0; y < outputHeight; ++y) {
+        const int taps = rows_.start[at(y) + 1] - rows_.start[at(y)];
+        keptRows_ = std::max(keptRows_, taps);
+        if (taps != 1) continue;
+        const std::size_t r = at(rows_.first[at(y)]);
+        if (soleCount_[r]++ == 0) soleFirst_[r] = y;
+    }
+    kept_.assign(at(keptRows_) * at(outputWidth), 0);
+    mixed_.resize(at(keptRows_));
     runStart_.clear();
     runCopies_.clear();
     runEdge_.clear();
     if (outputWidth >= sourceWidth) {
-        runStart_.assign(static_cast<std::size_t>(sourceWidth), 0);
-        runCopies_.assign(static_cast<std::size_t>(sourceWidth), 0);
-        runEdge_.assign(static_cast<std::size_t>(sourceWidth), 0);
+        runStart_.assign(at(sourceWidth), 0);
+        runCopies_.assign(at(sourceWidth), 0);
+        runEdge_.assign(at(sourceWidth), 0);
         for (int i = outputWidth - 1; i >= 0; --i) {
-            const std::size_t j = static_cast<std::size_t>(columns_.first[static_cast<std::size_t>(i)]);
-            const int begin = columns_.start[static_cast<std::size_t>(i)];
-            if (columns_.start[static_cast<std::size_t>(i) + 1] - begin == 2) {
-                runEdge_[j] = columns_.weights[static_cast<std::size_t>(begin)];
+            const std::size_t j = at(columns_.first[at(i)]);
+            const int begin = columns_.start[at(i)];
+            if (columns_.start[at(i) + 1] - begin == 2) {
+                runEdge_[j] = columns_.weights[at(begin)];
             } else {
                 ++runCopies_[j];
                 runStart_[j] = i;
@@ -148,20 +165,22 @@ void Scaler::Resize(int sourceWidth, int sourceHeight, int outputWidth, int outp
             if (runCopies_[j] == 0)
                 runStart_[j] = j == 0 ? 0 : runStart_[j - 1] + runCopies_[j - 1] + (runEdge_[j - 1] != 0);
     }
-    outputSpans_.assign(static_cast<std::size_t>(outputHeight), NoSpan);
-    bands_.reserve(static_cast<std::size_t>(outputHeight));
+    outputSpans_.assign(at(outputHeight), NoSpan);
+    outputBlockWords_ = BlockWords(outputWidth);
+    outputBlocks_.assign(at(outputHeight) * at(outputBlockWords_), 0);
+    needed_.assign(at(outputBlockWords_), 0);
+    bands_.Reserve(outputHeight);
 }
 
-void Scaler::WidenRow(const std::uint32_t* source, int r, const Span& span) {
+void Scaler::Widen(const std::uint32_t* source, int first, int last, std::uint32_t* widened) const {
     const auto at = [](int i) { return static_cast<std::size_t>(i); };
-    std::uint32_t* widened = WidenedRow(r);
     if (!runStart_.empty()) {
         // Enlarged, pixel by pixel of the source: its copies, then the one it shares with the next. Below
         // three times, two copies are written whatever the count: a second that is not one is written
         // over by what follows it, all but for the last pixel.
-        int j = std::max(0, span.first - 1);
+        int j = std::max(0, first - 1);
         if (twoCopiesAtMost_) {
-            for (; j < span.last; ++j) {
+            for (; j < last; ++j) {
                 const std::uint32_t pixel = source[j];
                 std::uint32_t* to = widened + runStart_[at(j)];
                 to[0] = pixel;
@@ -169,7 +188,7 @@ void Scaler::WidenRow(const std::uint32_t* source, int r, const Span& span) {
                 if (runEdge_[at(j)] != 0) to[runCopies_[at(j)]] = Mix2(pixel, source[j + 1], runEdge_[at(j)]);
             }
         }
-        for (; j <= span.last; ++j) {
+        for (; j <= last; ++j) {
             const std::uint32_t pixel = source[j];
             std::uint32_t* to = widened + runStart_[at(j)];
             for (int c = 0; c < runCopies_[at(j)]; ++c) *to++ = pixel;
@@ -177,7 +196,7 @@ void Scaler::WidenRow(const std::uint32_t* source, int r, const Span& span) {
         }
         return;
     }
-    for (int i = columns_.firstOut[at(span.first)]; i <= columns_.lastOut[at(span.last)]; ++i) {
+    for (int i = columns_.firstOut[at(first)]; i <= columns_.lastOut[at(last)]; ++i) {
         const int begin = columns_.start[at(i)];
         const std::uint32_t* from = source + columns_.first[at(i)];
         widened[i] =
@@ -185,58 +204,87 @@ void Scaler::WidenRow(const std::uint32_t* source, int r, const Span& span) {
     }
 }
 
-void Scaler::MixDown(int y, std::uint32_t* output, std::ptrdiff_t outputPitch) {
+void Scaler::MixDown(int y, int first, int last, const std::uint32_t* const* rows, std::uint32_t* to) const {
     const auto at = [](int i) { return static_cast<std::size_t>(i); };
-    Span& out = outputSpans_[at(y)];
-    if (out.first > out.last) return;
     const int begin = rows_.start[at(y)];
     const int n = rows_.start[at(y) + 1] - begin;
-    const int first = rows_.first[at(y)];
-    std::uint32_t* to = output + y * outputPitch;
-    if (n == 1) {
-        std::memcpy(to + out.first, WidenedRow(first) + out.first, at(out.last - out.first + 1) * sizeof *to);
-    } else if (n == 2) {
-        MixRows(WidenedRow(first) + out.first, WidenedRow(first + 1) + out.first, to + out.first,
-                out.last - out.first + 1, rows_.weights[at(begin)]);
-    } else {
-        for (int k = 0; k < n; ++k) mixed_[at(k)] = WidenedRow(first + k);
-        const std::uint16_t* weights = &rows_.weights[at(begin)];
-        const std::uint32_t* const* mixed = mixed_.data();
-        for (int x = out.first; x <= out.last; ++x) to[x] = Mix([mixed, x](int k) { return mixed[k][x]; }, weights, n);
+    if (n == 2) {
+        MixRows(rows[0] + first, rows[1] + first, to + first, last - first + 1, rows_.weights[at(begin)]);
+        return;
     }
-    AddToBands(bands_, y, out);
-    out = NoSpan;
+    const std::uint16_t* weights = &rows_.weights[at(begin)];
+    for (int x = first; x <= last; ++x) to[x] = Mix([rows, x](int k) { return rows[k][x]; }, weights, n);
 }
 
-// First what each output row must work out again; then row by row of the source, the columns of it that those
-// output rows need widened, and at once every output row whose last source row it is, while the widened rows
-// it mixes are still in the cache.
-const std::vector<Band>& Scaler::Update(const std::uint32_t* picture, const Span* changed, std::uint32_t* output,
+// First what each output row must work out again; then row by row of the source, the columns of it that
+// must be widened, and at once every output row whose last source row it is, while the widened rows it
+// mixes are still in the cache.
+const std::vector<Band>& Scaler::Update(const std::uint32_t* picture, const RowChanges& changed, std::uint32_t* output,
                                         std::ptrdiff_t outputPitch) {
     const auto at = [](int i) { return static_cast<std::size_t>(i); };
-    bands_.clear();
+    const std::size_t words = at(outputBlockWords_);
+    bands_.Clear();
     for (int r = 0; r < sourceHeight_; ++r) {
-        const Span& span = changed[r];
+        const Span& span = changed.spans[r];
         if (span.first > span.last) continue;
-        const Span out{columns_.firstOut[at(span.first)], columns_.lastOut[at(span.last)]};
-        for (int reached = rows_.firstOut[at(r)]; reached <= rows_.lastOut[at(r)]; ++reached)
-            Widen(outputSpans_[at(reached)], out);
+        const int top = rows_.firstOut[at(r)];
+        const int bottom = rows_.lastOut[at(r)];
+        const Span reach{columns_.firstOut[at(span.first)], columns_.lastOut[at(span.last)]};
+        for (int y = top; y <= bottom; ++y) Extend(outputSpans_[at(y)], reach);
+        ForEachRun(changed, r, [&](int first, int last) {
+            const int from = columns_.firstOut[at(first)] / BlockPixels;
+            const int to = columns_.lastOut[at(last)] / BlockPixels;
+            for (int y = top; y <= bottom; ++y) SetBlocks(&outputBlocks_[at(y) * words], from, to);
+        });
     }
+    const auto widened = [&](int r) {
+        return soleCount_[at(r)] > 0 ? output + soleFirst_[at(r)] * outputPitch : KeptRow(r);
+    };
     int y = 0;
     for (int r = 0; r < sourceHeight_; ++r) {
-        Span needed = NoSpan;
-        for (int reached = rows_.firstOut[at(r)]; reached <= rows_.lastOut[at(r)]; ++reached)
-            Widen(needed, outputSpans_[at(reached)]);
-        if (needed.first <= needed.last) {
-            const int last = needed.last;
-            WidenRow(picture + static_cast<std::ptrdiff_t>(r) * sourceWidth_, r,
-                     {columns_.first[at(needed.first)],
-                      columns_.first[at(last)] + columns_.start[at(last) + 1] - columns_.start[at(last)] - 1});
+        const std::uint32_t* source = picture + static_cast<std::ptrdiff_t>(r) * sourceWidth_;
+        if (soleCount_[at(r)] > 0) {
+            // Where it changed, into the first output row that takes it alone, then copied to the others.
+            std::uint32_t* sole = widened(r);
+            ForEachRun(changed, r, [&](int first, int last) {
+                Widen(source, first, last, sole);
+                const int from = columns_.firstOut[at(first)];
+                const std::size_t count = at(columns_.lastOut[at(last)] - from + 1);
+                for (int k = 1; k < soleCount_[at(r)]; ++k)
+                    std::memcpy(sole + k * outputPitch + from, sole + from, count * sizeof *sole);
+            });
+        } else {
+            // Kept aside, as much of it as the output rows it reaches need.
+            Span needed = NoSpan;
+            std::fill(needed_.begin(), needed_.end(), 0);
+            for (int reached = rows_.firstOut[at(r)]; reached <= rows_.lastOut[at(r)]; ++reached) {
+                Extend(needed, outputSpans_[at(reached)]);
+                for (std::size_t w = 0; w < words; ++w) needed_[w] |= outputBlocks_[at(reached) * words + w];
+            }
+            ForEachRun(RowChanges(&needed, needed_.data(), outputBlockWords_), 0, [&](int first, int last) {
+                Widen(source, columns_.first[at(first)],
+                      columns_.first[at(last)] + columns_.start[at(last) + 1] - columns_.start[at(last)] - 1,
+                      KeptRow(r));
+            });
         }
-        for (; y < outputHeight_ && rows_.first[at(y)] + rows_.start[at(y) + 1] - rows_.start[at(y)] - 1 <= r; ++y)
-            MixDown(y, output, outputPitch);
+        for (; y < outputHeight_ && rows_.first[at(y)] + rows_.start[at(y) + 1] - rows_.start[at(y)] - 1 <= r; ++y) {
+            Span& out = outputSpans_[at(y)];
+            if (out.first > out.last) continue;
+            std::uint64_t* blocks = &outputBlocks_[at(y) * words];
+            const int n = rows_.start[at(y) + 1] - rows_.start[at(y)];
+            if (n > 1) {
+                const int first = rows_.first[at(y)];
+                for (int k = 0; k < n; ++k) mixed_[at(k)] = widened(first + k);
+                std::uint32_t* to = output + y * outputPitch;
+                ForEachRun(RowChanges(&out, blocks, outputBlockWords_), 0,
+                           [&](int from, int last) { MixDown(y, from, last, mixed_.data(), to); });
+            }
+            bands_.Add(y, out);
+            out = NoSpan;
+            std::fill(blocks, blocks + words, 0);
+        }
     }
-    return bands_;
+    return bands_.Bands();
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/headless/headless.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -231,9 +233,11 @@ std::uint32_t GetTickCount() { return static_cast<std::uint32_t>(State.ticks * 1
 
 void Sleep(std::uint32_t milliseconds) { headless::Log("Sleep " + std::to_string(milliseconds)); }
 
+// As the program asks for them, so that the benchmarks find the memory as the program does.
 void PreferLargePages(void* memory, std::size_t bytes) {
-    static_cast<void>(memory);
-    static_cast<void>(bytes);
+    const std::size_t skip = reinterpret_cast<std::uintptr_t>(memory) % LargePageBytes;
+    const std::size_t length = (skip + bytes + LargePageBytes - 1) / LargePageBytes * LargePageBytes;
+    madvise(static_cast<char*>(memory) - skip, length, MADV_HUGEPAGE);
 }
 
 TimeOfDay LocalTimeOfDay() {

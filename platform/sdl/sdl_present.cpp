@@ -35,7 +35,7 @@ struct PresenterState {
     std::vector<int> meshIndices;
     SDL_Surface* picture = nullptr;  // wraps the frame buffer, for surfaces of another pixel format
     const std::uint32_t* picturePixels = nullptr;
-    platform::ShownPicture shown;          // the GPU's texture
+    platform::ShownPicture shown;          // the GPU's texture, or a surface of another format
     platform::DisplayedPicture onSurface;  // the window surface
     std::vector<SDL_Rect> bands;
     Fit fitted{0, 0, 0, 0, 0};  // where the renderer last scaled the picture to
@@ -207,6 +207,9 @@ void ShowOnSurface(const std::uint32_t* pixels) {
     if (surface == nullptr) return;
     if (Presenter.redrawAll) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     if (surface->format->format != SDL_PIXELFORMAT_RGB888) {
+        // SDL converts the whole picture to the surface's format; nothing is done while nothing changed.
+        if (Presenter.shown.Pixels() == nullptr) Presenter.shown.Open(Presenter.width, Presenter.height);
+        if (!Presenter.shown.TakeChanges(pixels, Presenter.redrawAll)) return;
         if (Presenter.picture == nullptr || Presenter.picturePixels != pixels) {
             SDL_FreeSurface(Presenter.picture);
             Presenter.picture =

@@ -15,7 +15,10 @@ constexpr int Width = 800;
 constexpr int Height = 600;
 constexpr std::uint32_t Untouched = 0xFF00FF00u;
 
-const std::vector<std::pair<int, int>> Displays = {{800, 600}, {1600, 1200}, {1366, 768}, {1920, 1080}, {640, 480}};
+// Scale 1, 2, a little above 1, nearly 2, 2.4 (output rows taking one picture row alone, one or two for
+// each), 3.6 (up to three) and below 1.
+const std::vector<std::pair<int, int>> Displays = {{800, 600},   {1600, 1200}, {1366, 768}, {1920, 1080},
+                                                   {2560, 1440}, {3840, 2160}, {640, 480}};
 
 std::vector<std::uint32_t> RandomPicture(std::mt19937& random) {
     std::vector<std::uint32_t> picture(Width * Height);
@@ -206,6 +209,32 @@ TEST(DisplayedPicture, UnscaledItGivesWhatAndWhereADisplayOfThePicturesSizeGets)
         EXPECT_FALSE(scaled.ShowUnscaled(picture.data(), false, unscaled.pixels.data(), Width).empty());
         EXPECT_TRUE(scaled.ShowUnscaled(picture.data(), false, unscaled.pixels.data(), Width).empty())
             << "nothing changed";
+    }
+}
+
+// The splash's dissolve and fade-out change every s-th pixel of the picture, many stretches in every row:
+// frame after frame the display is the picture shown afresh, at every scale.
+TEST(DisplayedPicture, ScatteredChangesInEveryRowShowAsThePictureShownAfresh) {
+    std::mt19937 random(13);
+    for (const auto& [width, height] : Displays) {
+        std::vector<std::uint32_t> picture = RandomPicture(random);
+        const std::vector<std::uint32_t> other = RandomPicture(random);
+        platform::DisplayedPicture displayed;
+        displayed.Open(Width, Height);
+        displayed.Place(width, height);
+        const platform::Fit& fit = displayed.Placed();
+        Display display(width, height);
+        displayed.Show(picture.data(), true, display.Origin(fit), width);
+        for (const int stride : {97, 40, 17, 16, 9, 2}) {
+            for (std::size_t i = 0; i < picture.size(); i += static_cast<std::size_t>(stride)) picture[i] = other[i];
+            EXPECT_FALSE(displayed.Show(picture.data(), false, display.Origin(fit), width).empty());
+            platform::DisplayedPicture fresh;
+            fresh.Open(Width, Height);
+            fresh.Place(width, height);
+            Display whole(width, height);
+            fresh.Show(picture.data(), true, whole.Origin(fit), width);
+            ASSERT_TRUE(display.pixels == whole.pixels) << width << "x" << height << ", stride " << stride;
+        }
     }
 }
 

@@ -25,10 +25,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# start_display WIDTH HEIGHT [wm]: a fresh Xvfb on a free display number, optionally with a window manager.
+# start_display WIDTH HEIGHT [wm]: a fresh Xvfb on a free display number, optionally with a window manager;
+# its depth is $depth, 24 unless set.
 start_display() {
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$1x$2x${depth:-24}" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
     pids+=($!)
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
     [ -s "$work/display" ] || fail "Xvfb did not start"
@@ -245,6 +246,33 @@ OpenOnPage)
     unmarked() { ! marked "$@"; }
     eventually 10 unmarked 156 66 || fail "page 1's button is marked"
     marked 623 85 || fail "no mark on page 7's button"
+    press_escape
+    exit_status $pid 5
+    [ "$status" = 0 ] || fail "Escape gave exit status $status"
+    ;;
+SixteenBitScreen)
+    # A surface of another pixel format is converted whole by SDL, only in frames that changed: the picture
+    # still follows each of them, page switch and scroll alike.
+    depth=16 start_display 800 600
+    start_program "$vornalis" --page 7
+    xdotool mousemove 780 590 click 1
+    # Settled once the splash has gone and the page's text stays as it is.
+    settled() { before=$(text); sleep 0.5; [ "$(text)" = "$before" ] && [ "$(grid 80)" != "$(grid 1)" ]; }
+    eventually 15 settled || fail "the page never settled"
+    page7=$(text)
+    xdotool key Next
+    scrolled() { [ "$(text)" != "$page7" ]; }
+    eventually 10 scrolled || fail "page 7's text did not move with Page Down"
+    eventually 15 settled || fail "page 7 never settled after Page Down"
+    # Back up: the last frame of the scroll shows, the page's top as it first was.
+    xdotool key Prior
+    at_top() { [ "$(text)" = "$page7" ]; }
+    eventually 10 at_top || fail "page 7's top did not show again after Page Up"
+    name7=$(grid 80)
+    xdotool mousemove 623 104 click 1
+    eventually 10 renamed "$name7" || fail "the status window still names page 7 after a switch"
+    switched() { [ "$(text)" != "$page7" ]; }
+    eventually 10 switched || fail "page 7's text still shows after a switch"
     press_escape
     exit_status $pid 5
     [ "$status" = 0 ] || fail "Escape gave exit status $status"
