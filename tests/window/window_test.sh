@@ -523,6 +523,7 @@ Walkthrough)
         fi
     done
     eventually 10 unmarked 156 66 || fail "page 1's button is still marked"
+    tunes_picked=$(stat -c %s "$work/audio.raw")
     for tab in 374 399 424 349; do
         pick $tab 24
         eventually 10 marked $tab 24 || fail "the tune tab at x $tab is not marked after its click"
@@ -533,7 +534,8 @@ Walkthrough)
     muted=$(stat -c %s "$work/audio.raw")
     sleep 1
     silent "$muted" "$(stat -c %s "$work/audio.raw")" || fail "sound while muted"
-    silent "$((playing - 100000))" "$playing" && fail "silence before muting"
+    # Over the seconds the four tunes were picked in, as a tune may open on a rest.
+    silent "$tunes_picked" "$playing" && fail "silence before muting"
     pick 740 68
     eventually 10 unmarked 740 68 || fail "the mute tab is still marked after the second click"
     # sounding_since FROM: the captured sound from that byte offset on is not all zero.
