@@ -717,6 +717,126 @@ TEST_P(BuiltInTune, KicksAndHatsAccentWithThreeLevelsOrMore) {
     }
 }
 
+// How far under the middle the side of every band stays: on one speaker it then loses under 2 dB.
+constexpr double SideUnderMiddleDb = 3.0;
+
+TEST_P(BuiltInTune, NoBandCancelsInMono) {
+    if (!tune.fromSong) GTEST_SKIP() << "a module made in a tracker keeps its own mix";
+    const MiddleAndSide spectra = MiddleAndSideSpectra(HeardAsItIs(tune).pcm, RenderRate);
+    double worst = -200.0;
+    double worstHz = 0.0;
+    // Third octaves from 50 Hz to 16 kHz.
+    for (int band = 0; band <= 25; ++band) {
+        const double centre = 50.0 * std::pow(2.0, band / 3.0);
+        const double ratio =
+            BandRatioDb(spectra.side, spectra.middle, centre / std::pow(2.0, 1 / 6.0), centre * std::pow(2.0, 1 / 6.0));
+        if (ratio > worst) {
+            worst = ratio;
+            worstHz = centre;
+        }
+        EXPECT_LE(ratio, -SideUnderMiddleDb) << "tune " << tune.number << ": side over middle at " << centre << " Hz";
+    }
+    std::printf("tune %d: side over middle at most %.1f dB, at %.0f Hz\n", tune.number, worst, worstHz);
+}
+
+// A sample's level in dB of full scale over `width` points from `at`.
+double LevelDb(const std::vector<int>& points, std::size_t at, std::size_t width, double full) {
+    double sum = 0.0;
+    for (std::size_t i = at; i < at + width; ++i) sum += (points[i] / full) * (points[i] / full);
+    return 10 * std::log10(sum / static_cast<double>(width) + 1e-30);
+}
+
+// The width of a level: a few milliseconds. A loop's seam may be no quieter than this under the quietest
+// the loop plays anywhere else, and step from one point to the next no more than twice as far.
+constexpr std::size_t LevelWidth = 256;
+constexpr double SeamDipDb = 3.0;
+
+// The quietest level over `width` points in a stretch of points, and the largest step between two.
+std::pair<double, int> QuietestAndSteepest(const std::vector<int>& points, double full) {
+    double quietest = 0.0;
+    for (std::size_t at = 0; at + LevelWidth <= points.size(); at += LevelWidth / 8)
+        quietest = std::min(quietest, LevelDb(points, at, LevelWidth, full));
+    int steepest = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) steepest = std::max(steepest, std::abs(points[i] - points[i - 1]));
+    return {quietest, steepest};
+}
+
+TEST_P(BuiltInTune, LoopedSamplesJoinWithoutADipOrAStep) {
+    if (!tune.fromSong) GTEST_SKIP() << "a module made in a tracker keeps its own samples";
+    int looped = 0;
+    for (const XmInstrument& inst : tune.module.instruments) {
+        for (const XmSample& sample : inst.samples) {
+            if (sample.loopType == 0 || sample.loopLength < 2 * LevelWidth) continue;
+            ++looped;
+            const double full = sample.sixteenBit ? 32768.0 : 128.0;
+            const auto start = sample.data.begin() + static_cast<std::ptrdiff_t>(sample.loopStart);
+            const std::vector<int> loop(start, start + static_cast<std::ptrdiff_t>(sample.loopLength));
+            const auto [within, steepest] = QuietestAndSteepest(loop, full);
+            // What plays across each seam: the loop's end into its start again, or back from either end.
+            const std::size_t span = std::min(loop.size() / 2, 4 * LevelWidth);
+            std::vector<std::vector<int>> seams(1);
+            seams[0].assign(loop.end() - static_cast<std::ptrdiff_t>(span), loop.end());
+            if (sample.loopType == 2) {
+                seams[0].insert(seams[0].end(), loop.rbegin(), loop.rbegin() + static_cast<std::ptrdiff_t>(span));
+                seams.emplace_back(loop.rend() - static_cast<std::ptrdiff_t>(span), loop.rend());
+                seams[1].insert(seams[1].end(), loop.begin(), loop.begin() + static_cast<std::ptrdiff_t>(span));
+            } else {
+                seams[0].insert(seams[0].end(), loop.begin(), loop.begin() + static_cast<std::ptrdiff_t>(span));
+            }
+            for (const std::vector<int>& seam : seams) {
+                const auto [across, step] = QuietestAndSteepest(seam, full);
+                EXPECT_GE(across, within - SeamDipDb)
+                    << "tune " << tune.number << ": '" << inst.name << "' falls to " << across << " dB at its loop's seam; "
+                    << within << " dB elsewhere";
+                EXPECT_LE(step, 2 * steepest + 2) << "tune " << tune.number << ": '" << inst.name
+                                                  << "' steps at its loop's seam";
+            }
+        }
+    }
+    EXPECT_GT(looped, 0);
+}
+
+// A sample that plays to its end ends in silence: its last 5 ms this far or more under its loudest 5 ms,
+// with its instrument's envelope at that time. A sound cut off while it rings is heard stopping.
+constexpr double EndsUnderDb = 40.0;
+
+TEST_P(BuiltInTune, NoSampleStopsWhileItStillRings) {
+    if (!tune.fromSong) GTEST_SKIP() << "a module made in a tracker keeps its own samples";
+    const double ticksPerSecond = tune.module.bpm * 2.0 / 5.0;
+    int once = 0;
+    for (const XmInstrument& inst : tune.module.instruments) {
+        for (const XmSample& sample : inst.samples) {
+            const double rate = PlaybackRate(sample, 49);
+            const auto width = static_cast<std::size_t>(0.005 * rate);
+            if (sample.loopType != 0 || sample.data.size() < 2 * width) continue;
+            ++once;
+            const double full = sample.sixteenBit ? 32768.0 : 128.0;
+            double loudest = -200.0;
+            for (std::size_t at = 0; at + width <= sample.data.size(); at += width / 2)
+                loudest = std::max(loudest, LevelDb(sample.data, at, width, full));
+            double under = loudest - LevelDb(sample.data, sample.data.size() - width, width, full);
+            // The envelope where the sample ends: a drum runs through it without a key-off.
+            const Envelope& env = inst.volumeEnvelope;
+            if (!env.points.empty()) {
+                const double tick = static_cast<double>(sample.data.size()) / rate * ticksPerSecond;
+                double level = env.points.back().second;
+                for (std::size_t p = 1; p < env.points.size(); ++p) {
+                    const auto [t0, l0] = env.points[p - 1];
+                    const auto [t1, l1] = env.points[p];
+                    if (tick < t1) {
+                        level = l0 + (l1 - l0) * (tick - t0) / std::max(1, t1 - t0);
+                        break;
+                    }
+                }
+                under -= 20 * std::log10(std::max(level, 0.01) / 64.0);
+            }
+            EXPECT_GE(under, EndsUnderDb) << "tune " << tune.number << ": '" << inst.name << "' ends " << under
+                                          << " dB under its loudest";
+        }
+    }
+    EXPECT_GT(once, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Tunes, BuiltInTune, ::testing::Range(1, TuneCount + 1));
 
 TEST(BuiltInTunes, AtTheirGainsAllPlayWithinOneLuAndUnderTheCeiling) {
