@@ -717,6 +717,137 @@ TEST_P(BuiltInTune, KicksAndHatsAccentWithThreeLevelsOrMore) {
     }
 }
 
+// The frequency of a note counted in semitones from C-0 (A-4 = 440 Hz).
+double NoteHz(int note) { return 440.0 * std::pow(2.0, (note - 57) / 12.0); }
+
+// What a held note's pitch does: how far it swings either way, how often, and how far in its first fifth.
+struct Swing {
+    double depth = 0.0;  // cents, half the spread of the middle 90 % of its pitch
+    double rate = 0.0;   // swings a second, 0 where it hardly swings or too few times to time
+    double early = 0.0;  // cents, the same over the first fifth of the note
+};
+
+// A vibrato a listener takes for an instrument in tune: no wider than this either way, at a singer's speed.
+constexpr double VibratoDepthCents = 22.0;
+constexpr double VibratoSlowestHz = 4.5;
+constexpr double VibratoFastestHz = 7.5;
+// A swing narrower than this is no vibrato; the first fifth of a note holds still within it.
+constexpr double StillCents = 6.0;
+// Held notes this long or longer are measured.
+constexpr double HeldSeconds = 0.6;
+constexpr std::size_t PitchHop = 110;
+
+double HalfSpread(std::vector<double> cents) {
+    if (cents.size() < 10) return 0.0;
+    std::sort(cents.begin(), cents.end());
+    return (cents[cents.size() * 95 / 100] - cents[cents.size() * 5 / 100]) / 2.0;
+}
+
+// The median of each stretch this many hops long: a click where an envelope steps jolts the pitch for a few
+// milliseconds, which no listener hears as a swing.
+constexpr std::size_t SteadyHops = 9;
+
+std::vector<double> Steadied(const std::vector<double>& raw) {
+    if (raw.size() < SteadyHops) return raw;
+    std::vector<double> steady;
+    for (std::size_t i = 0; i + SteadyHops <= raw.size(); ++i) {
+        std::vector<double> stretch(raw.begin() + static_cast<std::ptrdiff_t>(i),
+                                    raw.begin() + static_cast<std::ptrdiff_t>(i + SteadyHops));
+        std::nth_element(stretch.begin(), stretch.begin() + SteadyHops / 2, stretch.end());
+        steady.push_back(stretch[SteadyHops / 2]);
+    }
+    return steady;
+}
+
+Swing SwingOf(const std::vector<double>& raw) {
+    const std::vector<double> cents = Steadied(raw);
+    Swing swing;
+    swing.depth = HalfSpread(cents);
+    swing.early = HalfSpread(std::vector<double>(cents.begin(), cents.begin() + static_cast<std::ptrdiff_t>(cents.size() / 5)));
+    if (swing.depth < StillCents) return swing;
+    std::vector<double> sorted = cents;
+    std::sort(sorted.begin(), sorted.end());
+    const double middle = sorted[sorted.size() / 2];
+    // Crossings of a band a third of the depth wide around the middle, each side in turn: half swings.
+    int side = 0;
+    int crossings = 0;
+    std::size_t first = 0;
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < cents.size(); ++i) {
+        const double off = cents[i] - middle;
+        const int now = off > swing.depth / 3 ? 1 : off < -swing.depth / 3 ? -1 : 0;
+        if (now == 0 || now == side) continue;
+        if (side != 0) {
+            if (crossings++ == 0) first = i;
+            last = i;
+        }
+        side = now;
+    }
+    if (crossings >= 3) swing.rate = (crossings - 1) / 2.0 / (static_cast<double>(last - first) * PitchHop / RenderRate);
+    return swing;
+}
+
+TEST_P(BuiltInTune, HeldNotesSwingNarrowlyQuicklyAndLate) {
+    if (!tune.fromSong) GTEST_SKIP() << "a module made in a tracker is its musician's own";
+    const Hearing& heard = HeardAsItIs(tune);
+    const XmModule& module = tune.module;
+    // What the patterns do to a channel's pitch over a stretch of time: vibrato, or a bend that is no vibrato.
+    auto effects = [&](int channel, double from, double to, bool& vibrato, bool& bent) {
+        for (const HeardTick& tick : heard.ticks) {
+            const double at = static_cast<double>(tick.frame) / RenderRate;
+            if (at < from || at >= to) continue;
+            const XmPattern& pattern =
+                module.patterns[static_cast<std::size_t>(module.order[static_cast<std::size_t>(tick.order)])];
+            const std::size_t cell = static_cast<std::size_t>(tick.row * module.channels + channel);
+            const Cell& c = pattern.cells[cell];
+            const int column = pattern.volumeColumn[cell];
+            vibrato = vibrato || c.effect == 4 || c.effect == 6 || (column >= 0xB0 && column < 0xC0);
+            bent = bent || (c.effect == 0 && c.param != 0) || (c.effect >= 1 && c.effect <= 3) || c.effect == 5 ||
+                   column >= 0xF0;
+        }
+    };
+    std::map<int, std::vector<HeardNote>> held;  // by channel
+    for (const HeardNote& note : heard.notes) {
+        const Instrument& inst = InstrumentOf(tune, note.instrument);
+        if (!Pitched(inst) || note.end - note.start < HeldSeconds) continue;
+        bool vibrato = inst.vibratoDepth > 0;
+        bool bent = false;
+        effects(note.channel, note.start, note.end, vibrato, bent);
+        if (vibrato && !bent) held[note.channel].push_back(note);
+    }
+    int wide = 0;
+    int slow = 0;
+    int early = 0;
+    int measured = 0;
+    double widest = 0.0;
+    for (const auto& [channel, notes] : held) {
+        const int only = channel;
+        const Hearing alone = Listen(tune.bytes, 1.0, [only](int, int c) { return c == only; });
+        for (const HeardNote& note : notes) {
+            // From the strike's first moments to before the release.
+            const auto from = static_cast<std::size_t>((note.start + 0.03) * RenderRate);
+            const auto to = static_cast<std::size_t>((note.end - 0.1) * RenderRate);
+            const Swing swing = SwingOf(PitchCents(alone.pcm, RenderRate, NoteHz(note.note), from, to, PitchHop));
+            ++measured;
+            widest = std::max(widest, swing.depth);
+            const std::string what = "tune " + std::to_string(tune.number) + ": " + NoteName(note.note) + " of '" +
+                                     InstrumentOf(tune, note.instrument).name + "' at " + Clock(note.start);
+            if (swing.depth > VibratoDepthCents && ++wide <= 3)
+                ADD_FAILURE() << what << " swings " << swing.depth << " cents either way";
+            // Too few swings before the release to time them: its depth and start are still held.
+            if (swing.rate > 0.0 && (swing.rate < VibratoSlowestHz || swing.rate > VibratoFastestHz) && ++slow <= 3)
+                ADD_FAILURE() << what << " swings " << swing.rate << " times a second";
+            if (swing.early > StillCents && ++early <= 3)
+                ADD_FAILURE() << what << " swings " << swing.early << " cents in its first fifth";
+        }
+    }
+    std::printf("tune %d: %d held notes with vibrato, the widest swing %.1f cents\n", tune.number, measured, widest);
+    EXPECT_EQ(wide, 0) << "notes swinging wider than " << VibratoDepthCents << " cents";
+    EXPECT_EQ(slow, 0) << "notes swinging slower than " << VibratoSlowestHz << " or faster than " << VibratoFastestHz
+                       << " Hz";
+    EXPECT_EQ(early, 0) << "notes swinging from their start";
+}
+
 // How far under the middle the side of every band stays: on one speaker it then loses under 2 dB.
 constexpr double SideUnderMiddleDb = 3.0;
 
