@@ -64,10 +64,13 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) --target fuzz-targets
 	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# Tune TUNE (1 to 4) as the program plays it, with its place on one line; Ctrl+C stops. Needs sound, no display.
+# Tune TUNE (1 to TuneCount of gfx/layout.h) as the program plays it, with its place on one line; Ctrl+C stops.
+# Needs sound, no display.
 TUNE ?= 1
+TUNE_COUNT := $(shell sed -n 's/^constexpr int TuneCount = \([0-9]*\);$$/\1/p' gfx/layout.h)
 listen: configure
-	@case "$(TUNE)" in [1-4]) ;; *) echo "listen: TUNE is 1, 2, 3 or 4" >&2; exit 2;; esac
+	@case "$(TUNE)" in ''|0*|*[!0-9]*) false;; esac && [ "$(TUNE)" -ge 1 ] && [ "$(TUNE)" -le "$(TUNE_COUNT)" ] || \
+		{ echo "listen: TUNE is a tune from 1 to $(TUNE_COUNT)" >&2; exit 2; }
 	cmake --build $(BUILD) --target vornalis-listen tune$(TUNE)
 	$(BUILD)/platform/vornalis-listen $(BUILD)/generated/tune$(TUNE).xm $$(sed -n $(TUNE)p $(BUILD)/generated/tune-gains.txt)
 

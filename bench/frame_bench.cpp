@@ -225,7 +225,7 @@ void Presenting(benchmark::State& state, bool scrolling, int displayWidth, int d
 // A second of tune 1 as the player mixes it, through the program's own renderer and its settings.
 void SecondOfAudio(benchmark::State& state) {
     ModuleRender render;
-    render.Load(Tune1Xm, Tune1XmSize);
+    render.Load(EmbeddedTuneTable[1].bytes, *EmbeddedTuneTable[1].size);
     std::vector<std::int16_t> buffer(RenderRate * 2);
     for (auto _ : state) {
         render.Mix(buffer.data(), RenderRate);

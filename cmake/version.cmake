@@ -24,7 +24,9 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${issue_file} ${changelog_file})
 endif()
 
-file(STRINGS ${issue_file} month_line REGEX "^month ")
+# As the issue compiler reads it: spaces around a line are nothing.
+file(STRINGS ${issue_file} month_line REGEX "^[ \t]*month ")
+string(STRIP "${month_line}" month_line)
 if(NOT month_line MATCHES "^month ([0-9][0-9][0-9][0-9])-(0[1-9]|1[0-2])$")
   message(FATAL_ERROR "${issue_file}: no line 'month YYYY-MM' to take the version from")
 endif()

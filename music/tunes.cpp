@@ -1,7 +1,5 @@
 #include "music/tunes.h"
 
-#include <iterator>
-
 #include "music/embedded_tunes.h"
 #include "platform/xm_player.h"
 
@@ -16,12 +14,9 @@ constexpr int ClickCooldown = 15;
 }  // namespace
 
 void FillTuneModules() {
-    const unsigned char* const modules[] = {nullptr, Tune1Xm, Tune2Xm, Tune3Xm, Tune4Xm};
-    const std::size_t sizes[] = {0, Tune1XmSize, Tune2XmSize, Tune3XmSize, Tune4XmSize};
-    static_assert(std::size(modules) == TuneCount + 1 && std::size(sizes) == TuneCount + 1, "a module per tune");
     for (int n = 1; n <= TuneCount; ++n) {
-        TuneTable[n].module = modules[n];
-        TuneTable[n].size = static_cast<std::uint32_t>(sizes[n]);
+        TuneTable[n].module = EmbeddedTuneTable[n].bytes;
+        TuneTable[n].size = static_cast<std::uint32_t>(*EmbeddedTuneTable[n].size);
         TuneTable[n].gain = TuneGainTable[n];
     }
 }

@@ -21,27 +21,6 @@ constexpr int GradientRamp = 250;
 // Rules are drawn only strictly inside the box's rows, unlike text.
 bool RuleRowVisible(int row) { return row > TextBoxY && row < ClipBottom; }
 
-std::uint32_t GradientPixel(int rule, std::uint32_t v) {
-    switch (rule) {
-        case 2: return v << 16 | v << 8 | v;
-        case 3: return v << 16;
-        case 4: return v << 8;
-        default: return v;
-    }
-}
-
-std::uint32_t BarPixel(int rule, std::uint32_t v) {
-    switch (rule) {
-        case 7: return v << 16;
-        case 8: return v << 8;
-        case 9: return v;
-        case 10: return v << 16 | v << 8;
-        case 11: return v << 16 | v;
-        case 12: return v << 8 | v;
-        default: return v << 16 | v << 8 | v;
-    }
-}
-
 std::uint32_t RainbowChannel(double angle) {
     return static_cast<std::uint32_t>(std::nearbyint(std::sin(angle) * 124 + 125));
 }
@@ -74,37 +53,52 @@ const std::uint32_t* RainbowPixels() {
     return Rainbow.pixels;
 }
 
-void DrawOnePixelRule(int rule, int y) {
+// The pixels of a one-pixel rule at line y, its row y + 6; null where the row is not drawn.
+std::uint32_t* RuleRow(int y) {
     const int row = y + 6;
-    if (!RuleRowVisible(row)) return;
-    std::uint32_t* out = &FrameBuffer[RuleLeft + row * ScreenWidth];
-    if (rule == 1) {
-        for (int j = 0; j < RuleWidth; ++j) out[j] = 0xFFFFFF;
-    } else if (rule == 6) {
-        const std::uint32_t* rainbow = RainbowPixels();
-        std::copy(rainbow, rainbow + RuleWidth, out);
-    } else {
-        std::uint32_t v = 0;
-        for (int j = 0; j < RuleWidth; ++j) {
-            if (j < GradientRamp) ++v;
-            if (j > TextBoxWidth - GradientRamp) --v;
-            out[j] = GradientPixel(rule, v);
-        }
+    return RuleRowVisible(row) ? &FrameBuffer[RuleLeft + row * ScreenWidth] : nullptr;
+}
+
+void FillRamp(std::uint32_t* out, std::uint32_t colour) {
+    std::uint32_t v = 0;
+    for (int j = 0; j < RuleWidth; ++j) {
+        if (j < GradientRamp) ++v;
+        if (j > TextBoxWidth - GradientRamp) --v;
+        out[j] = v * colour;
     }
 }
 
-void DrawBar(int rule, int y) {
+void DrawBar(std::uint32_t colour, int y) {
     std::uint32_t v = 50;
     for (int row = y + 3; row <= y + 9; ++row) {
         if (RuleRowVisible(row)) {
-            const std::uint32_t pixel = BarPixel(rule, v);
             std::uint32_t* out = &FrameBuffer[RuleLeft + row * ScreenWidth];
-            for (int j = 0; j < RuleWidth; ++j) out[j] = pixel;
+            std::fill(out, out + RuleWidth, v * colour);
         }
         if (row < y + 6)
             v += 50;
         else
             v -= 50;
+    }
+}
+
+// No default: a drawing RuleKindTable gains without its case here does not build.
+void DrawRule(const RuleKind& kind, int y) {
+    std::uint32_t* const row = RuleRow(y);
+    switch (kind.drawing) {
+        case RuleDrawing::Solid:
+            if (row != nullptr) std::fill(row, row + RuleWidth, kind.colour);
+            break;
+        case RuleDrawing::Ramp:
+            if (row != nullptr) FillRamp(row, kind.colour);
+            break;
+        case RuleDrawing::Rainbow:
+            if (row != nullptr) {
+                const std::uint32_t* rainbow = RainbowPixels();
+                std::copy(rainbow, rainbow + RuleWidth, row);
+            }
+            break;
+        case RuleDrawing::Bar: DrawBar(kind.colour, y); break;
     }
 }
 
@@ -117,10 +111,8 @@ void DrawPageView(int firstLine) {
         const int rule = RuleOf(line);
         if (rule == 0) {
             DrawText(PageTextX, y, line, TextBoxX, ClipRight, TextBoxY, ClipBottom, LineColourTable[i][ShownPage]);
-        } else if (rule <= 6) {
-            DrawOnePixelRule(rule, y);
         } else {
-            DrawBar(rule, y);
+            DrawRule(RuleKindTable[rule - 1], y);
         }
     }
 }

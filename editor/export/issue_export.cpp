@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int Columns = 80;
-constexpr int FirstBar = 7;
 // Lines stand further apart than on the screen, for reading; a rule keeps its 12-pixel cell in the middle.
 constexpr int HtmlLinePitch = 17;
 constexpr int RuleCellTop = (HtmlLinePitch - LinePitch) / 2;
@@ -33,7 +32,7 @@ std::string Repeat(const std::string& text, int times) {
 }
 
 // Thin rules as single lines, the seven-pixel bars as double ones.
-std::string RuleText(int rule) { return Repeat(rule < FirstBar ? "\u2500" : "\u2550", Columns); }
+std::string RuleText(int rule) { return Repeat(RuleIsBar(rule) ? "\u2550" : "\u2500", Columns); }
 
 std::string Hex(std::uint32_t pixel) {
     char text[8];

@@ -9,6 +9,7 @@
 #include "platform/common/displayed_picture.h"
 #include "platform/common/fit.h"
 #include "platform/framebuffer_window.h"
+#include "platform/key_names.h"
 #include "platform/key_state.h"
 #include "platform/system.h"
 #include "platform/web/web_page.h"
@@ -98,26 +99,15 @@ void PointerAt(double clientX, double clientY) {
 
 void PressButton() { Window.buttonDown = Window.pressed = true; }
 
-struct KeyName {
-    const char* key;
-    int virtualKey;
-};
-
-// The keys the program reads, by their names in the page's key events.
-constexpr KeyName KeyNameTable[] = {{"Escape", platform::VkEscape},  {"ArrowUp", platform::VkUp},
-                                    {"ArrowDown", platform::VkDown}, {" ", platform::VkSpace},
-                                    {"PageUp", platform::VkPageUp},  {"PageDown", platform::VkPageDown},
-                                    {"Home", platform::VkHome},      {"End", platform::VkEnd}};
-
 int VirtualKey(const char* key) {
-    for (const KeyName& name : KeyNameTable)
-        if (std::strcmp(key, name.key) == 0) return name.virtualKey;
+    for (const platform::KeyName& name : platform::KeyNameTable)
+        if (std::strcmp(key, name.browserKey) == 0) return name.virtualKey;
     return -1;
 }
 
 // Away from the page, a key or the button let go is never seen: none is left held.
 void LetGoOfEverything() {
-    for (const KeyName& name : KeyNameTable) platform::KeyStateUp(name.virtualKey);
+    for (const platform::KeyName& name : platform::KeyNameTable) platform::KeyStateUp(name.virtualKey);
     Window.buttonDown = false;
     Window.touch = -1;
 }

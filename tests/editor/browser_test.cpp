@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "app/driver.h"
+#include "common/cp437.h"
 #include "common/diagnostics.h"
 #include "common/input_file.h"
 #include "editor/export/issue_export.h"
+#include "gfx/layout.h"
 #include "pages/content.h"
 #include "platform/headless/headless.h"
 
@@ -57,12 +59,13 @@ std::vector<std::string> PageNames() {
     InputProblem problem;
     EXPECT_TRUE(ReadTextFile(VORNALIS_SOURCE_DIR "/assets/issue/page-names.txt", SettingsBound, lines, problem))
         << problem.message;
-    std::vector<std::string> names(13);
-    for (const std::string& line : lines) {
-        if (Trim(line).empty() || line[0] == '#') continue;
+    std::vector<std::string> names(PageCount + 1);
+    Diagnostics diagnostics;
+    for (const auto& [at, line] : SettingLines("page-names.txt", lines, diagnostics)) {
         const std::vector<std::string> fields = SplitFields(line);
-        names[static_cast<std::size_t>(std::stoi(fields[0]))] = fields[1];
+        names[static_cast<std::size_t>(std::stoi(fields[0]))] = Cp437ToUtf8(fields[1]);
     }
+    EXPECT_TRUE(diagnostics.entries.empty());
     return names;
 }
 

@@ -13,6 +13,7 @@
 #include "page_files.h"
 #include "pages.h"
 #include "pages/markup.h"
+#include "pages/page_view.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ std::vector<std::string> SourceText(int page) {
         const int rule = RuleOf(text.c_str());
         const bool colourTag =
             std::find(std::begin(ColourTagTable), std::end(ColourTagTable), text) != std::end(ColourTagTable);
-        lines.push_back(colourTag ? "" : rule == 0 ? text : Repeat(rule < 7 ? "\u2500" : "\u2550", 80));
+        lines.push_back(colourTag ? "" : rule == 0 ? text : Repeat(RuleIsBar(rule) ? "\u2550" : "\u2500", 80));
     }
     return lines;
 }
@@ -74,6 +75,25 @@ TEST(Export, EveryPageComesBackAsItsSourceText) {
         const std::vector<std::string> source = SourceText(page);
         ASSERT_EQ(exported.size(), source.size()) << name;
         for (std::size_t i = 0; i < source.size(); ++i) EXPECT_EQ(exported[i], source[i]) << name << " line " << i + 1;
+    }
+}
+
+// Every kind of rule, used in the issue or not, has its style in issue.html, a background layer for each row
+// the page view paints: one for a rule, seven for a bar.
+TEST(Export, EveryRuleKindIsStyledRowByRow) {
+    const std::vector<std::string> html = FileLines(std::filesystem::path(ExportTo("html")) / "issue.html");
+    std::string style;
+    for (const std::string& line : html) style += line + "\n";
+    for (int rule = 1; rule <= RuleKindCount; ++rule) {
+        const std::string open = ".r" + std::to_string(rule) + "{background:";
+        const std::size_t start = style.find(open);
+        ASSERT_NE(start, std::string::npos) << "rule " << rule << " has no style";
+        const std::string layers = style.substr(start, style.find('}', start) - start);
+        int rows = 0;
+        for (std::size_t at = layers.find("linear-gradient("); at != std::string::npos;
+             at = layers.find("linear-gradient(", at + 1))
+            ++rows;
+        EXPECT_EQ(rows, RuleIsBar(rule) ? 7 : 1) << "rule " << rule;
     }
 }
 

@@ -249,6 +249,9 @@ TEST_F(Preview, BadScriptLinesNameTheFileAndLine) {
         const char* line;
         const char* message;
     };
+    // Every key of platform/key_names.h, in its order.
+    const char* const keyUsage =
+        "'key' takes a key (up, down, pageup, pagedown, space, home, end or escape), then down or up";
     const Case cases[] = {
         {"0 press", "'0' is not a frame; frames count from 1 to 1000000"},
         {"-3 press", "'-3' is not a frame; frames count from 1 to 1000000"},
@@ -269,11 +272,9 @@ TEST_F(Preview, BadScriptLinesNameTheFileAndLine) {
         {"5 wheel 1.5", "'wheel' takes 1 to 1000 steps, or -1 to -1000"},
         {"3 wheel 2147483647", "'wheel' takes 1 to 1000 steps, or -1 to -1000"},
         {"3 wheel -1001", "'wheel' takes 1 to 1000 steps, or -1 to -1000"},
-        {"5 key left down",
-         "'key' takes a key (up, down, pageup, pagedown, space, home, end or escape), then down or up"},
-        {"5 key up pressed",
-         "'key' takes a key (up, down, pageup, pagedown, space, home, end or escape), then down or up"},
-        {"5 key escape", "'key' takes a key (up, down, pageup, pagedown, space, home, end or escape), then down or up"},
+        {"5 key left down", keyUsage},
+        {"5 key up pressed", keyUsage},
+        {"5 key escape", keyUsage},
     };
     for (const Case& c : cases) {
         const std::string script = Script(std::string("# a reader\n\n") + c.line + "  # of line 3\n9 press\n");

@@ -66,7 +66,8 @@ void ExpectGolden(const std::string& name, const Picture& drawn) {
     ASSERT_TRUE(WritePng(actual, drawn.pixels.data(), drawn.width, drawn.height, problem)) << actual << ": " << problem;
     if (want.width != drawn.width || want.height != drawn.height) {
         ADD_FAILURE() << name << " is drawn " << drawn.width << " x " << drawn.height << ", its picture " << golden
-                      << " is " << want.width << " x " << want.height << "; the drawing is in " << actual;
+                      << " is " << want.width << " x " << want.height << "; the drawing is in " << actual
+                      << " (VORNALIS_UPDATE_GOLDEN=1 makes the drawing the picture)";
         return;
     }
     const Picture diff = Difference(want, drawn);

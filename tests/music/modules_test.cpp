@@ -972,14 +972,16 @@ INSTANTIATE_TEST_SUITE_P(Tunes, BuiltInTune, ::testing::Range(1, TuneCount + 1))
 
 TEST(BuiltInTunes, AtTheirGainsAllPlayWithinOneLuAndUnderTheCeiling) {
     std::vector<double> levels;
+    std::string each;
     for (int n = 1; n <= TuneCount; ++n) {
         const Tune tune = LoadTune(n);
         const Pcm pcm = Listen(tune.bytes, tune.gain).pcm;
         levels.push_back(IntegratedLoudness(pcm, RenderRate));
+        each += " tune " + std::to_string(n) + " " + std::to_string(levels.back());
         EXPECT_LE(TruePeakDb(pcm), -1.0) << "tune " << n << " at its gain";
     }
     const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
-    EXPECT_LE(*high - *low, 1.0) << "LUFS " << levels[0] << " " << levels[1] << " " << levels[2] << " " << levels[3];
+    EXPECT_LE(*high - *low, 1.0) << "LUFS:" << each;
 }
 
 // Runs the builder on a source; returns its exit status and what it printed.

@@ -1,4 +1,6 @@
 // Tune selection and mute through the recorded player calls.
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,10 +30,15 @@ protected:
     std::size_t seen = 0;
 };
 
-TEST_F(TunesTest, TableHoldsEachModuleWithItsSize) {
-    const std::size_t sizes[TuneCount + 1] = {0, Tune1XmSize, Tune2XmSize, Tune3XmSize, Tune4XmSize};
+// Each tune's row holds the module the build made for it, byte for byte.
+TEST_F(TunesTest, TableHoldsEachBuiltModule) {
     for (int n = 1; n <= TuneCount; ++n) {
-        EXPECT_EQ(TuneTable[n].size, sizes[n]);
+        std::ifstream in(VORNALIS_GENERATED_DIR "/tune" + std::to_string(n) + ".xm", std::ios::binary);
+        ASSERT_TRUE(in) << "tune " << n;
+        const std::string built{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_EQ(TuneTable[n].size, built.size()) << "tune " << n;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(TuneTable[n].module), TuneTable[n].size), built)
+            << "tune " << n;
         const std::string header(reinterpret_cast<const char*>(TuneTable[n].module), 37);
         EXPECT_EQ(header.substr(0, 17), "Extended Module: ");
         EXPECT_EQ(TuneTable[n].gain, TuneGainTable[n]);

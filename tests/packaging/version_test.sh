@@ -27,10 +27,11 @@ release() {
 }
 
 # check NAME MONTH CHANGELOG EXPECTED: EXPECTED is what print_version.cmake prints, or "error: TEXT" for a
-# configure that must stop with TEXT in its message.
+# configure that must stop with TEXT in its message. MONTH is the month, or the whole month line.
 check() {
     local name=$1 month=$2 changelog=$3 expected=$4 got
-    printf '# an issue\nmonth %s\n' "$month" >"$work/issue.txt"
+    [[ $month == *month* ]] || month="month $month"
+    printf '# an issue\n%s\n' "$month" >"$work/issue.txt"
     printf '%s' "$changelog" >"$work/changelog"
     got=$("$cmake" -DVORNALIS_ISSUE_FILE="$work/issue.txt" -DVORNALIS_CHANGELOG_FILE="$work/changelog" \
         -P "$here/print_version.cmake" 2>&1)
@@ -91,6 +92,9 @@ check "no trailer" 2026-12 "vornalis (2026.12.0) unstable; urgency=medium
 check "a stray line" 2026-12 "$december
 Some notes." "error: changelog:6: not an entry's first line"
 check "no month line" 2026-12x '' "error: no line 'month YYYY-MM'"
+check "an indented month line, as the issue compiler reads it" "  month 2026-12  " '' \
+    "2026.12.0 2026-12-01
+$(release 2026.12.0 2026-12-01 "The December 2026 issue.")"
 
 [ $failures = 0 ] || exit 1
 echo "PASS: version cases"

@@ -182,6 +182,14 @@ TEST_F(PageViewTest, RainbowDrawsTheSameWhateverWasDrawnBefore) {
     }
 }
 
+// The editors and the issue compiler's warnings know the rules as <H1> upwards, one number each.
+TEST(RuleTags, CountFromH1InOrder) {
+    for (int rule = 1; rule <= RuleKindCount; ++rule) {
+        EXPECT_EQ(RuleTagTable[rule - 1], "<H" + std::to_string(rule) + ">");
+        EXPECT_EQ(RuleOf(RuleTagTable[rule - 1]), rule);
+    }
+}
+
 TEST_F(PageViewTest, NearlyRuleTagsAreText) {
     SubLineOffset = 0;
     for (const char* line : {"<h1>", " <H1>", "<H1> ", "<H0>", "<H00>"}) {

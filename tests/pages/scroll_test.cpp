@@ -122,12 +122,14 @@ TEST_F(PageKeys, EachKeyMovesSmoothlyToItsGoalInEightFramesAndNoFurther) {
         const char* name;
         int key;
         int from;
-        int to;  // the goal's TopLine, or -1: thirty lines from where it began
+        int to;  // the goal's TopLine, or ThirtyDown or ThirtyUp from where it began
     };
+    constexpr int ThirtyDown = -1;
+    constexpr int ThirtyUp = -2;
     const Case cases[] = {
-        {"Page Down", platform::VkPageDown, 10, -1},
-        {"Space", platform::VkSpace, 10, -1},
-        {"Page Up", platform::VkPageUp, 50, -1},
+        {"Page Down", platform::VkPageDown, 10, ThirtyDown},
+        {"Space", platform::VkSpace, 10, ThirtyDown},
+        {"Page Up", platform::VkPageUp, 50, ThirtyUp},
         {"Home", platform::VkHome, 150, 0},
         {"End", platform::VkEnd, 10, 167},
         {"Page Down near the end", platform::VkPageDown, 160, 167},
@@ -140,7 +142,7 @@ TEST_F(PageKeys, EachKeyMovesSmoothlyToItsGoalInEightFramesAndNoFurther) {
         const int start = Position();
         const std::vector<int> positions = Frames(c.key, 1, 12);
         if (c.to < 0) {
-            const int thirtyLines = (c.key == platform::VkPageUp ? -30 : 30) * 12;
+            const int thirtyLines = (c.to == ThirtyUp ? -30 : 30) * 12;
             EXPECT_EQ(positions[7] - start, thirtyLines) << c.name << ": thirty lines in eight frames";
         } else {
             EXPECT_EQ(TopLine, c.to) << c.name << ": at the goal";
@@ -160,8 +162,9 @@ TEST_F(PageKeys, EachKeyMovesSmoothlyToItsGoalInEightFramesAndNoFurther) {
 // keyboard repeats; held for less, it moves once.
 TEST_F(PageKeys, AHeldKeyRepeatsHalfASecondAfterItsPressThenAfterEveryMove) {
     PageLineCount = 1000;
-    for (int key : {platform::VkPageDown, platform::VkSpace, platform::VkPageUp}) {
-        const int sign = key == platform::VkPageUp ? -1 : 1;
+    // Each key that moves thirty lines, and which way: 1 down, -1 up.
+    const int keys[][2] = {{platform::VkPageDown, 1}, {platform::VkSpace, 1}, {platform::VkPageUp, -1}};
+    for (const auto [key, sign] : keys) {
         struct Case {
             int held;   // frames, the press's included
             int moves;  // of thirty lines each

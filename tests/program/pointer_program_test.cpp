@@ -26,7 +26,7 @@ TEST_F(PointerProgram, AllGlowsFadeFromFullAtTheFirstInteractiveFrame) {
     });
     ScriptEscapePress(6);
     ASSERT_EQ(RunProgram(), 0);
-    EXPECT_EQ(glows, std::vector<int>(20, 123));
+    EXPECT_EQ(glows, std::vector<int>(HotspotCount, 123));
 }
 
 TEST_F(PointerProgram, WheelTurnsDuringTheSplashApplyAtTheFirstInteractiveFrame) {

@@ -180,7 +180,7 @@ TEST_F(StartUp, AWindowThatWillNotOpenOnADisplayEndsWithItsOwnStatus) {
 // Opening on a page is the page loaded where the start-up loads page 1: once the splash has gone, the
 // frames are those of a reader who clicked that page's button and let the switch and the glow end.
 TEST_F(StartUp, OpeningOnAPageShowsWhatOpeningItsButtonShows) {
-    for (const int page : {1, 2, 10, 11, 12}) {
+    for (const int page : {1, 2, ListedPages, ListedPages + 1, PageCount}) {
         headless::Reset();
         ResetProgramState();
         StartOptions options;
@@ -193,7 +193,7 @@ TEST_F(StartUp, OpeningOnAPageShowsWhatOpeningItsButtonShows) {
         headless::Reset();
         ResetProgramState();
         LoadHotspotRows();
-        const int button = page <= 10 ? page : page + 8;
+        const int button = PageButton(page);
         if (page != 1) {
             headless::ScriptMouseMove(10, HotspotTable.x[button] + HotspotTable.width[button] / 2,
                                       HotspotTable.y[button] + HotspotTable.height[button] / 2);

@@ -10,12 +10,14 @@
 
 #include "app/driver.h"
 #include "app/splash.h"
+#include "music/embedded_tunes.h"
 #include "music/tunes.h"
 #include "pages/content.h"
 #include "pages/scroll.h"
 #include "platform/framebuffer_window.h"
 #include "platform/headless/headless.h"
 #include "platform/key_names.h"
+#include "platform/xm_player.h"
 #include "ticker/ticker.h"
 #include "ui/pointer.h"
 
@@ -111,6 +113,12 @@ SoakResult RunSoak(int frames, unsigned seed, bool checksums) {
     bool button = false;
     const std::vector<int> keys = PlayedKeys();
     headless::Reset();
+    // Every tune played once first: a module's first load raises the heap for good, and which tunes a run
+    // reaches is chance, so only what the run keeps counts against it.
+    for (int n = 1; n <= TuneCount; ++n) {
+        XmPlay(EmbeddedTuneTable[n].bytes, static_cast<std::uint32_t>(*EmbeddedTuneTable[n].size), 1.0);
+        XmStop();
+    }
     headless::SetFrameLimit(frames + 10);
     headless::OnFrame([&](int frame, const std::uint32_t* pixels) {
         headless::ClearCallLog();

@@ -446,14 +446,15 @@ TEST(PageSource, ATableTooWideIsNamed) {
 TEST(NamesAndTunes, GetTheErrorsOfPageTextAtTheirLines) {
     struct Case {
         std::string line;
-        const char* message;
+        std::string message;
     };
+    const std::string pages = std::to_string(PageCount);
     const Case names[] = {
         {"3 | Over\tview.", "character U+0009 (a tab) is not in code page 437"},
         {"3 | Four\xFF.", "not UTF-8: byte FF starts no character"},
         {"3 | Help \xE2\x82\xAC.", "character U+20AC '\xE2\x82\xAC' is not in code page 437"},
-        {"3x | Three", "expected 'N | Page name' with N from 1 to 12"},
-        {"13 | Thirteen", "expected 'N | Page name' with N from 1 to 12"},
+        {"3x | Three", "expected 'N | Page name' with N from 1 to " + pages},
+        {pages + "0 | Past the last", "expected 'N | Page name' with N from 1 to " + pages},
         {"3 | " + std::string(28, 'n'),
          "a page name has at most 27 characters, what the status window shows; this one has 28"},
         {"2 | Again", "page 2 is named twice; the first is on line 2"},
@@ -464,7 +465,7 @@ TEST(NamesAndTunes, GetTheErrorsOfPageTextAtTheirLines) {
         if (c.line[0] != '3' || c.line[1] != ' ') lines.push_back("3 | Three");
         Diagnostics d;
         ParsePageNames("page-names.txt", lines, d);
-        EXPECT_EQ(Lines(d), (std::vector<std::string>{"3: " + std::string(c.message)})) << c.line;
+        EXPECT_EQ(Lines(d), (std::vector<std::string>{"3: " + c.message})) << c.line;
     }
     Diagnostics d;
     std::vector<std::string> lines = {"1 | Monthly Aperçu."};
@@ -476,21 +477,27 @@ TEST(NamesAndTunes, GetTheErrorsOfPageTextAtTheirLines) {
         {"2 | Second\x01Wind | Bo", "character U+0001 (a control character) is not in code page 437"},
         {"2 | Second Wind | D\xC3", "not UTF-8: bytes C3, a character cut short"},
         {"2 | Second Wind\xE2\x84\xA2 | Bo", "character U+2122 '\xE2\x84\xA2' is not in code page 437"},
-        {"2 | Second Wind |", "expected 'N | Title | Composer' with N from 1 to 4"},
+        {"2 | Second Wind |", "expected 'N | Title | Composer' with N from 1 to " + std::to_string(TuneCount)},
         {"2 | " + std::string(28, 't') + " | Bo",
          "a title has at most 27 characters, what the status window shows; this one has 28"},
         {"2 | Second Wind | " + std::string(28, 'c'),
          "a composer's name has at most 27 characters, what the status window shows; this one has 28"},
     };
+    // A line for each tune, the first two as given.
+    const auto tuneLines = [](const std::string& first, const std::string& second) {
+        std::vector<std::string> all = {first, second};
+        for (int tune = 3; tune <= TuneCount; ++tune)
+            all.push_back(std::to_string(tune) + " | Tune " + std::to_string(tune) + " | Composer");
+        return all;
+    };
     for (const Case& c : tunes) {
         Diagnostics t;
-        ParseTunes("tunes.txt", {"1 | One | Ann", c.line, "3 | Three | Cy", "4 | Four | Di"}, t);
+        ParseTunes("tunes.txt", tuneLines("1 | One | Ann", c.line), t);
         ASSERT_FALSE(t.entries.empty()) << c.line;
-        EXPECT_EQ(Lines(t)[0], "2: " + std::string(c.message)) << c.line;
+        EXPECT_EQ(Lines(t)[0], "2: " + c.message) << c.line;
     }
     Diagnostics t;
-    const std::vector<Tune> parsed =
-        ParseTunes("tunes.txt", {"1 | Glàss Tündra | Zoë", "2 | Two | Bo", "3 | Three | Cy", "4 | Four | Di"}, t);
+    const std::vector<Tune> parsed = ParseTunes("tunes.txt", tuneLines("1 | Glàss Tündra | Zoë", "2 | Two | Bo"), t);
     EXPECT_TRUE(t.entries.empty());
     EXPECT_EQ(parsed[0].title, "Gl\x85ss T\x81ndra");
     EXPECT_EQ(parsed[0].composer, "Zo\x89");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/diagnostics.h"
+#include "gfx/layout.h"
 #include "issue.h"
 #include "ledger.h"
 #include "names.h"
@@ -39,7 +40,8 @@ std::string ReadLedger(const std::vector<std::string>& lines, Diagnostics& diagn
 
 std::string ReadIssue(const std::vector<std::string>& lines, Diagnostics& diagnostics) {
     const IssueSettings issue = ParseIssueFile("issue.txt", lines, diagnostics);
-    return MonthName(issue.month) + (issue.futureDatesLine != 0 ? ", future dates allowed" : "");
+    return MonthName(issue.month) + ", number " + std::to_string(issue.number) +
+           (issue.futureDatesLine != 0 ? ", future dates allowed" : "");
 }
 
 std::string ReadTunes(const std::vector<std::string>& lines, Diagnostics& diagnostics) {
@@ -55,6 +57,17 @@ std::string ReadPageNames(const std::vector<std::string>& lines, Diagnostics& di
     return read;
 }
 
+// Lines "1 | Tune 1 | Composer 1" ... for count slots, one numbered field for each word of fields.
+std::vector<std::string> Numbered(int count, const std::vector<std::string>& fields) {
+    std::vector<std::string> lines;
+    for (int n = 1; n <= count; ++n) {
+        std::string line = std::to_string(n);
+        for (const std::string& field : fields) line += " | " + field + " " + std::to_string(n);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 struct SettingsFile {
     const char* name;
     std::vector<std::string> lines;  // a good file without blank lines or comments
@@ -66,12 +79,9 @@ const SettingsFile SettingsFileTable[] = {
     {"ledger.txt",
      {"2026-11-03 | Alpha | demo | First", "2026-12-01 | Beta | tool | Second | rejected: late"},
      ReadLedger},
-    {"issue.txt", {"month 2026-12", "future-dates allowed"}, ReadIssue},
-    {"tunes.txt", {"1 | One | Ann", "2 | Two | Bo", "3 | Three | Cy", "4 | Four | Di"}, ReadTunes},
-    {"page-names.txt",
-     {"1 | P1", "2 | P2", "3 | P3", "4 | P4", "5 | P5", "6 | P6", "7 | P7", "8 | P8", "9 | P9", "10 | P10", "11 | P11",
-      "12 | P12"},
-     ReadPageNames},
+    {"issue.txt", {"month 2026-12", "number 3", "future-dates allowed"}, ReadIssue},
+    {"tunes.txt", Numbered(TuneCount, {"Tune", "Composer"}), ReadTunes},
+    {"page-names.txt", Numbered(PageCount, {"Page"}), ReadPageNames},
 };
 
 std::vector<std::string> Messages(const Diagnostics& diagnostics) {

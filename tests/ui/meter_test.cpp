@@ -116,7 +116,7 @@ TEST_F(Meter, RisesAtOnceFallsASegmentEveryFourFramesAndHoldsItsPeak) {
 // sounding channel's bar at least as high as its tone asks, and the strip drawn as the levels say.
 TEST_F(Meter, FollowsThePlayerAndDrawsItsLevels) {
     DecodeBackground();
-    ASSERT_NE(XmPlay(Tune1Xm, static_cast<std::uint32_t>(Tune1XmSize), 1.0), nullptr);
+    ASSERT_NE(XmPlay(EmbeddedTuneTable[1].bytes, static_cast<std::uint32_t>(*EmbeddedTuneTable[1].size), 1.0), nullptr);
     int lit = 0;
     for (int frame = 1; frame <= 900; ++frame) {
         RestoreBackground();

@@ -507,9 +507,9 @@ Walkthrough)
     silent "$((playing - 100000))" "$playing" && fail "silence before muting"
     pick 740 68
     eventually 10 unmarked 740 68 || fail "the mute tab is still marked after the second click"
-    sleep 1
-    unmuted=$(stat -c %s "$work/audio.raw")
-    silent "$((unmuted - 50000))" "$unmuted" && fail "still silent after unmuting"
+    # sounding_since FROM: the captured sound from that byte offset on is not all zero.
+    sounding_since() { ! silent "$1" "$(stat -c %s "$work/audio.raw")"; }
+    eventually 10 sounding_since "$(stat -c %s "$work/audio.raw")" || fail "still silent after unmuting"
     # Page 3 has no moving rainbow, so its text changes only when it scrolls.
     pick 156 105
     # shellcheck disable=SC2016 # eval expands it at each try
@@ -521,9 +521,18 @@ Walkthrough)
            "mousemove 400 300 mousedown 1 sleep 0.1 mousemove 400 420 sleep 0.6 mouseup 1"
            "mousemove 770 150 mousedown 1 sleep 0.1 mousemove 770 400 sleep 0.3 mouseup 1"
            "mousemove 770 560 mousedown 1 sleep 0.5 mouseup 1"
-           "mousemove 770 112 mousedown 1 sleep 0.5 mouseup 1"
-           # Every key the program reads but Escape, as the window names them.
-           "key Next" "key Prior" "key space" "key Down" "key Up" "key End" "key Home")
+           "mousemove 770 112 mousedown 1 sleep 0.5 mouseup 1")
+    # Every key the program reads but Escape, by its name in platform/key_names.h, in an order in which each
+    # moves the page, and X's name of each. A key the table gains and the walkthrough lacks fails here.
+    keys=(pagedown pageup space down up end home)
+    declare -A keysym=([up]=Up [down]=Down [pageup]=Prior [pagedown]=Next [space]=space [home]=Home [end]=End)
+    mapfile -t named < <(grep -o '{Vk[A-Za-z]*, "[a-z]*"' "$(dirname "$0")/../../platform/key_names.h" | cut -d '"' -f 2)
+    [[ " ${named[*]} " == *" escape "* ]] || fail "platform/key_names.h cannot be read for its keys: ${named[*]}"
+    for key in "${named[@]}"; do
+        [ "$key" = escape ] || [[ " ${keys[*]} " == *" $key "* && -n ${keysym[$key]:-} ]] ||
+            fail "the walkthrough does not press '$key' of platform/key_names.h: give it a place in keys and its keysym"
+    done
+    for key in "${keys[@]}"; do steps+=("key ${keysym[$key]}"); done
     # steady_text: the page text once the last step's move has ended, so that only the next one moves it.
     steady_text() {
         local last now

@@ -8,6 +8,7 @@
 #include "common/diagnostics.h"
 #include "common/input_file.h"
 #include "issue.h"
+#include "issue_markers.h"
 #include "ledger.h"
 #include "names.h"
 
@@ -17,6 +18,9 @@ struct IssueData {
     IssueSettings settings;
     std::vector<Tune> tunes;  // tunes 1..TuneCount at 0..TuneCount - 1
 };
+
+// What the markers of the pages and the ticker stand for.
+inline IssueFacts FactsOf(const IssueData& issue) { return {issue.ledger.issueMonth, issue.settings.number}; }
 
 // A source file's lines, read as every input is (common/input_file.h); an error naming it when it cannot be.
 std::vector<std::string> ReadSource(const std::string& path, Diagnostics& diagnostics,

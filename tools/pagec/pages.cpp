@@ -73,7 +73,7 @@ std::vector<PageLine> BuildPage(const std::string& file, const std::vector<std::
                     page.push_back({generated, at, line.substr(0, line.find(' '))});
         } else {
             WarnMonthByHand(file, at, line, issue.ledger.issueMonth, diagnostics);
-            ExpandIssueMarkers(file, at, line, {issue.ledger.issueMonth, issue.settings.number}, diagnostics);
+            ExpandIssueMarkers(file, at, line, FactsOf(issue), diagnostics);
             WarnNearMiss(file, at, line, diagnostics);
             page.push_back({line, at, ""});
         }

@@ -28,7 +28,7 @@ std::vector<std::string> CompileTicker(const std::string& file, const std::vecto
         std::string line;
         if (!ConvertSourceLine(file, at, lines[i], line, diagnostics) || IsBlank(line) || line[0] == '#') continue;
         WarnMonthByHand(file, at, line, issue.ledger.issueMonth, diagnostics);
-        ExpandIssueMarkers(file, at, line, {issue.ledger.issueMonth, issue.settings.number}, diagnostics);
+        ExpandIssueMarkers(file, at, line, FactsOf(issue), diagnostics);
         parts.push_back(parts.empty() ? line : " " + line);
         joined += parts.back();
         lineOf.resize(joined.size(), at);
