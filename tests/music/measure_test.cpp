@@ -158,7 +158,7 @@ TEST(Measure, PitchFollowsAVibratoOnANoteWithHarmonics) {
     const std::vector<double> cents = PitchCents(pcm, Rate, Hz, 0, pcm.size() / 2, Hop);
     ASSERT_GT(cents.size(), 700u);
     // The smoothing delays the trace by three half-widths of its means: 1.5 cycles of two periods each.
-    const double delay = 3.0 * std::lround(2.0 * Rate / Hz) / 2.0 / Rate;
+    const double delay = 3.0 * static_cast<double>(std::lround(2.0 * Rate / Hz)) / 2.0 / Rate;
     double worst = 0.0;
     for (std::size_t i = 0; i < cents.size(); ++i) {
         const double t = (static_cast<double>(i) + 0.5) * Hop / Rate + delay;

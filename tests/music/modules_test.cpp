@@ -763,7 +763,8 @@ Swing SwingOf(const std::vector<double>& raw) {
     const std::vector<double> cents = Steadied(raw);
     Swing swing;
     swing.depth = HalfSpread(cents);
-    swing.early = HalfSpread(std::vector<double>(cents.begin(), cents.begin() + static_cast<std::ptrdiff_t>(cents.size() / 5)));
+    swing.early =
+        HalfSpread(std::vector<double>(cents.begin(), cents.begin() + static_cast<std::ptrdiff_t>(cents.size() / 5)));
     if (swing.depth < StillCents) return swing;
     std::vector<double> sorted = cents;
     std::sort(sorted.begin(), sorted.end());
@@ -783,7 +784,8 @@ Swing SwingOf(const std::vector<double>& raw) {
         }
         side = now;
     }
-    if (crossings >= 3) swing.rate = (crossings - 1) / 2.0 / (static_cast<double>(last - first) * PitchHop / RenderRate);
+    if (crossings >= 3)
+        swing.rate = (crossings - 1) / 2.0 / (static_cast<double>(last - first) * PitchHop / RenderRate);
     return swing;
 }
 
@@ -917,10 +919,10 @@ TEST_P(BuiltInTune, LoopedSamplesJoinWithoutADipOrAStep) {
             for (const std::vector<int>& seam : seams) {
                 const auto [across, step] = QuietestAndSteepest(seam, full);
                 EXPECT_GE(across, within - SeamDipDb)
-                    << "tune " << tune.number << ": '" << inst.name << "' falls to " << across << " dB at its loop's seam; "
-                    << within << " dB elsewhere";
-                EXPECT_LE(step, 2 * steepest + 2) << "tune " << tune.number << ": '" << inst.name
-                                                  << "' steps at its loop's seam";
+                    << "tune " << tune.number << ": '" << inst.name << "' falls to " << across
+                    << " dB at its loop's seam; " << within << " dB elsewhere";
+                EXPECT_LE(step, 2 * steepest + 2)
+                    << "tune " << tune.number << ": '" << inst.name << "' steps at its loop's seam";
             }
         }
     }
@@ -961,8 +963,8 @@ TEST_P(BuiltInTune, NoSampleStopsWhileItStillRings) {
                 }
                 under -= 20 * std::log10(std::max(level, 0.01) / 64.0);
             }
-            EXPECT_GE(under, EndsUnderDb) << "tune " << tune.number << ": '" << inst.name << "' ends " << under
-                                          << " dB under its loudest";
+            EXPECT_GE(under, EndsUnderDb)
+                << "tune " << tune.number << ": '" << inst.name << "' ends " << under << " dB under its loudest";
         }
     }
     EXPECT_GT(once, 0);

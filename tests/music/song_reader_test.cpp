@@ -390,8 +390,10 @@ TEST(SongReader, VibratoStartsAQuarterIntoAHeldNoteAtASingersSpeedForTheTempo) {
                           {"bpm 128", "C-4:4~", 2, 0x82, 0},
                           {"bpm 128", "C-4:12~>2", 3, 0x82, 2}};
     for (const Case& c : cases) {
-        const std::vector<std::string> lines = {"title T", "channels 2", c.tempo, "instrument s type=sine",
-                                                "pattern p 16", std::string("seq 1 s : ") + c.notes, "end", "order p"};
+        const std::vector<std::string> lines = {"title T",      "channels 2",
+                                                c.tempo,        "instrument s type=sine",
+                                                "pattern p 16", std::string("seq 1 s : ") + c.notes,
+                                                "end",          "order p"};
         const Song song = ReadSong(lines, Limits{});
         const std::vector<Cell>& cells = song.patterns[0].cells;
         for (int row = 1; row < 16; ++row) {

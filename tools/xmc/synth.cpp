@@ -345,7 +345,8 @@ Wave SynthPad(const Instrument& inst, SynthesisBudget& budget) {
     for (int v = 0; v < voices; ++v) {
         const double cents = voices > 1 ? detune * (2.0 * v / (voices - 1) - 1.0) : 0.0;
         const double exact = cycles * std::pow(2.0, cents / 1200.0);
-        voiceCycles[static_cast<std::size_t>(v)] = cents == 0.0 ? cycles : std::floor(exact + 0.5 * (noise.Next() + 1.0));
+        voiceCycles[static_cast<std::size_t>(v)] =
+            cents == 0.0 ? cycles : std::floor(exact + 0.5 * (noise.Next() + 1.0));
     }
     auto harmonicsOf = [&](double voice) {
         int count = 0;
