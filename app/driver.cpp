@@ -6,6 +6,7 @@
 #include "app/splash.h"
 #include "gfx/cursor.h"
 #include "gfx/font.h"
+#include "gfx/layout.h"
 #include "gfx/screen.h"
 #include "music/tunes.h"
 #include "pages/content.h"
@@ -13,6 +14,7 @@
 #include "pages/page_view.h"
 #include "pages/scroll.h"
 #include "platform/framebuffer_window.h"
+#include "platform/place.h"
 #include "platform/system.h"
 #include "ticker/ticker.h"
 #include "ui/meter.h"
@@ -113,6 +115,8 @@ void RunMainLoop() {
         const bool escape = EscapePressed();
         if (escape || ExitRequested != 0) return;
         DrawMainFrame();
+        // Until a switch has loaded the page chosen, its line is where loading puts it.
+        platform::KeepPlace({CurrentPage, CurrentPage == ShownPage ? TopLine : -1});
         platform::Present(FrameBuffer);
         platform::Sleep(1);
     }
@@ -133,6 +137,15 @@ void ResetProgramState() {
     ResetMusicState();
 }
 
+StartOptions WithKeptPlace(StartOptions options) {
+    platform::Place kept{};
+    if (platform::KeptPlace(kept) && kept.page >= 1 && kept.page <= PageCount && kept.line >= -1) {
+        options.firstPage = kept.page;
+        options.firstLine = kept.line;
+    }
+    return options;
+}
+
 int StartUp(const StartOptions& options) {
     ResetProgramState();
     FillTuneTexts();
@@ -146,6 +159,10 @@ int StartUp(const StartOptions& options) {
     DecodeBackground();
     CurrentPage = ShownPage = options.firstPage;
     LoadPage(CurrentPage);
+    if (options.firstLine >= 0 && PageLineCount > PageWindow) {
+        TopLine = options.firstLine;
+        ClampTopLine();
+    }
     DecodeSplash();
     platform::ShowCursor(false);
     PlayTune(CurrentTune);

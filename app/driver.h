@@ -20,9 +20,13 @@ void FillTuneTexts();
 void InitContent();
 // What the command line may change of the start-up; the defaults are the program as it always starts.
 struct StartOptions {
-    int windowed = 0;   // 1: a window on the desktop instead of the full screen
-    int firstPage = 1;  // the page loaded where the start-up loads page 1
+    int windowed = 0;    // 1: a window on the desktop instead of the full screen
+    int firstPage = 1;   // the page loaded where the start-up loads page 1
+    int firstLine = -1;  // where not -1, its first line shown (TopLine), held within the page's scrolling
 };
+// The options with the place the platform kept from an earlier visit, where it keeps one of a page of the
+// issue (a platform that keeps places has no command line); else the options as they are.
+StartOptions WithKeptPlace(StartOptions options);
 // The exit statuses besides 0: the display not opening as described, and a display that was found where
 // the program could not run (no window for want of memory, descriptors or a renderer; memory run out).
 constexpr int ExitNoDisplay = -1;

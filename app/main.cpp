@@ -29,7 +29,7 @@ int main(int argc, char* argv[]) {
         case CommandAction::Run: break;
     }
     try {
-        const int status = RunProgram(line.options);
+        const int status = RunProgram(WithKeptPlace(line.options));
         if (status != 0) std::fprintf(stderr, "%s: %s\n", program, platform::OpenFailure());
         return status;
     } catch (const std::bad_alloc&) {

@@ -32,5 +32,8 @@ int MouseLeftButton();
 int WheelCounter();
 // Each wheel event adds step when the wheel turns away from the user and subtracts it when towards.
 void SetWheel(int step, int counter);
+// How far one wheel step moves the page's text, in rows of the picture: a platform that scrolls by touch
+// turns a finger's drag into steps of it, so that the text follows the finger.
+constexpr int WheelStepRows = 36;
 
 }  // namespace platform

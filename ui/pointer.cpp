@@ -34,6 +34,10 @@ bool InSliderZone(int x, int y) { return x > SliderLeft && x < SliderRight && y 
 
 int Nearest(double value) { return static_cast<int>(std::nearbyint(value)); }
 
+// A wheel step moves the text by whole lines.
+constexpr unsigned WheelStepLines = platform::WheelStepRows / LinePitch;
+static_assert(WheelStepLines * LinePitch == platform::WheelStepRows, "a wheel step is whole lines");
+
 void UpdateHotspots() {
     SliderGlow = SliderGlow > 0 ? std::max(SliderGlow - 5, 0) : SliderGlow;
     for (int i = 1; i <= HotspotCount; ++i) {
@@ -81,7 +85,7 @@ void Clicks() {
 void Wheel() {
     const std::uint32_t w = static_cast<std::uint32_t>(platform::WheelCounter());
     const auto consume = [w] {
-        TopLine = static_cast<int>(static_cast<std::uint32_t>(TopLine) - 3u * (w - LastWheelValue));
+        TopLine = static_cast<int>(static_cast<std::uint32_t>(TopLine) - WheelStepLines * (w - LastWheelValue));
         ClampTopLine();
         LastWheelValue = w;
     };

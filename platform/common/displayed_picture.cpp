@@ -1,5 +1,9 @@
 #include "platform/common/displayed_picture.h"
 
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -14,7 +18,15 @@ void ReorderChanged(const std::uint32_t* picture, int width, int height, const S
         const Span& span = changed[y];
         const std::uint32_t* from = picture + static_cast<std::ptrdiff_t>(y) * width;
         std::uint32_t* to = output + y * outputPitch;
-        for (int x = span.first; x <= span.last; ++x) to[x] = ToRgba(from[x]);
+        int x = span.first;
+#if defined(__wasm_simd128__)
+        // Four pixels at once: red and blue change places, and the top byte is opaque's, 255.
+        const v128_t opaque = wasm_i32x4_splat(static_cast<int>(0xFF000000u));
+        for (; x + 3 <= span.last; x += 4)
+            wasm_v128_store(to + x, wasm_i8x16_shuffle(wasm_v128_load(from + x), opaque, 2, 1, 0, 19, 6, 5, 4, 23, 10,
+                                                       9, 8, 27, 14, 13, 12, 31));
+#endif
+        for (; x <= span.last; ++x) to[x] = ToRgba(from[x]);
     }
 }
 
@@ -43,17 +55,20 @@ bool DisplayedPicture::Place(int displayWidth, int displayHeight) {
 // the picture before it is scaled, as it holds fewer pixels than the display.
 const std::vector<Band>& DisplayedPicture::Show(const std::uint32_t* pixels, bool all, std::uint32_t* output,
                                                 std::ptrdiff_t outputPitch) {
+    if (fit_.wholeScale == 1) return ShowUnscaled(pixels, all, output, outputPitch);
     if (!shown_.TakeChanges(pixels, all)) return none_;
-    if (order_ == DisplayOrder::Xrgb) {
-        if (fit_.wholeScale != 1) return scaler_.Update(shown_.Pixels(), shown_.Changed(), output, outputPitch);
+    if (order_ == DisplayOrder::Xrgb) return scaler_.Update(shown_.Pixels(), shown_.Changed(), output, outputPitch);
+    ReorderChanged(shown_.Pixels(), width_, height_, shown_.Changed(), reordered_.data(), width_);
+    return scaler_.Update(reordered_.data(), shown_.Changed(), output, outputPitch);
+}
+
+const std::vector<Band>& DisplayedPicture::ShowUnscaled(const std::uint32_t* pixels, bool all, std::uint32_t* output,
+                                                        std::ptrdiff_t outputPitch) {
+    if (!shown_.TakeChanges(pixels, all)) return none_;
+    if (order_ == DisplayOrder::Xrgb)
         shown_.CopyChanged(output, outputPitch);
-        return shown_.ChangedBands();
-    }
-    if (fit_.wholeScale != 1) {
-        ReorderChanged(shown_.Pixels(), width_, height_, shown_.Changed(), reordered_.data(), width_);
-        return scaler_.Update(reordered_.data(), shown_.Changed(), output, outputPitch);
-    }
-    ReorderChanged(shown_.Pixels(), width_, height_, shown_.Changed(), output, outputPitch);
+    else
+        ReorderChanged(shown_.Pixels(), width_, height_, shown_.Changed(), output, outputPitch);
     return shown_.ChangedBands();
 }
 

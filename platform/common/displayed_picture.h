@@ -30,6 +30,10 @@ public:
     // Returns the bands it wrote, from the picture's top left; none where nothing changed.
     const std::vector<Band>& Show(const std::uint32_t* pixels, bool all, std::uint32_t* output,
                                   std::ptrdiff_t outputPitch);
+    // For a display that scales the picture itself as the Scaler does (the web page's WebGL): as Show, but
+    // the changes go onto output unscaled, and the bands are the picture's rows and columns that changed.
+    const std::vector<Band>& ShowUnscaled(const std::uint32_t* pixels, bool all, std::uint32_t* output,
+                                          std::ptrdiff_t outputPitch);
 
 private:
     int width_ = 0;

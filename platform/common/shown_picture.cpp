@@ -5,7 +5,30 @@
 
 #include "platform/system.h"
 
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
 namespace platform {
+namespace {
+
+// Whether two rows hold the same words. WebAssembly's C library compares byte by byte: there, 16 bytes at
+// a time.
+bool SameRow(const std::uint32_t* a, const std::uint32_t* b, std::size_t words) {
+#if defined(__wasm_simd128__)
+    std::size_t i = 0;
+    for (; i + 4 <= words; i += 4)
+        if (!wasm_i32x4_all_true(wasm_i32x4_eq(wasm_v128_load(a + i), wasm_v128_load(b + i)))) return false;
+    for (; i < words; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+#else
+    return std::memcmp(a, b, words * sizeof *a) == 0;
+#endif
+}
+
+}  // namespace
+
 void AddToBands(std::vector<Band>& bands, int y, const Span& span) {
     if (!bands.empty() && bands.back().bottom == y - 1) {
         Band& band = bands.back();
@@ -41,7 +64,7 @@ bool ShownPicture::TakeChanges(const std::uint32_t* pixels, bool all) {
         Span& span = changed_[static_cast<std::size_t>(y)];
         span = {0, width_ - 1};
         if (!all) {
-            if (std::memcmp(shown, now, width * sizeof *now) == 0) {
+            if (SameRow(shown, now, width)) {
                 span = {width_, -1};
                 continue;
             }

@@ -45,6 +45,10 @@ struct HeadlessState {
     // The tune in play follows the virtual clock from the tick of its XmPlay; -1 while none plays.
     std::int64_t playedFrom = -1;
     std::int64_t framesMixed = 0;
+    bool placeKept = false;
+    platform::Place keptPlace{1, 0};
+    platform::Place place{0, 0};
+    int placesKept = 0;
 };
 
 HeadlessState State;
@@ -122,6 +126,14 @@ void ScriptKey(int frame, int virtualKey, bool down) { AddEvent(frame, EventKind
 
 int PresentCount() { return State.presents; }
 
+void SetKeptPlace(platform::Place place) {
+    State.placeKept = true;
+    State.keptPlace = place;
+}
+
+platform::Place LastPlace() { return State.place; }
+int PlacesKept() { return State.placesKept; }
+
 bool KeyQueried(int virtualKey) {
     return virtualKey >= 0 && virtualKey < 256 && State.keysQueried[static_cast<std::size_t>(virtualKey)];
 }
@@ -169,6 +181,16 @@ int Present(const std::uint32_t* pixels) {
     State.ticks += headless::TicksPerFrame;
     if (State.callback) State.callback(State.presents, pixels);
     return 1;
+}
+
+bool KeptPlace(Place& place) {
+    if (State.placeKept) place = State.keptPlace;
+    return State.placeKept;
+}
+
+void KeepPlace(const Place& place) {
+    State.place = place;
+    ++State.placesKept;
 }
 
 int MouseX() { return State.mouseX; }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/place.h"
 #include "platform/system.h"
 
 namespace headless {
@@ -45,6 +46,11 @@ void ScriptWheel(int frame, int steps);
 void ScriptKey(int frame, int virtualKey, bool down);
 
 int PresentCount();
+// The place the platform kept from an earlier visit, which KeptPlace gives; none after Reset.
+void SetKeptPlace(platform::Place place);
+// The place KeepPlace was last given, {0, 0} before, and how many times it was called.
+platform::Place LastPlace();
+int PlacesKept();
 // Whether the program has asked for the key's state since the last Reset.
 bool KeyQueried(int virtualKey);
 // Every platform and player call other than Present and the queries, in order, as "Name arg arg"

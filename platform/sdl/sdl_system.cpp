@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/key_state.h"
+#include "platform/place.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -45,5 +46,9 @@ TimeOfDay LocalTimeOfDay() {
     localtime_r(&now, &local);
     return {local.tm_hour, local.tm_min, local.tm_sec};
 }
+
+// The desktop keeps no place between runs: its command line names the page to open.
+bool KeptPlace(Place&) { return false; }
+void KeepPlace(const Place&) {}
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #define NOMINMAX
 #include <windows.h>
 
+#include "platform/place.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -37,5 +38,9 @@ TimeOfDay LocalTimeOfDay() {
     ::GetLocalTime(&now);
     return {now.wHour, now.wMinute, now.wSecond};
 }
+
+// The desktop keeps no place between runs: its command line names the page to open.
+bool KeptPlace(Place&) { return false; }
+void KeepPlace(const Place&) {}
 
 }  // namespace platform

@@ -58,8 +58,12 @@ std::uint32_t GetTickCount() {
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::llround(RunningMilliseconds())));
 }
 
-// Yields to the browser meanwhile.
-void Sleep(std::uint32_t milliseconds) { emscripten_sleep(milliseconds); }
+// Yields to the browser meanwhile; the main loop's millisecond after a Present, which has just yielded for
+// a frame, passes at once.
+void Sleep(std::uint32_t milliseconds) {
+    if (web::TakeFrameYield() && milliseconds <= 1) return;
+    emscripten_sleep(milliseconds);
+}
 
 // A page's memory is the browser's to lay out.
 void PreferLargePages(void*, std::size_t) {}

@@ -1,13 +1,16 @@
 // The browser page as the program's full-screen window: the canvas, the pointer, the wheel and the keys
 // through Emscripten's HTML5 API, and the pace of the frames from the page's animation frames.
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "platform/common/displayed_picture.h"
 #include "platform/common/fit.h"
+#include "platform/common/scaler.h"
 #include "platform/framebuffer_window.h"
 #include "platform/key_names.h"
 #include "platform/key_state.h"
@@ -27,8 +30,9 @@ struct WindowState {
     bool moved = false;
     bool buttonDown = false;
     bool pressed = false;
-    long touch = -1;  // the finger that acts as the pointer, or -1
-    int wheelSteps = 0;
+    // Mouse notches of the wheel, touchpad and finger since the last step, up (away from the reader)
+    // above 0; a step is a whole one.
+    double wheelNotches = 0;
     int wheelStep = 1;
     // As of the last Present.
     int mouseX = 0;
@@ -39,16 +43,58 @@ struct WindowState {
     // How many device pixels of the page make a CSS pixel.
     double pixelRatio = 1;
     bool showAll = true;
+    // WebGL scales the picture, or the canvas takes it scaled; its scaling's weights are to be sent.
+    bool onGl = false;
+    bool placeScaler = false;
     // The frame last presented, as it stays while the program waits for the page.
     const std::uint32_t* lastPicture = nullptr;
+    bool frameYield = false;
 };
 
 WindowState Window;
 
 // The picture on the canvas, whose pixels are the device pixels of the picture's place on the page, as the
-// desktop program shows it there, in the canvas's order.
+// desktop program shows it there, in the canvas's order: on WebGL the picture itself, which it scales.
 platform::DisplayedPicture Displayed;
 std::vector<std::uint32_t> CanvasPixels;
+
+// Where WebGL scales: the Scaler's weights of each axis, and which output pixels each picture pixel reaches.
+struct GlScaling {
+    platform::Axis columns;
+    platform::Axis rows;
+    std::vector<std::uint16_t> columnTable;
+    std::vector<std::uint16_t> rowTable;
+    int columnTaps = 0;
+    int rowTaps = 0;
+};
+
+GlScaling Gl;
+
+// An axis as WebGL takes it: taps + 1 rows of one word an output pixel, its first source pixel, then its
+// weights, 0 after its last.
+std::vector<std::uint16_t> WeightTable(const platform::Axis& axis, int& taps) {
+    const std::size_t outputs = axis.first.size();
+    taps = 1;
+    for (std::size_t i = 0; i < outputs; ++i) taps = std::max(taps, axis.start[i + 1] - axis.start[i]);
+    std::vector<std::uint16_t> table(outputs * static_cast<std::size_t>(taps + 1), 0);
+    for (std::size_t i = 0; i < outputs; ++i) {
+        table[i] = static_cast<std::uint16_t>(axis.first[i]);
+        for (int k = axis.start[i]; k < axis.start[i + 1]; ++k)
+            table[static_cast<std::size_t>(k - axis.start[i] + 1) * outputs + i] =
+                axis.weights[static_cast<std::size_t>(k)];
+    }
+    return table;
+}
+
+void PlaceScaler() {
+    const platform::Fit& fit = Displayed.Placed();
+    Gl.columns = platform::MakeAxis(Window.width, fit.width);
+    Gl.rows = platform::MakeAxis(Window.height, fit.height);
+    Gl.columnTable = WeightTable(Gl.columns, Gl.columnTaps);
+    Gl.rowTable = WeightTable(Gl.rows, Gl.rowTaps);
+    WebPlaceScaler(Gl.columnTable.data(), Gl.columnTaps, Gl.rowTable.data(), Gl.rowTaps, fit.width, fit.height);
+    Window.placeScaler = false;
+}
 
 // Where the desktop program puts the picture on a display of the page's device pixels: at a whole scale
 // where one nearly fills it, else as large as fits, scaled evenly.
@@ -61,12 +107,15 @@ void PlaceCanvas() {
                                        static_cast<int>(std::lround(cssHigh * Window.pixelRatio)));
     const platform::Fit& fit = Displayed.Placed();
     if (moved) {
-        const std::size_t pixels = static_cast<std::size_t>(fit.width) * static_cast<std::size_t>(fit.height);
-        CanvasPixels.assign(pixels, 0);
+        if (!Window.onGl) {
+            const std::size_t pixels = static_cast<std::size_t>(fit.width) * static_cast<std::size_t>(fit.height);
+            CanvasPixels.assign(pixels, 0);
+        }
         Window.showAll = true;
     }
     const double css = 1 / Window.pixelRatio;
     WebPlaceCanvas(fit.width, fit.height, fit.x * css, fit.y * css, fit.width * css, fit.height * css);
+    if (Window.onGl && (moved || Window.placeScaler)) PlaceScaler();
 }
 
 // From the device pixel under the pointer, as the desktop program maps it.
@@ -82,11 +131,23 @@ void ReadPointer() {
 
 // What changed since the picture last shown is scaled onto the canvas's picture, and each band of changed
 // rows goes to the canvas as one rectangle.
+// On WebGL the changed picture rows go up as they are, with the output they reach.
 void ShowPicture(const std::uint32_t* pixels) {
     const platform::Fit& fit = Displayed.Placed();
     if (fit.width <= 0 || fit.height <= 0) return;
-    for (const platform::Band& band : Displayed.Show(pixels, Window.showAll, CanvasPixels.data(), fit.width))
-        WebShowRect(CanvasPixels.data(), band.left, band.top, band.right - band.left + 1, band.bottom - band.top + 1);
+    if (Window.onGl) {
+        for (const platform::Band& band :
+             Displayed.ShowUnscaled(pixels, Window.showAll, CanvasPixels.data(), Window.width))
+            WebShowBand(CanvasPixels.data(), band.top, band.bottom, band.left, band.right,
+                        Gl.rows.firstOut[static_cast<std::size_t>(band.top)],
+                        Gl.rows.lastOut[static_cast<std::size_t>(band.bottom)],
+                        Gl.columns.firstOut[static_cast<std::size_t>(band.left)],
+                        Gl.columns.lastOut[static_cast<std::size_t>(band.right)]);
+    } else {
+        for (const platform::Band& band : Displayed.Show(pixels, Window.showAll, CanvasPixels.data(), fit.width))
+            WebShowRect(CanvasPixels.data(), band.left, band.top, band.right - band.left + 1,
+                        band.bottom - band.top + 1);
+    }
     Window.showAll = false;
 }
 
@@ -109,7 +170,12 @@ int VirtualKey(const char* key) {
 void LetGoOfEverything() {
     for (const platform::KeyName& name : platform::KeyNameTable) platform::KeyStateUp(name.virtualKey);
     Window.buttonDown = false;
-    Window.touch = -1;
+}
+
+// Up (away from the reader) above 0; a turn the other way starts afresh.
+void AddNotches(double notches) {
+    if (notches * Window.wheelNotches < 0) Window.wheelNotches = 0;
+    Window.wheelNotches += notches;
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
@@ -118,33 +184,6 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) PressButton();
     if (type == EMSCRIPTEN_EVENT_MOUSEUP) Window.buttonDown = false;
     return EM_FALSE;
-}
-
-// One step a wheel event, whatever its size: up (away from the reader) adds, down subtracts.
-EM_BOOL OnWheel(int, const EmscriptenWheelEvent* event, void*) {
-    if (event->deltaY < 0) ++Window.wheelSteps;
-    if (event->deltaY > 0) --Window.wheelSteps;
-    return EM_TRUE;
-}
-
-// The first finger down is the pointer and its left button, until it lifts.
-EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
-    for (int i = 0; i < event->numTouches; ++i) {
-        const EmscriptenTouchPoint& touch = event->touches[i];
-        if (!touch.isChanged) continue;
-        if (type == EMSCRIPTEN_EVENT_TOUCHSTART && Window.touch < 0) {
-            Window.touch = touch.identifier;
-            PointerAt(static_cast<double>(touch.clientX), static_cast<double>(touch.clientY));
-            PressButton();
-        } else if (touch.identifier == Window.touch) {
-            PointerAt(static_cast<double>(touch.clientX), static_cast<double>(touch.clientY));
-            if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
-                Window.buttonDown = false;
-                Window.touch = -1;
-            }
-        }
-    }
-    return EM_TRUE;
 }
 
 // The keys the program reads are the program's alone; every other key keeps its meaning in the browser.
@@ -180,11 +219,6 @@ void ListenToThePage() {
     emscripten_set_mousedown_callback(Screen, nullptr, EM_TRUE, OnMouse);
     emscripten_set_mousemove_callback(window, nullptr, EM_TRUE, OnMouse);
     emscripten_set_mouseup_callback(window, nullptr, EM_TRUE, OnMouse);
-    emscripten_set_wheel_callback(Screen, nullptr, EM_TRUE, OnWheel);
-    emscripten_set_touchstart_callback(Screen, nullptr, EM_TRUE, OnTouch);
-    emscripten_set_touchmove_callback(Screen, nullptr, EM_TRUE, OnTouch);
-    emscripten_set_touchend_callback(Screen, nullptr, EM_TRUE, OnTouch);
-    emscripten_set_touchcancel_callback(Screen, nullptr, EM_TRUE, OnTouch);
     emscripten_set_keydown_callback(window, nullptr, EM_TRUE, OnKey);
     emscripten_set_keyup_callback(window, nullptr, EM_TRUE, OnKey);
     emscripten_set_blur_callback(window, nullptr, EM_TRUE, OnBlur);
@@ -194,6 +228,44 @@ void ListenToThePage() {
 
 }  // namespace
 
+// The page's wheel and touch, which Emscripten's events do not tell apart (web_library.js).
+extern "C" {
+
+// A turn of the wheel or touchpad, in mouse notches, down (towards the reader) above 0.
+EMSCRIPTEN_KEEPALIVE void WebWheelBy(double notches) { AddNotches(-notches); }
+
+// A finger dragged down by that many CSS pixels, or up below 0: the text moves with it.
+EMSCRIPTEN_KEEPALIVE void WebPanBy(double pixels) {
+    const platform::Fit& fit = Displayed.Placed();
+    if (fit.height > 0) AddNotches(pixels * Window.pixelRatio * Window.height / fit.height / platform::WheelStepRows);
+}
+
+// WebGL's context came back after a loss: its scaling and the whole picture go to it again.
+EMSCRIPTEN_KEEPALIVE void WebShowAll() {
+    Window.placeScaler = true;
+    Window.showAll = true;
+}
+
+// The finger as the pointer at x, y in CSS pixels: button 1 held, 0 let go, 2 a tap (a click in one frame).
+EMSCRIPTEN_KEEPALIVE void WebTouchPointer(double x, double y, int button) {
+    PointerAt(x, y);
+    if (button == 0) Window.buttonDown = false;
+    if (button == 1 && !Window.buttonDown) PressButton();
+    if (button == 2) Window.pressed = true;
+}
+
+}  // extern "C"
+
+namespace web {
+
+bool TakeFrameYield() {
+    const bool yielded = Window.frameYield;
+    Window.frameYield = false;
+    return yielded;
+}
+
+}  // namespace web
+
 namespace platform {
 
 // A tab's close cannot be refused, and the page has no question to ask: nothing to set.
@@ -201,9 +273,13 @@ void SetCloseEndsProgram(int) {}
 void ConfigureDisplay(int, int) {}
 
 int OpenWindow(const char* title, int width, int height) {
-    if (width <= 0 || height <= 0 || WebOpenPage() == 0) return 0;
+    const int page = width > 0 && height > 0 ? WebOpenPage(width, height) : 0;
+    if (page == 0) return 0;
     Window.width = width;
     Window.height = height;
+    Window.onGl = page == 2;
+    // WebGL takes the picture itself, in the canvas's order.
+    if (Window.onGl) CanvasPixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     Displayed.Open(width, height, platform::DisplayOrder::Rgba);
     emscripten_set_window_title(title);
     PlaceCanvas();
@@ -226,11 +302,16 @@ int Present(const std::uint32_t* pixels) {
     // A press and its release within one frame still count as a click for that frame.
     Window.button = Window.buttonDown || Window.pressed ? 1 : 0;
     Window.pressed = false;
-    Window.wheel += Window.wheelSteps * Window.wheelStep;
-    Window.wheelSteps = 0;
+    // Fractions of a notch that add up to one may fall a rounding short of it.
+    const double slack = Window.wheelNotches > 0 ? 1e-6 : -1e-6;
+    const int steps = static_cast<int>(Window.wheelNotches + slack);
+    Window.wheelNotches -= steps;
+    Window.wheel += steps * Window.wheelStep;
+    if (Window.placeScaler) PlaceScaler();
     ShowPicture(pixels);
     Window.lastPicture = pixels;
     WebWaitForFrame();
+    Window.frameYield = true;
     return 1;
 }
 

@@ -17,6 +17,7 @@
 #include "pages/scroll.h"
 #include "support/contrast.h"
 #include "support/program_state.h"
+#include "tools/pagec/pages.h"
 
 namespace {
 
@@ -122,6 +123,42 @@ TEST(IssueLogos, EveryLogoCarriesItsArtistsTag) {
     for (const PlacedLogo& p : IssueLogos()) {
         EXPECT_GE(p.logo.tag.size(), 2u) << "page " << p.page << " line " << p.logo.first;
         EXPECT_LE(p.logo.tag.size(), logos::MaxTag) << "page " << p.page << " line " << p.logo.first;
+    }
+}
+
+// The tag signs the bottom word at its right: one empty cell past the last drawn cell of its line, in the
+// bottom word, with a column of margin left; only art too wide for it puts the tag on the line under.
+TEST(IssueLogos, EveryTagSitsOneCellPastTheBottomWordsLastLetter) {
+    constexpr std::size_t MarginColumns = 1;
+    const std::size_t lastColumn = static_cast<std::size_t>(MaxLineCharacters) - MarginColumns;
+    for (const PlacedLogo& p : IssueLogos()) {
+        const logos::Logo& logo = p.logo;
+        const std::string where = "page " + std::to_string(p.page) + " line " + std::to_string(logo.first);
+        std::size_t widest = 0, lastBlank = 0;
+        for (std::size_t k = 0; k < logo.art.size(); ++k) {
+            const std::size_t drawn = logo.art[k].find_last_not_of(' ');
+            if (drawn == std::string::npos)
+                lastBlank = k + 1;
+            else
+                widest = std::max(widest, drawn + 1);
+        }
+        if (logo.tagLine >= 0) {
+            EXPECT_GT(widest + 1 + logo.tag.size(), lastColumn) << where << ": the tag fits beside the art";
+            continue;
+        }
+        std::size_t tagRow = logo.lines.size();
+        for (std::size_t k = 0; k < logo.lines.size(); ++k)
+            if (logo.lines[k].find(logo.tag) != std::string::npos) tagRow = k;
+        ASSERT_LT(tagRow, logo.lines.size()) << where << ": the tag is not written whole on one line";
+        const std::string& line = logo.lines[tagRow];
+        const std::size_t drawn = logo.art[tagRow].find_last_not_of(' ');
+        ASSERT_NE(drawn, std::string::npos) << where;
+        EXPECT_GE(tagRow, lastBlank) << where << ": the tag is not in the bottom word";
+        EXPECT_EQ(line.find(logo.tag), drawn + 2) << where;
+        EXPECT_EQ(line.size(), drawn + 2 + logo.tag.size()) << where;
+        EXPECT_LE(line.size(), lastColumn) << where;
+        for (std::size_t k = tagRow + 1; k < logo.art.size(); ++k)
+            EXPECT_LT(logo.art[k].find_last_not_of(' '), drawn) << where << ": art below and right of the tag";
     }
 }
 

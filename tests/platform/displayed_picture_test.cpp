@@ -175,4 +175,38 @@ TEST(DisplayedPicture, InTheCanvasOrderItShowsTheSamePixelsReordered) {
     }
 }
 
+// For a display that scales the picture itself, wherever the picture lies, the changes go unscaled onto its
+// copy of the picture, with the same bands, as they go onto a display of the picture's own size.
+TEST(DisplayedPicture, UnscaledItGivesWhatAndWhereADisplayOfThePicturesSizeGets) {
+    std::mt19937 random(13);
+    for (const platform::DisplayOrder order : {platform::DisplayOrder::Xrgb, platform::DisplayOrder::Rgba}) {
+        std::vector<std::uint32_t> picture = RandomPicture(random);
+        platform::DisplayedPicture scaled;
+        platform::DisplayedPicture plain;
+        scaled.Open(Width, Height, order);
+        plain.Open(Width, Height, order);
+        scaled.Place(1920, 1080);
+        plain.Place(Width, Height);
+        Display own(Width, Height);
+        Display unscaled(Width, Height);
+        for (int frame = 0; frame < 4; ++frame) {
+            const std::vector<platform::Band> want = plain.Show(picture.data(), frame == 0, own.pixels.data(), Width);
+            const std::vector<platform::Band>& got =
+                scaled.ShowUnscaled(picture.data(), frame == 0, unscaled.pixels.data(), Width);
+            ASSERT_EQ(got.size(), want.size()) << "frame " << frame;
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(got[i].top, want[i].top);
+                EXPECT_EQ(got[i].bottom, want[i].bottom);
+                EXPECT_EQ(got[i].left, want[i].left);
+                EXPECT_EQ(got[i].right, want[i].right);
+            }
+            EXPECT_TRUE(unscaled.pixels == own.pixels) << "frame " << frame;
+            for (int change = 0; change < 20; ++change) picture[random() % picture.size()] = random() & 0xFFFFFFu;
+        }
+        EXPECT_FALSE(scaled.ShowUnscaled(picture.data(), false, unscaled.pixels.data(), Width).empty());
+        EXPECT_TRUE(scaled.ShowUnscaled(picture.data(), false, unscaled.pixels.data(), Width).empty())
+            << "nothing changed";
+    }
+}
+
 }  // namespace

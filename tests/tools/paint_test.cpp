@@ -2,6 +2,7 @@
 // accented letters included, and the errors that stop the build with the file and line to mend.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "gfx/screen.h"
 #include "icon.h"
 #include "image_files.h"
+#include "inks.h"
 #include "interface.h"
 #include "support/button_label.h"
 #include "support/contrast.h"
@@ -128,6 +130,24 @@ TEST(BuiltInBackground, TitlePlateLogoIsLegible) {
     EXPECT_GE(least, 4.5);
 }
 
+// Both scroll arrows stand in the scroll bar's bay: the ring of pixels round each is the bay's dark floor or
+// the arrow's shadow, so no line of the deck's floor grid runs into the lower one where the text box and the
+// ticker meet.
+TEST(BuiltInBackground, ScrollArrowsStandClearOfTheFloorGrid) {
+    DecodeBackground();
+    const std::uint32_t dark = static_cast<std::uint32_t>(Night0.r) << 16 | static_cast<std::uint32_t>(Night0.g) << 8 |
+                               static_cast<std::uint32_t>(Night0.b);
+    for (int id : {ArrowUp, ArrowDown}) {
+        const Box arrow = FromRect(HotspotRowTable[id - 1]);
+        const Box ring = Grow(arrow, 1);
+        for (int y = ring.y0; y <= ring.y1; ++y)
+            for (int x = ring.x0; x <= ring.x1; ++x) {
+                if (x >= arrow.x0 && x <= arrow.x1 && y >= arrow.y0 && y <= arrow.y1) continue;
+                EXPECT_EQ(BackgroundImage[x + ScreenWidth * y] & 0xFFFFFFU, dark) << id << " at " << x << "," << y;
+            }
+    }
+}
+
 std::uint32_t Le(const std::vector<unsigned char>& bytes, std::size_t at, int count) {
     std::uint32_t v = 0;
     for (int i = count - 1; i >= 0; --i) v = v << 8 | bytes[at + static_cast<std::size_t>(i)];
@@ -157,6 +177,48 @@ TEST(PaintedIcon, IsARoundedSquareDrawnAtEverySize) {
                     differ += pixel(icon, x, y) != pixel(small, x * smaller / size, y * smaller / size);
             EXPECT_GT(differ, size * size / 20) << size << " is the " << smaller << " enlarged";
         }
+    }
+}
+
+// The V's violet depth down its right flank is one bevel: the slits cut it, but below each it goes on where it
+// left off. A depth cast piece by piece starts thin under every slit and grows, a staircase down the flank.
+TEST(PaintedIcon, DepthRunsDownTheFlankUnbrokenBySlits) {
+    const auto violet = [](const RgbaImage& icon, int x, int y) {
+        const std::uint8_t* p = &icon.rgba[static_cast<std::size_t>((x + icon.size * y) * 4)];
+        return p[0] == static_cast<int>(Violet.r) && p[1] == static_cast<int>(Violet.g) &&
+               p[2] == static_cast<int>(Violet.b);
+    };
+    for (int size : {128, 256}) {
+        const RgbaImage icon = PaintIcon(size);
+        // Each row's width of the rightmost violet run, 0 where the row has none (the slits and their outline).
+        std::vector<int> width(static_cast<std::size_t>(size), 0), right(static_cast<std::size_t>(size), -1);
+        int first = -1, last = -1;
+        for (int y = 0; y < size; ++y) {
+            int x = size - 1;
+            while (x >= 0 && !violet(icon, x, y)) --x;
+            right[static_cast<std::size_t>(y)] = x;
+            while (x >= 0 && violet(icon, x, y)) --x;
+            width[static_cast<std::size_t>(y)] = right[static_cast<std::size_t>(y)] - x;
+            if (right[static_cast<std::size_t>(y)] >= 0 && first < 0) first = y;
+            if (right[static_cast<std::size_t>(y)] >= 0) last = y;
+        }
+        ASSERT_GT(last - first, size / 2) << size;
+        const int depth = size / 24;
+        // From the arms' middle to the tip, where the V narrows to its point: the run's width and its right end
+        // move by at most a pixel a row, across a slit too.
+        int previous = -1, cuts = 0;
+        for (int y = (first + last) / 2; y < last - 2 * depth; ++y) {
+            const std::size_t at = static_cast<std::size_t>(y);
+            if (width[at] == 0) continue;
+            if (previous >= 0) {
+                const std::size_t was = static_cast<std::size_t>(previous);
+                if (y - previous > 1) ++cuts;
+                EXPECT_LE(std::abs(width[at] - width[was]), y - previous) << size << " at row " << y;
+                EXPECT_LE(std::abs(right[at] - right[was]), y - previous) << size << " at row " << y;
+            }
+            previous = y;
+        }
+        EXPECT_GE(cuts, 2) << size << ": the slits no longer cross the depth";
     }
 }
 

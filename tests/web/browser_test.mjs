@@ -1,17 +1,20 @@
-// The web edition in headless Chromium, driven with real input events: a reader's visit from the page's
-// load to the closed screen and back, checked against the headless platform's frames of the same states as
-// the desktop program shows them on a display of the page's size.
-// usage: node browser_test.mjs WEB_DIR CHROMIUM PREVIEW TUNE_RENDER DESKTOP_SCREEN
+// The web edition in headless Chromium or Firefox, driven with real input events: a reader's visit from the
+// page's load to the closed screen and back, checked against the headless platform's frames of the same
+// states as the desktop program shows them on a display of the page's size.
+// usage: node browser_test.mjs WEB_DIR chromium|firefox BROWSER PREVIEW TUNE_RENDER DESKTOP_SCREEN
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 
+import { Firefox } from './bidi.mjs';
 import { Browser, sleep } from './cdp.mjs';
 import { Picture, decodePng, hex, readPicture } from './pictures.mjs';
-import { FrameClock, Probe, serve } from './web_page.mjs';
+import { AnyWebGl, FrameClock, Probe, serve } from './web_page.mjs';
 
-const [webDir, chromium, preview, tuneRender, desktopScreen] = process.argv.slice(2);
+const [webDir, engine, browserPath, preview, tuneRender, desktopScreen] = process.argv.slice(2);
+const launch = (options) => (engine === 'firefox' ? Firefox : Browser).launch(browserPath, options);
 const Width = 800;
 const Height = 600;
 const TextBox = [24, 169, 729, 387];
@@ -31,11 +34,15 @@ const MuteTab = [740, 68];
 const ExitTab = [38, 67];
 // Quieter than any tune's bars, louder than the dither of a silent output.
 const Audible = 0.003;
+// Headless Chromium plays to a silent output of its own; Firefox needs a sound device, which a machine
+// without one lacks, so its output never runs, and its full screen is refused: those are Chromium's part.
+const Heard = engine === 'chromium';
 
 const work = mkdtempSync(join(tmpdir(), 'vornalis-web-test-'));
 const problems = [];
-// What the browser may say about the page without anything being wrong.
-const expected = [];
+// What the browser may say about the page without anything being wrong: reading WebGL's picture back, as
+// the test and a compositor without a graphics processor do, stalls it.
+const expected = [/GPU stall due to ReadPixels/];
 
 function fail(message) {
     throw new Error(message);
@@ -68,15 +75,17 @@ let server;
 // The canvas's place on the page, in CSS pixels.
 let shown = { x: 0, y: 0, width: Width, height: Height };
 
+// Opens the address in a document of its own, the one before marked to tell them apart.
 async function open(url) {
-    await browser.send('Page.navigate', { url });
-    await browser.waitFor('document.body?.dataset.state === "running" && window.__probe.firstFrame > 0',
+    await browser.evaluate('window.__before = true').catch(() => {});
+    await browser.navigate(url);
+    await browser.waitFor('!window.__before && document.body?.dataset.state === "running" && window.__probe.firstFrame > 0',
         'the first picture');
     shown = await browser.evaluate('(({ x, y, width, height }) => ({ x, y, width, height }))(canvas.getBoundingClientRect())');
 }
 
 function setViewport(width, height) {
-    return browser.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
+    return browser.setViewport(width, height);
 }
 
 // Pages of these sizes, and where the picture lies on them as the desktop program puts it on a display
@@ -111,8 +120,7 @@ async function clickAt(point) {
 }
 
 async function screenshot() {
-    const { data } = await browser.send('Page.captureScreenshot', { format: 'png' });
-    return decodePng(Buffer.from(data, 'base64'));
+    return decodePng(await browser.screenshot());
 }
 
 // Where the canvas lies on the page and how large the page is, in device pixels.
@@ -190,11 +198,11 @@ async function interfaceShown() {
 
 // Another tab in front of the page for a while; the page is visible again after.
 async function behindAnotherTab(seconds, meanwhile = async () => {}) {
-    const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' }, true);
+    const tab = await browser.openTab();
     await browser.waitFor('document.visibilityState === "hidden"', 'the page hidden');
     await meanwhile();
     await sleep(seconds * 1000);
-    await browser.send('Target.closeTarget', { targetId }, true);
+    await browser.closeTab(tab);
     await browser.waitFor('document.visibilityState === "visible"', 'the page shown again');
 }
 
@@ -210,6 +218,7 @@ async function level() {
 }
 
 async function expectSound(what) {
+    if (!Heard) return;
     const deadline = Date.now() + 10000;
     let heard;
     while ((heard = await level()).rms < Audible) {
@@ -219,6 +228,7 @@ async function expectSound(what) {
 }
 
 async function expectSilence(what) {
+    if (!Heard) return;
     const deadline = Date.now() + 5000;
     let heard;
     while ((heard = await level()).peak !== 0) {
@@ -228,7 +238,8 @@ async function expectSilence(what) {
 }
 
 const steps = [];
-const step = (name, run) => steps.push({ name, run });
+// A step that listens to the sound ({ heard: true }) is Chromium's.
+const step = (name, ...rest) => steps.push({ name, run: rest.pop(), ...rest[0] });
 
 step('the page loads with its title, icon, fallback and the issue as text', async () => {
     await open(server.url);
@@ -249,7 +260,7 @@ step('a click skips the splash, asks for full screen and starts the sound', asyn
     if (await interfaceShown()) fail('the interface shows before the splash was skipped');
     const clicked = Date.now();
     await clickAt(Rest);
-    await browser.waitFor('!!document.fullscreenElement', 'full screen after the first click', 5);
+    if (Heard) await browser.waitFor('!!document.fullscreenElement', 'full screen after the first click', 5);
     const deadline = clicked + 5000;
     while (!(await interfaceShown())) {
         if (Date.now() > deadline) fail('the interface did not show within 5 s of the click');
@@ -258,7 +269,7 @@ step('a click skips the splash, asks for full screen and starts the sound', asyn
     await expectSound('after the first click');
 });
 
-step("what sounds is the program's own player's mix of tune 1, from its first frame", async () => {
+step("what sounds is the program's own player's mix of tune 1, from its first frame", { heard: true }, async () => {
     // Two seconds, from where the probe began to listen, a little after the output began to play.
     const Frames = 88200;
     const Late = 22050;
@@ -321,19 +332,25 @@ const ScreenFrame = 150;
 // The web's key events, by the script's names; a key is the program's from the moment it arrives, so one
 // arriving while the program waits in its n-th Present is the script's of frame n.
 const ScriptKeys = { escape: 'escape', pagedown: 'pageDown', down: 'down' };
-const ScreenSizes = [{ size: [1366, 768], ratio: 1 }, { size: [1920, 1080], ratio: 1 }, { size: [960, 540], ratio: 2 }];
+// Chromium here scales on WebGL, made to use it on the processor (SwiftShader), and once as the page chooses
+// on a machine without a graphics processor: onto the canvas. Firefox here has no WebGL.
+const ScreenSizes = [{ size: [1366, 768], ratio: 1 }, { size: [1920, 1080], ratio: 1 }, { size: [960, 540], ratio: 2 },
+    ...(engine === 'chromium' ? [{ size: [1920, 1080], ratio: 1, asChosen: true }] : [])];
 
 step("at 1366 x 768 and 1920 x 1080 device pixels the screen is the desktop program's, pixel for pixel", async () => {
     const frame = headlessFrame('screen', ['--frame', String(ScreenFrame)], ScreenScript);
-    for (const { size: [width, height], ratio } of ScreenSizes) {
-        const what = `${width} x ${height} CSS pixels at ${ratio} device pixels each`;
-        const clean = await Browser.launch(chromium);
+    for (const { size: [width, height], ratio, asChosen } of ScreenSizes) {
+        const what = `${width} x ${height} CSS pixels at ${ratio} device pixels each${asChosen ? ', as the page chooses' : ''}`;
+        const clean = await launch();
         try {
             await watch(clean);
-            await clean.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile: false });
-            await clean.send('Page.addScriptToEvaluateOnNewDocument', { source: FrameClock });
-            await clean.send('Page.navigate', { url: server.url });
+            await clean.setViewport(width, height, ratio);
+            await clean.addStartScript(FrameClock);
+            if (engine === 'chromium' && !asChosen) await clean.addStartScript(AnyWebGl());
+            await clean.navigate(server.url);
             await clean.waitFor('window.__clock?.presents > 0', `the first frame at ${what}`);
+            const onGl = await clean.evaluate('WebGl.gl !== null');
+            if (onGl !== (engine === 'chromium' && !asChosen)) fail(`at ${what} the picture is ${onGl ? '' : 'not '}on WebGL`);
             for (const line of ScreenScript.trim().split('\n')) {
                 const [at, , name, way] = line.split(' ');
                 await clean.evaluate(`window.__clock.run(${at})`);
@@ -342,8 +359,7 @@ step("at 1366 x 768 and 1920 x 1080 device pixels the screen is the desktop prog
                 await clean.waitFor(`window.__clock.keys > ${keys}`, `${name} ${way} at ${what}`);
             }
             await clean.evaluate(`window.__clock.run(${ScreenFrame})`);
-            const { data } = await clean.send('Page.captureScreenshot', { format: 'png' });
-            const shot = Buffer.from(data, 'base64');
+            const shot = await clean.screenshot();
             const screen = decodePng(shot);
             const desktop = onDesktop(frame, width * ratio, height * ratio);
             if (screen.width !== desktop.width || screen.height !== desktop.height)
@@ -357,7 +373,8 @@ step("at 1366 x 768 and 1920 x 1080 device pixels the screen is the desktop prog
                     y >= top + Meter[1] * scale - 3 && y <= top + (Meter[1] + Meter[3]) * scale + 3;
             };
             const differing = screen.pixels.filter((pixel, i) => pixel !== desktop.pixels[i] && !inMeter(i)).length;
-            console.log(`${what}: ${differing} of ${screen.pixels.length} pixels differ from the desktop program's`);
+            console.log(`${what}, ${onGl ? 'scaled on WebGL' : 'scaled onto the canvas'}: ${differing} of ` +
+                `${screen.pixels.length} pixels differ from the desktop program's`);
             if (differing > 0) {
                 writeFileSync(join(work, `screen-${width}x${height}-${ratio}.png`), shot);
                 fail(`at ${what}, ${differing} pixels differ from the desktop program's screen`);
@@ -395,16 +412,30 @@ step('the pointer maps into the picture as on the desktop, the black bars to its
     await browser.mouse('mouseMoved', ...onPage(Rest));
 });
 
-step('a wheel event scrolls three lines, whatever its size, and back', async () => {
+// Wheel deltas in CSS pixels (a mouse's notch is 100, a touchpad's many small ones add up) and in lines (3 a
+// notch, as Firefox has a mouse's), and the steps of the program's wheel, 3 lines each, that they make.
+const WheelCases = [
+    { deltas: [100], steps: 1, what: 'a notch of 100 pixels' },
+    { deltas: Array(10).fill(-10), steps: 0, what: 'ten touchpad deltas of 10 pixels back' },
+    { deltas: [250], steps: 2, what: '250 pixels, two steps and half a notch kept' },
+    { deltas: [30, 20], steps: 3, what: 'the half notch made whole' },
+    { lines: 3, steps: 4, what: 'a notch of three lines' },
+    { deltas: [-400], steps: 0, what: 'back to the top' },
+];
+
+step("a wheel's or touchpad's pixels and lines add up to the program's steps, a notch each", async () => {
     const [x, y] = onPage([400, 360]);
     const [restX, restY] = onPage(Rest);
-    await browser.wheel(x, y, 480);
-    await browser.mouse('mouseMoved', restX, restY);
-    const frame = headlessFrame('wheel', ['--frame', '200'], visit(PageThreeButton, '150 wheel -1\n'));
-    await expectCanvas(frame, [TextBox], 'one wheel step towards the reader');
-    await browser.wheel(x, y, -3);
-    await browser.mouse('mouseMoved', restX, restY);
-    await expectCanvas(headlessFrame('page3', ['--page', '3']), [TextBox], 'one wheel step back');
+    for (const { deltas = [], lines, steps, what } of WheelCases) {
+        for (const delta of deltas) await browser.wheel(x, y, delta);
+        // No driver sends a wheel in lines: the page's own event, as a mouse's in Firefox.
+        if (lines) await browser.evaluate(`document.getElementById('screen').dispatchEvent(new WheelEvent('wheel',
+            { deltaY: ${lines}, deltaMode: WheelEvent.DOM_DELTA_LINE, clientX: ${x}, clientY: ${y}, cancelable: true }))`);
+        await browser.mouse('mouseMoved', restX, restY);
+        const frame = steps === 0 ? headlessFrame('page3', ['--page', '3']) :
+            headlessFrame(`wheel${steps}`, ['--frame', '200'], visit(PageThreeButton, `150 wheel -${steps}\n`));
+        await expectCanvas(frame, [TextBox], what);
+    }
 });
 
 const Keys = {
@@ -417,6 +448,62 @@ const Keys = {
     home: { key: 'Home', code: 'Home', virtualKey: 36 },
     end: { key: 'End', code: 'End', virtualKey: 35 },
 };
+
+// How far one wheel step moves the text, in picture rows (platform::WheelStepRows).
+const WheelStepRows = 36;
+
+step('a finger dragged over the text moves it with the finger, as touch pages scroll, and clicks nothing', async () => {
+    // Three wheel steps' distance on the page, in moves of a few pixels.
+    const distance = 3 * WheelStepRows * shown.height / Height;
+    const [x, y] = onPage([400, 420]);
+    const path = (from, to) => Array.from({ length: 13 }, (_, i) => [x, from + (to - from) * i / 12]);
+    await browser.touch([path(y, y - distance)]);
+    await browser.mouse('mouseMoved', ...onPage(Rest));
+    await expectCanvas(headlessFrame('wheel3', ['--frame', '200'], visit(PageThreeButton, '150 wheel -3\n')),
+        [TextBox, StatusPage], 'dragged up by three steps');
+    await browser.touch([path(y - distance, y)]);
+    await browser.mouse('mouseMoved', ...onPage(Rest));
+    await expectCanvas(headlessFrame('page3', ['--page', '3']), [TextBox, StatusPage], 'dragged back down');
+});
+
+// Neither headless engine zooms for a synthetic pinch: what lets a phone's browser zoom is held instead.
+step('two fingers are the browser\'s, to zoom the page: nothing blocks it, and they click nothing', async () => {
+    const { touchAction, viewport } = await browser.evaluate(`({
+        touchAction: getComputedStyle(document.getElementById('screen')).touchAction,
+        viewport: document.querySelector('meta[name=viewport]').content })`);
+    if (!/pinch-zoom|auto|manipulation/.test(touchAction) || /user-scalable\s*=\s*(no|0)|maximum-scale/.test(viewport))
+        fail(`pinch zoom is blocked: touch-action ${touchAction}, viewport "${viewport}"`);
+    const [x, y] = onPage([400, 360]);
+    const apart = (from, to) => Array.from({ length: 6 }, (_, i) => [x + from + (to - from) * i / 5, y]);
+    await browser.touch([apart(-20, -120), apart(20, 120)]);
+    await browser.mouse('mouseMoved', ...onPage(Rest));
+    await expectCanvas(headlessFrame('page3', ['--page', '3']), [TextBox, StatusPage], 'after two fingers');
+});
+
+// The notice that a phone on its side shows the picture larger: where it is seen, and whether it lies below
+// the picture.
+function landscapeNotice() {
+    return browser.evaluate(`(() => {
+        const notice = document.getElementById('landscape');
+        return { shown: getComputedStyle(notice).display !== 'none',
+            below: notice.getBoundingClientRect().top >= canvas.getBoundingClientRect().bottom };
+    })()`);
+}
+
+step('on a phone held upright the page says that on its side it shows the magazine larger', async () => {
+    const cases = [{ size: [390, 844], phone: true, shown: true }, { size: [844, 390], phone: true, shown: false }];
+    // A desktop's window stood upright is no phone: Firefox here has a touch screen's pointer.
+    if (engine === 'chromium') cases.push({ size: [600, 900], phone: false, shown: false });
+    for (const { size: [width, height], phone, shown: wanted } of cases) {
+        await browser.setViewport(width, height, phone ? 3 : 1, phone);
+        await browser.waitFor(`Math.round(canvas.getBoundingClientRect().width) === ${Math.min(width, height * 4 / 3)}`,
+            `the canvas at ${width} x ${height}`);
+        const notice = await landscapeNotice();
+        if (notice.shown !== wanted || (wanted && !notice.below))
+            fail(`at ${width} x ${height}${phone ? ' on a phone' : ''} the notice is ${JSON.stringify(notice)}`);
+    }
+    await viewport(Pages.scaled);
+});
 
 step('each key the program reads moves the page, and Home takes it to its start', async () => {
     for (const [name, held] of [['down', 300], ['pageDown'], ['space'], ['end'], ['pageUp'], ['up', 300]]) {
@@ -433,11 +520,66 @@ step('each key the program reads moves the page, and Home takes it to its start'
 
 step("a tap on page 4's button names page 4 in the status window", async () => {
     const [x, y] = onPage([156, 124]);
-    await browser.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
-    await sleep(50);
-    await browser.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await browser.touch([[[x, y]]]);
+    // A tap clicks in the next frame, where the finger lifted.
+    await sleep(100);
     await browser.mouse('mouseMoved', ...onPage(Rest));
     await expectCanvas(headlessFrame('page4', ['--page', '4']), [StatusPage], 'page 4');
+});
+
+const PageFiveButton = [156, 143];
+// page 5 at line 121: its first line shown after loading, and 40 wheel steps down.
+const LinkedFrame = () => headlessFrame('page5-121', ['--frame', '200'], visit(PageFiveButton, '150 wheel -40\n'));
+
+// Opens the address, skips the splash with a click, and waits for the text box as the headless frame has it.
+async function openAt(url, frame, what) {
+    await open(url);
+    await clickAt(Rest);
+    await expectCanvas(frame, [TextBox, StatusPage], what);
+}
+
+step('a link to a page and line opens there after the splash, and the address follows the reader', async () => {
+    await openAt(`${server.url}#page=5&line=121`, LinkedFrame(), 'linked to page 5 at line 121');
+    await browser.waitFor('location.hash === "#page=5&line=121"', 'the address of page 5 at line 121', 5);
+    await browser.wheel(...onPage([400, 360]), 100);
+    await browser.mouse('mouseMoved', ...onPage(Rest));
+    await browser.waitFor('location.hash === "#page=5&line=124"', 'the address one wheel step on', 5);
+    await clickAt(PageThreeButton);
+    await browser.waitFor('location.hash === "#page=3&line=1"', 'the address of page 3 once loaded', 10);
+    // An address the issue has no place for opens it at its start (whose rainbow rule moves with the frames).
+    await open(`${server.url}#page=13&line=x`);
+    await clickAt(Rest);
+    await expectCanvas(headlessFrame('page1', ['--page', '1']), [StatusPage], 'a link to no page');
+    await browser.waitFor('location.hash === "#page=1&line=1"', 'the address of page 1 at its start', 5);
+});
+
+step('reload and Back open the place again; Back keeps the page where the browser can', async () => {
+    await openAt(`${server.url}#page=5&line=121`, LinkedFrame(), 'linked to page 5 at line 121');
+    await browser.wheel(...onPage([400, 360]), 100);
+    await browser.mouse('mouseMoved', ...onPage(Rest));
+    await browser.waitFor('location.hash === "#page=5&line=124"', 'the address one wheel step on', 5);
+    const there = headlessFrame('page5-124', ['--frame', '200'], visit(PageFiveButton, '150 wheel -41\n'));
+    await browser.reload();
+    await browser.waitFor('document.body?.dataset.state === "running" && window.__probe.firstFrame > 0', 'the reload');
+    await clickAt(Rest);
+    await expectCanvas(there, [TextBox, StatusPage], 'reloaded');
+    // The browser's own Back is out of reach in full screen: a reader leaves it first. (Chromium evicts a
+    // page from its back-forward cache that left by way of full screen.)
+    await browser.evaluate('document.fullscreenElement && document.exitFullscreen()');
+    await browser.waitFor('!document.fullscreenElement', 'full screen left');
+    await browser.evaluate('window.__kept = true');
+    // The issue as text has no icon of its own.
+    expected.push(/favicon\.ico/);
+    await browser.navigate(`${server.url}issue.html`);
+    await browser.waitFor('location.pathname.endsWith("issue.html")', 'the issue as text');
+    await browser.traverse(-1);
+    await browser.waitFor('document.body?.dataset.state === "running" && window.__probe?.firstFrame > 0', 'Back');
+    const kept = await browser.evaluate('window.__kept === true');
+    console.log(`Back: the page ${kept ? 'kept in the back-forward cache' : 'opened again at its address'}`);
+    if (!kept) await clickAt(Rest);
+    if (!kept && engine === 'chromium') fail('Back did not find the page in the back-forward cache');
+    await browser.mouse('mouseMoved', ...onPage(Rest));
+    await expectCanvas(there, [TextBox, StatusPage], 'back');
 });
 
 step('a tune tab names its tune in the status window, and it sounds', async () => {
@@ -459,12 +601,14 @@ step('the speaker tab silences the output, and brings the tune back', async () =
 step('a hidden tab stops drawing and sound, and both come back', async () => {
     let hidden;
     await behindAnotherTab(0, async () => {
-        await browser.waitFor('window.__probe.level().state === "suspended"', 'the sound suspended');
+        if (Heard) await browser.waitFor('window.__probe.level().state === "suspended"', 'the sound suspended');
+        // A frame the page had begun may still end.
+        await sleep(200);
         hidden = inside(Ticker, await canvasPicture());
         await sleep(500);
         if (inside(Ticker, await canvasPicture()) !== hidden) fail('the ticker moved while hidden');
     });
-    await browser.waitFor('window.__probe.level().state === "running"', 'the sound resumed');
+    if (Heard) await browser.waitFor('window.__probe.level().state === "running"', 'the sound resumed');
     const deadline = Date.now() + 5000;
     while (inside(Ticker, await canvasPicture()) === hidden)
         if (Date.now() > deadline) fail('the ticker did not move again');
@@ -482,13 +626,13 @@ step('the X tab ends it: the closed screen, silence, and a way back', async () =
         fullScreen: !!document.fullscreenElement })`);
     if (closed.notice !== 'flex' || closed.screen !== 'none' || !closed.text.includes('The issue is closed'))
         fail(`the closed screen: ${JSON.stringify(closed)}`);
-    await browser.waitFor('window.__probe.level().state === "closed"', 'the sound closed');
+    if (Heard) await browser.waitFor('window.__probe.level().state === "closed"', 'the sound closed');
     await browser.waitFor('!document.fullscreenElement', 'full screen left');
     const button = await browser.evaluate(`(({ x, y, width, height }) => [x + width / 2, y + height / 2])(
         document.getElementById('reopen').getBoundingClientRect())`);
-    const loaded = browser.event('Page.loadEventFired');
+    await browser.evaluate('window.__before = true');
     await browser.click(...button);
-    await loaded;
+    await browser.waitFor('!window.__before', 'the page loaded again');
     await browser.waitFor('document.body?.dataset.state === "running" && window.__probe.firstFrame > 0',
         'the issue opened again');
 });
@@ -514,11 +658,11 @@ step('Escape skips the splash, makes no sound, and a fresh Escape ends it', asyn
 
 step('opened behind another tab it waits; where no audio worklet runs, the older processor node plays', async () => {
     // As on a page served insecurely, or in an older browser.
-    const { identifier } = await browser.send('Page.addScriptToEvaluateOnNewDocument', {
-        source: "Object.defineProperty(BaseAudioContext.prototype, 'audioWorklet', { get: () => undefined });" });
+    const identifier = await browser.addStartScript(
+        "Object.defineProperty(BaseAudioContext.prototype, 'audioWorklet', { get: () => undefined });");
     // Opened in a tab behind another, it waits to be seen before its splash goes on.
     await behindAnotherTab(3.5, () => open(server.url));
-    await browser.send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
+    await browser.removeStartScript(identifier);
     await expectSplashStillBlack('opened behind another tab for 3.5 s');
     expected.push(/ScriptProcessorNode is deprecated/);
     await clickAt(Rest);
@@ -528,42 +672,151 @@ step('opened behind another tab it waits; where no audio worklet runs, the older
     await expectSilence('muted, through the processor node');
 });
 
-step('a page that cannot fetch the program says so quietly, and links the issue as text', async () => {
-    const broken = await serve(webDir, { missing: ['/vornalis.wasm'] });
+// A host that cannot give the program, and what the page then shows and logs: the notice linking the issue
+// as text, and the reason, the program asked for once.
+const BrokenCases = [
+    { serving: { missing: ['/vornalis.wasm'] }, reason: /vornalis\.wasm: 404/, what: 'a missing program' },
+    { serving: { corrupt: ['/vornalis.wasm'] }, reason: /vornalis\.wasm: .*(CompileError|magic|expected)/i,
+        what: 'a corrupt program' },
+];
+
+step('a page that cannot get or run the program says why, quietly, and links the issue as text', async () => {
+    for (const { serving, reason, what } of BrokenCases) {
+        const broken = await host(serving);
+        try {
+            expected.push(/404/, reason);
+            const before = problems.length;
+            await browser.navigate(broken.url);
+            await browser.waitFor('document.body?.dataset.state === "failed"', `the page giving up on ${what}`);
+            const notice = await browser.evaluate(`({ display: getComputedStyle(document.getElementById('failed')).display,
+                link: document.querySelector('#failed a').getAttribute('href') })`);
+            if (notice.display !== 'flex' || notice.link !== 'issue.html') fail(`${what}, the notice: ${JSON.stringify(notice)}`);
+            if (!problems.slice(before).some((problem) => reason.test(problem)))
+                fail(`${what}: no reason in the console, which had ${JSON.stringify(problems.slice(before))}`);
+            if (broken.requests['/vornalis.wasm'] !== 1) fail(`${what} was asked for ${broken.requests['/vornalis.wasm']} times`);
+        } finally {
+            await browser.navigate('about:blank');
+        }
+    }
+});
+
+// The policy of a strict host: nothing but the page's own files. WebAssembly is compiled code, which a
+// policy must let in by name, 'wasm-unsafe-eval': without it no browser runs the program.
+const StrictPolicy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'";
+const NoteRefusals = `window.__probeRecords = false; window.__refused = [];
+    document.addEventListener('securitypolicyviolation', (event) => __refused.push(event.violatedDirective + ' ' + event.blockedURI));`;
+
+// A browser of its own for the page under policy: what it reports, and what the policy refused.
+async function underPolicy(policy, run) {
+    const policed = await host({ csp: policy });
+    const strict = await launch();
+    const reported = [];
     try {
-        expected.push(/404/);
-        await browser.send('Page.navigate', { url: broken.url });
-        await browser.waitFor('document.body?.dataset.state === "failed"', 'the page giving up');
-        const notice = await browser.evaluate(`({ display: getComputedStyle(document.getElementById('failed')).display,
-            link: document.querySelector('#failed a').getAttribute('href') })`);
-        if (notice.display !== 'flex' || notice.link !== 'issue.html') fail(`the notice: ${JSON.stringify(notice)}`);
+        await strict.watch((problem) => { if (!expected.some((pattern) => pattern.test(problem))) reported.push(problem); });
+        await strict.addStartScript(NoteRefusals);
+        if (engine === 'chromium') await strict.addStartScript(AnyWebGl());
+        await strict.addStartScript(Probe);
+        await strict.navigate(policed.url);
+        await run(strict, reported);
     } finally {
-        broken.close();
+        await strict.close();
+    }
+}
+
+step(`under "${StrictPolicy}" the page runs whole: styled, nothing refused, the sound mixed in its worklet`, async () => {
+    await underPolicy(StrictPolicy, async (strict, reported) => {
+        await strict.waitFor('document.body?.dataset.state === "running" && window.__probe.firstFrame > 0', 'the first picture');
+        await strict.click(400, 300);
+        await strict.waitFor('WebAudio.node !== null', 'the audio worklet mixing');
+        if (Heard) await strict.waitFor(`window.__probe.level().rms > ${Audible}`, 'the sound under the policy');
+        await strict.wheel(400, 360, 100);
+        const page = await strict.evaluate(`({ refused: window.__refused,
+            styled: getComputedStyle(document.getElementById('closed')).display === 'none' &&
+                getComputedStyle(canvas).visibility === 'visible' })`);
+        if (page.refused.length > 0 || !page.styled || reported.length > 0)
+            fail(`under the policy: ${JSON.stringify({ ...page, reported })}`);
+    });
+});
+
+step(`under "default-src 'self'" alone the page says it cannot show the magazine, and the console why`, async () => {
+    await underPolicy("default-src 'self'", async (strict, reported) => {
+        await strict.waitFor('document.body?.dataset.state === "failed"', 'the page giving up');
+        const refused = await strict.evaluate('window.__refused');
+        if (!refused.every((refusal) => /wasm-eval|script-src/.test(refusal)))
+            fail(`the policy refused more than the program's compiling: ${JSON.stringify(refused)}`);
+        if (!reported.some((problem) => /vornalis\.wasm: /.test(problem))) fail(`no reason given: ${JSON.stringify(reported)}`);
+    });
+});
+
+step('while the program loads, a progress line shows how far it has come', async () => {
+    const slow = await host({ slow: true });
+    try {
+        await browser.evaluate('window.__before = true');
+        await browser.navigate(slow.url);
+        const part = await browser.waitFor(`!window.__before && document.body?.dataset.state === 'loading' &&
+            getComputedStyle(document.getElementById('loading')).display === 'flex' &&
+            document.getElementById('progress').value > 0 && document.getElementById('progress').value < 1 &&
+            document.getElementById('progress').value`, 'the progress line part of the way');
+        await browser.waitFor('document.body.dataset.state === "running" && window.__probe.firstFrame > 0', 'the first picture');
+        console.log(`the progress line seen at ${Math.round(part * 100)} %`);
+    } finally {
+        await browser.navigate('about:blank');
+    }
+});
+
+// The page's files, each with its compressed copies beside it for static hosts.
+const PageFiles = ['index.html', 'page.css', 'page.js', 'vornalis.js', 'vornalis.wasm', 'vornalis-audio.js', 'issue.html'];
+
+step("from a static host's compressed copies the page runs, each of its files fetched once", async () => {
+    for (const name of PageFiles) {
+        const file = readFileSync(join(webDir, name));
+        if (!brotliDecompressSync(readFileSync(join(webDir, `${name}.br`))).equals(file)) fail(`${name}.br is not ${name}`);
+        if (!gunzipSync(readFileSync(join(webDir, `${name}.gz`))).equals(file)) fail(`${name}.gz is not ${name}`);
+    }
+    const copies = readdirSync(webDir).filter((name) => /\.(br|gz)$/.test(name)).length;
+    if (copies !== 2 * PageFiles.length) fail(`${copies} compressed copies for ${PageFiles.length} files`);
+    const compressed = await host({ precompressed: true });
+    try {
+        await open(compressed.url);
+        await clickAt(Rest);
+        await browser.waitFor('WebAudio.node !== null', 'the audio worklet mixing');
+        const asked = compressed.requests;
+        const counts = ['/', '/page.css', '/page.js', '/vornalis.js', '/vornalis.wasm', '/vornalis-audio.js']
+            .map((path) => `${path} ${asked[path]}`);
+        if (counts.some((count) => !count.endsWith(' 1'))) fail(`the files were asked for: ${counts.join(', ')}`);
+        if (!asked['/vornalis.wasm.br'] && !asked['/vornalis.wasm.gz']) fail('the program came uncompressed');
+    } finally {
+        await browser.navigate('about:blank');
     }
 });
 
 // What the page reports goes into problems.
-async function watch(target) {
-    target.listeners.push(({ method, params }) => {
-        if (method === 'Runtime.exceptionThrown') problems.push(params.exceptionDetails.exception?.description ?? params.exceptionDetails.text);
-        if (method === 'Runtime.consoleAPICalled' && ['error', 'warning', 'assert'].includes(params.type))
-            problems.push(`console.${params.type}: ${params.args.map((arg) => arg.value ?? arg.description).join(' ')}`);
-        if (method === 'Log.entryAdded' && ['error', 'warning'].includes(params.entry.level))
-            problems.push(`${params.entry.source} ${params.entry.level}: ${params.entry.text} ${params.entry.url ?? ''}`);
-    });
-    await target.send('Page.enable');
-    await target.send('Runtime.enable');
-    await target.send('Log.enable');
+function watch(target) {
+    return target.watch((problem) => problems.push(problem));
+}
+
+// Hosts of the edition served otherwise, open until the test ends: a page may still ask them for its icon.
+const hosts = [];
+async function host(options) {
+    const served = await serve(webDir, options);
+    hosts.push(served);
+    return served;
 }
 
 let failed = false;
 try {
     server = await serve(webDir);
-    browser = await Browser.launch(chromium);
+    browser = await launch();
     await watch(browser);
-    await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: Probe });
+    await browser.addStartScript(Probe);
+    if (engine === 'chromium') await browser.addStartScript(AnyWebGl());
     await setViewport(...Pages.plain.size);
-    for (const { name, run } of steps) {
+    if (!Heard) console.log('Firefox here has no sound device: its sound and full screen are left to Chromium');
+    for (const { name, run, heard } of steps) {
+        if (heard && !Heard) {
+            console.log(`left to Chromium: ${name}`);
+            continue;
+        }
         await run();
         const unexpected = problems.filter((problem) => !expected.some((pattern) => pattern.test(problem)));
         if (unexpected.length > 0) fail(`the page reported:\n  ${unexpected.join('\n  ')}`);
@@ -573,12 +826,13 @@ try {
     failed = true;
     console.log(`FAIL: ${error.message}`);
     // What the page showed then, for whoever looks into it.
-    const shot = await browser?.send('Page.captureScreenshot', { format: 'png' }).catch(() => undefined);
-    if (shot) writeFileSync(join(work, 'failed.png'), Buffer.from(shot.data, 'base64'));
+    const shot = await browser?.screenshot().catch(() => undefined);
+    if (shot) writeFileSync(join(work, 'failed.png'), shot);
     if (browser?.log && process.env.VERBOSE) console.log(browser.log);
 } finally {
     await browser?.close();
     server?.close();
+    for (const served of hosts) served.close();
     if (!failed) rmSync(work, { recursive: true, force: true });
     else console.log(`the pictures are in ${work}`);
 }

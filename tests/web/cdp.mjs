@@ -1,17 +1,20 @@
 // A small client of the DevTools protocol over Chromium's debugging pipe: one headless browser, one page,
-// real input events. Messages on the pipe are JSON texts each ended by a NUL byte.
+// real input events, with the same calls as the WebDriver BiDi client (bidi.mjs) so that a test runs in
+// either engine. Messages on the pipe are JSON texts each ended by a NUL byte.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 export class Browser {
-    static async launch(chromium, { width = 800, height = 600 } = {}) {
+    static async launch(chromium, { width = 800, height = 600, flags = [] } = {}) {
         const profile = mkdtempSync(join(tmpdir(), 'vornalis-chromium-'));
-        // Root cannot run it sandboxed; a profile of its own keeps it apart from any other Chromium.
+        // Root cannot run it sandboxed; a profile of its own keeps it apart from any other Chromium. Without a
+        // graphics processor, WebGL runs on the processor (SwiftShader), as it may for a trusted page.
         const child = spawn(chromium, [
             '--headless=new', '--no-sandbox', '--disable-gpu', '--remote-debugging-pipe', '--no-first-run',
-            '--no-default-browser-check', '--mute-audio', `--user-data-dir=${profile}`,
+            '--no-default-browser-check', '--mute-audio', '--enable-unsafe-swiftshader', `--user-data-dir=${profile}`,
+            ...flags,
             `--window-size=${width},${height}`, 'about:blank',
         ], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
         const browser = new Browser(child, profile);
@@ -23,6 +26,7 @@ export class Browser {
     }
 
     constructor(child, profile) {
+        this.name = 'Chromium';
         this.child = child;
         this.profile = profile;
         this.nextId = 1;
@@ -95,6 +99,81 @@ export class Browser {
             if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
             await sleep(50);
         }
+    }
+
+    // What the page reports, as text, to the callback: exceptions, and errors and warnings of its console
+    // and of the browser about it.
+    async watch(report) {
+        this.listeners.push(({ method, params }) => {
+            if (method === 'Runtime.exceptionThrown')
+                report(params.exceptionDetails.exception?.description ?? params.exceptionDetails.text);
+            if (method === 'Runtime.consoleAPICalled' && ['error', 'warning', 'assert'].includes(params.type))
+                report(`console.${params.type}: ${params.args.map((arg) => arg.value ?? arg.description).join(' ')}`);
+            if (method === 'Log.entryAdded' && ['error', 'warning'].includes(params.entry.level))
+                report(`${params.entry.source} ${params.entry.level}: ${params.entry.text} ${params.entry.url ?? ''}`);
+        });
+        await this.send('Page.enable');
+        await this.send('Runtime.enable');
+        await this.send('Log.enable');
+    }
+
+    navigate(url) {
+        return this.send('Page.navigate', { url });
+    }
+
+    reload() {
+        return this.send('Page.reload');
+    }
+
+    // Back (-1) or forward in the tab's history.
+    async traverse(delta) {
+        const { currentIndex, entries } = await this.send('Page.getNavigationHistory');
+        return this.send('Page.navigateToHistoryEntry', { entryId: entries[currentIndex + delta].id });
+    }
+
+    // The page's size in CSS pixels and its device pixels to one; on a phone (mobile), touch as its pointer.
+    async setViewport(width, height, ratio = 1, mobile = false) {
+        await this.send('Emulation.setTouchEmulationEnabled', { enabled: mobile, maxTouchPoints: mobile ? 5 : 1 });
+        return this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile });
+    }
+
+    async addStartScript(source) {
+        return (await this.send('Page.addScriptToEvaluateOnNewDocument', { source })).identifier;
+    }
+
+    removeStartScript(identifier) {
+        return this.send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
+    }
+
+    // Another tab in front of this one, and closing it.
+    async openTab() {
+        return (await this.send('Target.createTarget', { url: 'about:blank' }, true)).targetId;
+    }
+
+    closeTab(targetId) {
+        return this.send('Target.closeTarget', { targetId }, true);
+    }
+
+    async screenshot() {
+        const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
+        return Buffer.from(data, 'base64');
+    }
+
+    // Fingers on the page: each a list of [x, y] points it moves through, all at once, from a touch down at
+    // the first to a lift at the last, the moves milliseconds apart.
+    async touch(paths, milliseconds = 20) {
+        const at = (step) => paths.map((path, id) => {
+            const [x, y] = path[Math.min(step, path.length - 1)];
+            return { x, y, id };
+        });
+        await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(0) });
+        const steps = Math.max(...paths.map((path) => path.length));
+        for (let step = 1; step < steps; ++step) {
+            await sleep(milliseconds);
+            await this.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(step) });
+        }
+        await sleep(milliseconds);
+        await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     }
 
     // mouseMoved, mousePressed or mouseReleased at x, y in CSS pixels of the page; the left button.

@@ -468,8 +468,9 @@ Walkthrough)
             last=$now
         done
     }
-    # pick X Y: a click on a control, then the pointer off the text until the control's glow has faded.
-    pick() { xdotool mousemove "$1" "$2" click 1 mousemove 780 590; settle "$1" "$2"; }
+    # pick X Y: a click on a control, then the pointer off the text until the control's glow has faded. The
+    # program reads the pointer once a frame, so the pointer rests on either side of the click for some frames.
+    pick() { xdotool mousemove "$1" "$2" sleep 0.1 click 1 sleep 0.1 mousemove 780 590; settle "$1" "$2"; }
     # The splash holds 12 s and then fades by itself.
     eventually 40 interface_shown || fail "the splash did not give way to the interface by itself"
     # Interactive once the fade is over: every control then glows, and fades unless hovered.

@@ -95,16 +95,24 @@ RgbaImage Drawn(int size) {
         const Slit slit{static_cast<int>(std::lround(h * at)), std::max(1, static_cast<int>(std::lround(h * tall)))};
         if (slits.empty() || slit.top >= slits.back().top + slits.back().height + 2) slits.push_back(slit);
     }
-    const Mask face = LogoV(v, slits);
-    const int left = (size - face.Width()) / 2;
+    // The depth is the uncut V's, and the slits cut face and depth in the same rows: cut first, each piece
+    // would cast a depth of its own and the flank would break into stairs.
+    const Mask solid = LogoV(v, {});
+    const int left = (size - solid.Width()) / 2;
     const int top = static_cast<int>(std::lround(s * 0.12));
     const int depth = size / 24;
     // The outline and the glow beyond it, each a line wide.
     const int reach = 2 * unit;
-    const auto faceAt = [&](int x, int y) { return face.At(x - left, y - top) > 0.5; };
+    const auto cut = [&](int y) {
+        return std::any_of(slits.begin(), slits.end(),
+                           [&](const Slit& slit) { return y - top >= slit.top && y - top < slit.top + slit.height; });
+    };
+    const auto solidAt = [&](int x, int y) { return solid.At(x - left, y - top) > 0.5; };
+    const auto faceAt = [&](int x, int y) { return !cut(y) && solidAt(x, y); };
     const auto bodyAt = [&](int x, int y) {
+        if (cut(y)) return false;
         for (int k = 0; k <= depth; ++k)
-            if (faceAt(x - k, y - k)) return true;
+            if (solidAt(x - k, y - k)) return true;
         return false;
     };
     for (int y = 0; y < size; ++y)

@@ -134,22 +134,28 @@ void Meter(Canvas& cv, Box b) {
         }
 }
 
-// The issue's month on a display of its own, between chevrons that point to the tabs; what stops it, or empty.
+// The issue's month on a display of its own, between chevrons mirrored as the deck is; what stops it, or empty.
 std::string MonthDisplay(Canvas& cv, Box b, const std::string& issue) {
     Strip(cv, b);
     if (FirstWithoutSmallCap(issue) != 0) return "the interface's capitals cannot show the issue name";
     const Label month = Place(SetSmallCaps(issue, 2), b);
     const Box ink = Footprint(month);
-    if (!Contains({b.x0 + 28, b.y0, b.x1 - 4, b.y1}, ink)) return "the issue name is too long for its display";
+    // The chevrons point away from the month, brightest at the display's ends, a dotted line between.
+    constexpr int Chevrons = 28;
+    if (!Contains({b.x0 + Chevrons, b.y0, b.x1 - Chevrons, b.y1}, ink))
+        return "the issue name is too long for its display";
     Print(cv, month, Cyan);
+    const int mid = (b.y0 + b.y1) / 2;
     for (int i = 0; i < 3; ++i) {
-        const int x = b.x0 + 8 + i * 6;
+        const int left = b.x0 + 8 + i * 6, right = b.x1 - 8 - i * 6;
         const Rgb c = i == 0 ? Ice : (i == 1 ? Cyan : Teal);
-        for (int d = 0; d < 3; ++d)
-            cv.Set(x + 2 - d, (b.y0 + b.y1) / 2 - 2 + d, c), cv.Set(x + 2 - d, (b.y0 + b.y1) / 2 + 2 - d, c);
+        for (int d = 0; d < 3; ++d) {
+            cv.Set(left + 2 - d, mid - 2 + d, c), cv.Set(left + 2 - d, mid + 2 - d, c);
+            cv.Set(right - 2 + d, mid - 2 + d, c), cv.Set(right - 2 + d, mid + 2 - d, c);
+        }
     }
-    for (int x = ink.x1 + 8; x <= b.x1 - 4; x += 3) cv.Set(x, (b.y0 + b.y1) / 2, Teal);
-    for (int x = b.x0 + 28; x <= ink.x0 - 8; x += 3) cv.Set(x, (b.y0 + b.y1) / 2, Teal);
+    for (int x = ink.x1 + 8; x <= b.x1 - Chevrons; x += 3) cv.Set(x, mid, Teal);
+    for (int x = b.x0 + Chevrons; x <= ink.x0 - 8; x += 3) cv.Set(x, mid, Teal);
     return "";
 }
 
@@ -265,8 +271,14 @@ void StatusField(Canvas& cv) {
     }
 }
 
-// The groove is black: the thumb is a faint tint of what lies under it, and stands out most on black.
+// The groove is black: the thumb is a faint tint of what lies under it, and stands out most on black. Both
+// arrows and the groove sit in one bay of their own, so that no line of the floor runs into the lower arrow.
 void ScrollTrack(Canvas& cv) {
+    const Box bay =
+        Grow(Box{Hotspot(ArrowUp).x0, Hotspot(ArrowUp).y0, Hotspot(ArrowDown).x1, Hotspot(ArrowDown).y1}, 3);
+    cv.Fill(bay, Night0);
+    cv.Frame(bay, Teal);
+    Brackets(cv, bay, Cyan, 6);
     cv.Fill(Grow(Track, 1), Night0);
     cv.Frame(Grow(Track, 2), Teal);
     cv.Fill(Track, Rgb{0.0, 0.0, 0.0});
