@@ -122,6 +122,51 @@ TEST(Measure, OctaveBandsAndCentroid) {
     EXPECT_NEAR(Centroid(spectrum), (31.5 + 16000) / 2, 20.0);
 }
 
+TEST(Measure, MiddleAndSideOfABand) {
+    // The same on both channels has no side; one channel alone as much side as middle; left against its
+    // opposite on the right no middle.
+    const Pcm same = Sine(220, 0.5, 2.0);
+    const Pcm left = Sine(220, 0.5, 2.0, 0.0, false);
+    Pcm opposed = same;
+    for (std::size_t i = 1; i < opposed.size(); i += 2) opposed[i] = static_cast<std::int16_t>(-opposed[i]);
+    const auto ratio = [](const Pcm& pcm) {
+        const MiddleAndSide spectra = MiddleAndSideSpectra(pcm, Rate);
+        return BandRatioDb(spectra.side, spectra.middle, 178.0, 280.0);
+    };
+    EXPECT_LT(ratio(same), -60.0);
+    EXPECT_NEAR(ratio(left), 0.0, 0.05);
+    EXPECT_GT(ratio(opposed), 60.0);
+}
+
+TEST(Measure, PitchFollowsAVibratoOnANoteWithHarmonics) {
+    // A bright note (five harmonics) at 659.3 Hz, swinging 15 cents either way five and a half times a second.
+    constexpr double Hz = 659.26;
+    constexpr double Depth = 15.0;
+    constexpr double Speed = 5.5;
+    Pcm pcm;
+    double phase = 0.0;
+    for (long n = 0; n < std::lround(2.0 * Rate); ++n) {
+        const double t = static_cast<double>(n) / Rate;
+        phase += 2 * Pi * Hz * std::pow(2.0, Depth * std::sin(2 * Pi * Speed * t) / 1200.0) / Rate;
+        double x = 0.0;
+        for (int h = 1; h <= 5; ++h) x += std::sin(h * phase) / h;
+        const auto s = static_cast<std::int16_t>(std::lround(12000.0 * x));
+        pcm.push_back(s);
+        pcm.push_back(s);
+    }
+    constexpr std::size_t Hop = 110;
+    const std::vector<double> cents = PitchCents(pcm, Rate, Hz, 0, pcm.size() / 2, Hop);
+    ASSERT_GT(cents.size(), 700u);
+    // The smoothing delays the trace by three half-widths of its means: 1.5 cycles of two periods each.
+    const double delay = 3.0 * static_cast<double>(std::lround(2.0 * Rate / Hz)) / 2.0 / Rate;
+    double worst = 0.0;
+    for (std::size_t i = 0; i < cents.size(); ++i) {
+        const double t = (static_cast<double>(i) + 0.5) * Hop / Rate + delay;
+        worst = std::max(worst, std::fabs(cents[i] - Depth * std::sin(2 * Pi * Speed * t)));
+    }
+    EXPECT_LT(worst, 1.0) << "cents off the vibrato";
+}
+
 TEST(TuneGains, AllPlayAtOneLoudnessTheTargetUnlessAPeakWouldPassTheCeiling) {
     // Two quiet tunes with room to spare are raised to the target, a loud one lowered.
     std::vector<double> gains = MatchGains({{-20.0, -8.0}, {-18.0, -6.0}, {-12.0, -2.0}});

@@ -717,6 +717,259 @@ TEST_P(BuiltInTune, KicksAndHatsAccentWithThreeLevelsOrMore) {
     }
 }
 
+// The frequency of a note counted in semitones from C-0 (A-4 = 440 Hz).
+double NoteHz(int note) { return 440.0 * std::pow(2.0, (note - 57) / 12.0); }
+
+// What a held note's pitch does: how far it swings either way, how often, and how far in its first fifth.
+struct Swing {
+    double depth = 0.0;  // cents, half the spread of the middle 90 % of its pitch
+    double rate = 0.0;   // swings a second, 0 where it hardly swings or too few times to time
+    double early = 0.0;  // cents, the same over the first fifth of the note
+};
+
+// A vibrato a listener takes for an instrument in tune: no wider than this either way, at a singer's speed.
+constexpr double VibratoDepthCents = 22.0;
+constexpr double VibratoSlowestHz = 4.5;
+constexpr double VibratoFastestHz = 7.5;
+// A swing narrower than this is no vibrato; the first fifth of a note holds still within it.
+constexpr double StillCents = 6.0;
+// Held notes this long or longer are measured.
+constexpr double HeldSeconds = 0.6;
+constexpr std::size_t PitchHop = 110;
+
+double HalfSpread(std::vector<double> cents) {
+    if (cents.size() < 10) return 0.0;
+    std::sort(cents.begin(), cents.end());
+    return (cents[cents.size() * 95 / 100] - cents[cents.size() * 5 / 100]) / 2.0;
+}
+
+// The median of each stretch this many hops long: a click where an envelope steps jolts the pitch for a few
+// milliseconds, which no listener hears as a swing.
+constexpr std::size_t SteadyHops = 9;
+
+std::vector<double> Steadied(const std::vector<double>& raw) {
+    if (raw.size() < SteadyHops) return raw;
+    std::vector<double> steady;
+    for (std::size_t i = 0; i + SteadyHops <= raw.size(); ++i) {
+        std::vector<double> stretch(raw.begin() + static_cast<std::ptrdiff_t>(i),
+                                    raw.begin() + static_cast<std::ptrdiff_t>(i + SteadyHops));
+        std::nth_element(stretch.begin(), stretch.begin() + SteadyHops / 2, stretch.end());
+        steady.push_back(stretch[SteadyHops / 2]);
+    }
+    return steady;
+}
+
+Swing SwingOf(const std::vector<double>& raw) {
+    const std::vector<double> cents = Steadied(raw);
+    Swing swing;
+    swing.depth = HalfSpread(cents);
+    swing.early =
+        HalfSpread(std::vector<double>(cents.begin(), cents.begin() + static_cast<std::ptrdiff_t>(cents.size() / 5)));
+    if (swing.depth < StillCents) return swing;
+    std::vector<double> sorted = cents;
+    std::sort(sorted.begin(), sorted.end());
+    const double middle = sorted[sorted.size() / 2];
+    // Crossings of a band a third of the depth wide around the middle, each side in turn: half swings.
+    int side = 0;
+    int crossings = 0;
+    std::size_t first = 0;
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < cents.size(); ++i) {
+        const double off = cents[i] - middle;
+        const int now = off > swing.depth / 3 ? 1 : off < -swing.depth / 3 ? -1 : 0;
+        if (now == 0 || now == side) continue;
+        if (side != 0) {
+            if (crossings++ == 0) first = i;
+            last = i;
+        }
+        side = now;
+    }
+    if (crossings >= 3)
+        swing.rate = (crossings - 1) / 2.0 / (static_cast<double>(last - first) * PitchHop / RenderRate);
+    return swing;
+}
+
+TEST_P(BuiltInTune, HeldNotesSwingNarrowlyQuicklyAndLate) {
+    if (!tune.fromSong) GTEST_SKIP() << "a module made in a tracker is its musician's own";
+    const Hearing& heard = HeardAsItIs(tune);
+    const XmModule& module = tune.module;
+    // What the patterns do to a channel's pitch over a stretch of time: vibrato, or a bend that is no vibrato.
+    auto effects = [&](int channel, double from, double to, bool& vibrato, bool& bent) {
+        for (const HeardTick& tick : heard.ticks) {
+            const double at = static_cast<double>(tick.frame) / RenderRate;
+            if (at < from || at >= to) continue;
+            const XmPattern& pattern =
+                module.patterns[static_cast<std::size_t>(module.order[static_cast<std::size_t>(tick.order)])];
+            const std::size_t cell = static_cast<std::size_t>(tick.row * module.channels + channel);
+            const Cell& c = pattern.cells[cell];
+            const int column = pattern.volumeColumn[cell];
+            vibrato = vibrato || c.effect == 4 || c.effect == 6 || (column >= 0xB0 && column < 0xC0);
+            bent = bent || (c.effect == 0 && c.param != 0) || (c.effect >= 1 && c.effect <= 3) || c.effect == 5 ||
+                   column >= 0xF0;
+        }
+    };
+    std::map<int, std::vector<HeardNote>> held;  // by channel
+    for (const HeardNote& note : heard.notes) {
+        const Instrument& inst = InstrumentOf(tune, note.instrument);
+        if (!Pitched(inst) || note.end - note.start < HeldSeconds) continue;
+        bool vibrato = inst.vibratoDepth > 0;
+        bool bent = false;
+        effects(note.channel, note.start, note.end, vibrato, bent);
+        if (vibrato && !bent) held[note.channel].push_back(note);
+    }
+    int wide = 0;
+    int slow = 0;
+    int early = 0;
+    int measured = 0;
+    double widest = 0.0;
+    for (const auto& [channel, notes] : held) {
+        const int only = channel;
+        const Hearing alone = Listen(tune.bytes, 1.0, [only](int, int c) { return c == only; });
+        for (const HeardNote& note : notes) {
+            // From the strike's first moments to before the release.
+            const auto from = static_cast<std::size_t>((note.start + 0.03) * RenderRate);
+            const auto to = static_cast<std::size_t>((note.end - 0.1) * RenderRate);
+            const Swing swing = SwingOf(PitchCents(alone.pcm, RenderRate, NoteHz(note.note), from, to, PitchHop));
+            ++measured;
+            widest = std::max(widest, swing.depth);
+            const std::string what = "tune " + std::to_string(tune.number) + ": " + NoteName(note.note) + " of '" +
+                                     InstrumentOf(tune, note.instrument).name + "' at " + Clock(note.start);
+            if (swing.depth > VibratoDepthCents && ++wide <= 3)
+                ADD_FAILURE() << what << " swings " << swing.depth << " cents either way";
+            // Too few swings before the release to time them: its depth and start are still held.
+            if (swing.rate > 0.0 && (swing.rate < VibratoSlowestHz || swing.rate > VibratoFastestHz) && ++slow <= 3)
+                ADD_FAILURE() << what << " swings " << swing.rate << " times a second";
+            if (swing.early > StillCents && ++early <= 3)
+                ADD_FAILURE() << what << " swings " << swing.early << " cents in its first fifth";
+        }
+    }
+    std::printf("tune %d: %d held notes with vibrato, the widest swing %.1f cents\n", tune.number, measured, widest);
+    EXPECT_EQ(wide, 0) << "notes swinging wider than " << VibratoDepthCents << " cents";
+    EXPECT_EQ(slow, 0) << "notes swinging slower than " << VibratoSlowestHz << " or faster than " << VibratoFastestHz
+                       << " Hz";
+    EXPECT_EQ(early, 0) << "notes swinging from their start";
+}
+
+// How far under the middle the side of every band stays: on one speaker it then loses under 2 dB.
+constexpr double SideUnderMiddleDb = 3.0;
+
+TEST_P(BuiltInTune, NoBandCancelsInMono) {
+    if (!tune.fromSong) GTEST_SKIP() << "a module made in a tracker keeps its own mix";
+    const MiddleAndSide spectra = MiddleAndSideSpectra(HeardAsItIs(tune).pcm, RenderRate);
+    double worst = -200.0;
+    double worstHz = 0.0;
+    // Third octaves from 50 Hz to 16 kHz.
+    for (int band = 0; band <= 25; ++band) {
+        const double centre = 50.0 * std::pow(2.0, band / 3.0);
+        const double ratio =
+            BandRatioDb(spectra.side, spectra.middle, centre / std::pow(2.0, 1 / 6.0), centre * std::pow(2.0, 1 / 6.0));
+        if (ratio > worst) {
+            worst = ratio;
+            worstHz = centre;
+        }
+        EXPECT_LE(ratio, -SideUnderMiddleDb) << "tune " << tune.number << ": side over middle at " << centre << " Hz";
+    }
+    std::printf("tune %d: side over middle at most %.1f dB, at %.0f Hz\n", tune.number, worst, worstHz);
+}
+
+// A sample's level in dB of full scale over `width` points from `at`.
+double LevelDb(const std::vector<int>& points, std::size_t at, std::size_t width, double full) {
+    double sum = 0.0;
+    for (std::size_t i = at; i < at + width; ++i) sum += (points[i] / full) * (points[i] / full);
+    return 10 * std::log10(sum / static_cast<double>(width) + 1e-30);
+}
+
+// The width of a level: a few milliseconds. A loop's seam may be no quieter than this under the quietest
+// the loop plays anywhere else, and step from one point to the next no more than twice as far.
+constexpr std::size_t LevelWidth = 256;
+constexpr double SeamDipDb = 3.0;
+
+// The quietest level over `width` points in a stretch of points, and the largest step between two.
+std::pair<double, int> QuietestAndSteepest(const std::vector<int>& points, double full) {
+    double quietest = 0.0;
+    for (std::size_t at = 0; at + LevelWidth <= points.size(); at += LevelWidth / 8)
+        quietest = std::min(quietest, LevelDb(points, at, LevelWidth, full));
+    int steepest = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) steepest = std::max(steepest, std::abs(points[i] - points[i - 1]));
+    return {quietest, steepest};
+}
+
+TEST_P(BuiltInTune, LoopedSamplesJoinWithoutADipOrAStep) {
+    if (!tune.fromSong) GTEST_SKIP() << "a module made in a tracker keeps its own samples";
+    int looped = 0;
+    for (const XmInstrument& inst : tune.module.instruments) {
+        for (const XmSample& sample : inst.samples) {
+            if (sample.loopType == 0 || sample.loopLength < 2 * LevelWidth) continue;
+            ++looped;
+            const double full = sample.sixteenBit ? 32768.0 : 128.0;
+            const auto start = sample.data.begin() + static_cast<std::ptrdiff_t>(sample.loopStart);
+            const std::vector<int> loop(start, start + static_cast<std::ptrdiff_t>(sample.loopLength));
+            const auto [within, steepest] = QuietestAndSteepest(loop, full);
+            // What plays across each seam: the loop's end into its start again, or back from either end.
+            const std::size_t span = std::min(loop.size() / 2, 4 * LevelWidth);
+            std::vector<std::vector<int>> seams(1);
+            seams[0].assign(loop.end() - static_cast<std::ptrdiff_t>(span), loop.end());
+            if (sample.loopType == 2) {
+                seams[0].insert(seams[0].end(), loop.rbegin(), loop.rbegin() + static_cast<std::ptrdiff_t>(span));
+                seams.emplace_back(loop.rend() - static_cast<std::ptrdiff_t>(span), loop.rend());
+                seams[1].insert(seams[1].end(), loop.begin(), loop.begin() + static_cast<std::ptrdiff_t>(span));
+            } else {
+                seams[0].insert(seams[0].end(), loop.begin(), loop.begin() + static_cast<std::ptrdiff_t>(span));
+            }
+            for (const std::vector<int>& seam : seams) {
+                const auto [across, step] = QuietestAndSteepest(seam, full);
+                EXPECT_GE(across, within - SeamDipDb)
+                    << "tune " << tune.number << ": '" << inst.name << "' falls to " << across
+                    << " dB at its loop's seam; " << within << " dB elsewhere";
+                EXPECT_LE(step, 2 * steepest + 2)
+                    << "tune " << tune.number << ": '" << inst.name << "' steps at its loop's seam";
+            }
+        }
+    }
+    EXPECT_GT(looped, 0);
+}
+
+// A sample that plays to its end ends in silence: its last 5 ms this far or more under its loudest 5 ms,
+// with its instrument's envelope at that time. A sound cut off while it rings is heard stopping.
+constexpr double EndsUnderDb = 40.0;
+
+TEST_P(BuiltInTune, NoSampleStopsWhileItStillRings) {
+    if (!tune.fromSong) GTEST_SKIP() << "a module made in a tracker keeps its own samples";
+    const double ticksPerSecond = tune.module.bpm * 2.0 / 5.0;
+    int once = 0;
+    for (const XmInstrument& inst : tune.module.instruments) {
+        for (const XmSample& sample : inst.samples) {
+            const double rate = PlaybackRate(sample, 49);
+            const auto width = static_cast<std::size_t>(0.005 * rate);
+            if (sample.loopType != 0 || sample.data.size() < 2 * width) continue;
+            ++once;
+            const double full = sample.sixteenBit ? 32768.0 : 128.0;
+            double loudest = -200.0;
+            for (std::size_t at = 0; at + width <= sample.data.size(); at += width / 2)
+                loudest = std::max(loudest, LevelDb(sample.data, at, width, full));
+            double under = loudest - LevelDb(sample.data, sample.data.size() - width, width, full);
+            // The envelope where the sample ends: a drum runs through it without a key-off.
+            const Envelope& env = inst.volumeEnvelope;
+            if (!env.points.empty()) {
+                const double tick = static_cast<double>(sample.data.size()) / rate * ticksPerSecond;
+                double level = env.points.back().second;
+                for (std::size_t p = 1; p < env.points.size(); ++p) {
+                    const auto [t0, l0] = env.points[p - 1];
+                    const auto [t1, l1] = env.points[p];
+                    if (tick < t1) {
+                        level = l0 + (l1 - l0) * (tick - t0) / std::max(1, t1 - t0);
+                        break;
+                    }
+                }
+                under -= 20 * std::log10(std::max(level, 0.01) / 64.0);
+            }
+            EXPECT_GE(under, EndsUnderDb)
+                << "tune " << tune.number << ": '" << inst.name << "' ends " << under << " dB under its loudest";
+        }
+    }
+    EXPECT_GT(once, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Tunes, BuiltInTune, ::testing::Range(1, TuneCount + 1));
 
 TEST(BuiltInTunes, AtTheirGainsAllPlayWithinOneLuAndUnderTheCeiling) {

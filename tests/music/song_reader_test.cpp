@@ -377,6 +377,41 @@ TEST(SongReader, EffectsRunRowAfterRowOverTheNotes) {
     EXPECT_EQ(cells[0].note, 49) << "the notes stay";
 }
 
+TEST(SongReader, VibratoStartsAQuarterIntoAHeldNoteAtASingersSpeedForTheTempo) {
+    struct Case {
+        const char* tempo;
+        const char* notes;
+        int starts;  // the row the vibrato starts on
+        int param;   // about 5.5 swings a second at depth 2: speed 8 at 128 BPM, 14 at 78
+        int slide;   // the volume slide held before and under it, or 0
+    };
+    const Case cases[] = {{"bpm 128", "C-4:16~", 4, 0x82, 0},
+                          {"bpm 78", "C-4:16~", 4, 0xE2, 0},
+                          {"bpm 128", "C-4:4~", 2, 0x82, 0},
+                          {"bpm 128", "C-4:12~>2", 3, 0x82, 2}};
+    for (const Case& c : cases) {
+        const std::vector<std::string> lines = {"title T",      "channels 2",
+                                                c.tempo,        "instrument s type=sine",
+                                                "pattern p 16", std::string("seq 1 s : ") + c.notes,
+                                                "end",          "order p"};
+        const Song song = ReadSong(lines, Limits{});
+        const std::vector<Cell>& cells = song.patterns[0].cells;
+        for (int row = 1; row < 16; ++row) {
+            const Cell& cell = cells[static_cast<std::size_t>(row * 2)];
+            const std::string what = std::string(c.tempo) + " " + c.notes + " row " + std::to_string(row);
+            if (cell.note != 0) break;
+            if (row < c.starts) {
+                EXPECT_EQ(cell.effect, c.slide > 0 ? VolumeSlideEffect : -1) << what;
+            } else if (row == c.starts) {
+                EXPECT_EQ(cell.effect, VibratoEffect) << what;
+                EXPECT_EQ(cell.param, c.param) << what;
+            } else {
+                EXPECT_EQ(cell.effect, c.slide > 0 ? VibratoVolumeSlideEffect : VibratoEffect) << what;
+            }
+        }
+    }
+}
+
 TEST(SongReader, VolumesReadInOneBaseOnInstrumentsAndInPatterns) {
     const Song song = Read({"seq 1 pad vol=20 : C-4 D-4v30"}, "type=sine vol=20 pan=C0");
     EXPECT_EQ(song.instruments[0].volume, 0x20);

@@ -305,3 +305,60 @@ double ShareAbove(const std::vector<double>& signal, double cycles) {
     }
     return total > 0.0 ? above / total : 0.0;
 }
+
+MiddleAndSide MiddleAndSideSpectra(const Pcm& stereo, double rate, std::size_t size) {
+    std::vector<double> middle(stereo.size() / 2);
+    std::vector<double> side(stereo.size() / 2);
+    for (std::size_t n = 0; n < middle.size(); ++n) {
+        middle[n] = 0.5 * (stereo[2 * n] + stereo[2 * n + 1]);
+        side[n] = 0.5 * (stereo[2 * n] - stereo[2 * n + 1]);
+    }
+    MiddleAndSide spectra;
+    spectra.middle = {rate / static_cast<double>(size), PowerSpectrum(middle, size)};
+    spectra.side = {rate / static_cast<double>(size), PowerSpectrum(side, size)};
+    return spectra;
+}
+
+double BandRatioDb(const Spectrum& over, const Spectrum& under, double low, double high) {
+    double top = 0.0;
+    double bottom = 0.0;
+    for (std::size_t k = 0; k < over.power.size() && k < under.power.size(); ++k) {
+        const double hz = static_cast<double>(k) * over.binHz;
+        if (hz < low || hz >= high) continue;
+        top += over.power[k];
+        bottom += under.power[k];
+    }
+    return 10.0 * std::log10(std::max(top, 1e-300) / std::max(bottom, 1e-300));
+}
+
+std::vector<double> PitchCents(const Pcm& stereo, double rate, double hz, std::size_t from, std::size_t to,
+                               std::size_t hop) {
+    to = std::min(to, stereo.size() / 2);
+    if (from >= to || hop == 0) return {};
+    // Three running means two cycles long: zeros at every multiple of half the pitch, where the harmonics and
+    // the mirror land once the note is turned down to nothing.
+    const std::size_t width = std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(2.0 * rate / hz)));
+    std::vector<std::complex<double>> turned(to - from);
+    for (std::size_t n = from; n < to; ++n) {
+        const double x = static_cast<double>(stereo[2 * n]) + stereo[2 * n + 1];
+        turned[n - from] = x * std::polar(1.0, -2.0 * Pi * hz * static_cast<double>(n) / rate);
+    }
+    for (int pass = 0; pass < 3; ++pass) {
+        if (turned.size() < width) return {};
+        std::vector<std::complex<double>> mean(turned.size() - width + 1);
+        std::complex<double> sum = 0.0;
+        for (std::size_t i = 0; i < width; ++i) sum += turned[i];
+        for (std::size_t i = 0; i < mean.size(); ++i) {
+            mean[i] = sum / static_cast<double>(width);
+            if (i + width < turned.size()) sum += turned[i + width] - turned[i];
+        }
+        turned = std::move(mean);
+    }
+    std::vector<double> cents;
+    for (std::size_t i = 0; i + hop < turned.size(); i += hop) {
+        const double turn = std::arg(turned[i + hop] / turned[i]);
+        const double shift = turn * rate / (2.0 * Pi * static_cast<double>(hop));
+        cents.push_back(1200.0 * std::log2((hz + shift) / hz));
+    }
+    return cents;
+}

@@ -42,3 +42,19 @@ double OctaveDb(const Spectrum& spectrum, double centre);
 double Centroid(const Spectrum& spectrum);
 // The share of a mono signal's energy at normalised frequencies (cycles a sample) above `cycles`.
 double ShareAbove(const std::vector<double>& signal, double cycles);
+
+// The middle (L + R) / 2 and the side (L - R) / 2 of a stereo sound: what one speaker plays, and what
+// cancels there.
+struct MiddleAndSide {
+    Spectrum middle;
+    Spectrum side;
+};
+MiddleAndSide MiddleAndSideSpectra(const Pcm& stereo, double rate, std::size_t size = 16384);
+// The energy from `low` up to `high` Hz of one spectrum over that of another, in dB.
+double BandRatioDb(const Spectrum& over, const Spectrum& under, double low, double high);
+
+// The pitch of one note held near `hz`, in cents from it, every `hop` frames from frame `from` to `to` (both
+// channels summed): the sound turned down by `hz` and smoothed over whole cycles of it, so its harmonics and
+// its mirror fall away, leaves one slowly turning phase whose speed is the pitch.
+std::vector<double> PitchCents(const Pcm& stereo, double rate, double hz, std::size_t from, std::size_t to,
+                               std::size_t hop);

@@ -1,6 +1,7 @@
 #include "sequence.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "text.h"
 
@@ -93,6 +94,18 @@ void ExpandTokens(const SongState& state, const std::vector<std::string>& tokens
     }
 }
 
+// The vibrato `~` gives unless `vib=` says otherwise: a singer's, about five and a half swings a second at
+// the song's tempo and depth 2 (19 cents either way); 4 swings 44 cents, which sounds out of tune.
+constexpr double VibratoHz = 5.5;
+constexpr int VibratoDepth = 2;
+
+int DefaultVibrato(const Song& song) {
+    // The vibrato moves on every tick but a row's first, 64 steps a swing.
+    const double ticks = song.bpm * 2.0 / 5.0 * (song.speed - 1) / song.speed;
+    const long speed = ticks > 0.0 ? std::lround(VibratoHz * 64.0 / ticks) : 15;
+    return static_cast<int>(std::clamp(speed, 1L, 15L)) << 4 | VibratoDepth;
+}
+
 }  // namespace
 
 void ReadSeq(SongState& state, int channel, int instrument, Params& params, const std::vector<std::string>& tokens) {
@@ -101,7 +114,7 @@ void ReadSeq(SongState& state, int channel, int instrument, Params& params, cons
     const int length = params.Integer("len", 1, 1, 256);
     const int volume = params.Hex("vol", -1, 0, 64);
     const int transpose = params.Integer("tr", 0, -48, 48);
-    const int vibrato = params.Hex("vib", 0x44, 1, 255);
+    const int vibrato = params.Hex("vib", DefaultVibrato(state.song), 1, 255);
     // An echo starts late and lets its tail fall off the end of the pattern.
     const int echo = params.Integer("echo", 0, 0, 255);
     // Panning set with each note the line strikes, where the note carries no other effect.
@@ -140,11 +153,15 @@ void ReadSeq(SongState& state, int channel, int instrument, Params& params, cons
                 continue;
             }
             if (item.kind != SeqItem::Kind::Note) continue;
-            // A held note slides its volume from its second row; vibrato starts on its third.
+            // A held note slides its volume from its second row; vibrato starts a quarter into it, on its third
+            // row at the soonest: a note that swings from its start sounds out of tune.
+            const int swings = std::max(2, item.length / 4);
             if (item.vibrato && item.slide > 0) {
-                cell.effect = offset == 1 ? VolumeSlideEffect : offset == 2 ? VibratoEffect : VibratoVolumeSlideEffect;
-                cell.param = offset == 2 ? vibrato : item.slide;
-            } else if (item.vibrato && offset >= 2) {
+                cell.effect = offset < swings    ? VolumeSlideEffect
+                              : offset == swings ? VibratoEffect
+                                                 : VibratoVolumeSlideEffect;
+                cell.param = offset == swings ? vibrato : item.slide;
+            } else if (item.vibrato && offset >= swings) {
                 cell.effect = VibratoEffect;
                 cell.param = vibrato;
             } else if (item.slide > 0) {

@@ -257,10 +257,26 @@ Wave SynthFm(const Instrument& inst, SynthesisBudget& budget) {
     return wave;
 }
 
+// A sound that plays once fades to nothing over its last fifth (10 ms at least): one cut off while it still
+// rings is heard stopping.
 void FadeTail(std::vector<double>& pcm, double rate) {
-    const std::size_t fade = std::min(pcm.size(), CountOf(0.01 * rate));
+    const std::size_t fade = std::min(pcm.size(), std::max(CountOf(0.01 * rate), pcm.size() / 5));
     for (std::size_t i = 0; i < fade; ++i)
         pcm[pcm.size() - 1 - i] *= static_cast<double>(i) / static_cast<double>(fade);
+}
+
+// A sound made to play once but looped forward: its end fades into what comes just before the loop's
+// start, equal in power (the two are unrelated noise or ringing), so the seam is neither a step nor a dip.
+void CrossfadeLoop(Wave& wave, double rate) {
+    const std::size_t size = wave.pcm.size();
+    const std::size_t fade = std::min(size / 4, CountOf(0.05 * rate));
+    for (std::size_t i = 0; i < fade; ++i) {
+        const double w = 0.5 * Pi * static_cast<double>(i) / static_cast<double>(fade);
+        double& end = wave.pcm[size - fade + i];
+        end = end * std::cos(w) + wave.pcm[i] * std::sin(w);
+    }
+    wave.loopStart = fade;
+    wave.loopLength = size - fade;
 }
 
 Wave SynthPluck(const Instrument& inst, SynthesisBudget& budget) {
@@ -300,12 +316,14 @@ Wave SynthPluck(const Instrument& inst, SynthesisBudget& budget) {
             out[n] += sub * std::sin(2.0 * Pi * static_cast<double>(n) / cycle) * std::pow(0.001, time / ring);
         }
     }
-    FadeTail(out, grid.rate);
     Wave wave;
     wave.pcm = out;
     wave.semitones = SemitonesForCycle(cycle);
     return wave;
 }
+
+// The seed of the pads' voices' phases: irregular, so no two voices start opposed as evenly spread ones do.
+constexpr std::uint32_t PadPhaseSeed = 1;
 
 Wave SynthPad(const Instrument& inst, SynthesisBudget& budget) {
     const Grid grid = PitchedGrid(inst);
@@ -317,11 +335,19 @@ Wave SynthPad(const Instrument& inst, SynthesisBudget& budget) {
     const int harmonicLimit = std::min(static_cast<int>(inst.Number("harm")), HarmonicLimit(grid, WholeRange(inst)));
     const std::size_t length = static_cast<std::size_t>(grid.period) * static_cast<std::size_t>(cycles);
     const double total = static_cast<double>(length);
-    auto voiceCycles = [&](int v) {
+    // Each voice makes a whole number of cycles in the loop, so the chorus loops seamlessly. The centre voice is
+    // the written pitch; the others round up or down by the seed, so two pads of different seeds are two
+    // choruses, not one. The voices' phases are the same in every pad: where two pads on one chord share a
+    // voice, it adds up in mono instead of cancelling.
+    Noise noise(inst.seed);
+    Noise phases(PadPhaseSeed);
+    std::vector<double> voiceCycles(static_cast<std::size_t>(voices));
+    for (int v = 0; v < voices; ++v) {
         const double cents = voices > 1 ? detune * (2.0 * v / (voices - 1) - 1.0) : 0.0;
-        // Each voice makes a whole number of cycles in the loop, so the chorus loops seamlessly.
-        return std::round(cycles * std::pow(2.0, cents / 1200.0));
-    };
+        const double exact = cycles * std::pow(2.0, cents / 1200.0);
+        voiceCycles[static_cast<std::size_t>(v)] =
+            cents == 0.0 ? cycles : std::floor(exact + 0.5 * (noise.Next() + 1.0));
+    }
     auto harmonicsOf = [&](double voice) {
         int count = 0;
         for (int h = 1; h <= harmonicLimit && h * voice < total / 2.0; ++h)
@@ -329,14 +355,13 @@ Wave SynthPad(const Instrument& inst, SynthesisBudget& budget) {
         return count;
     };
     std::uint64_t partials = 0;
-    for (int v = 0; v < voices; ++v) partials += static_cast<std::uint64_t>(harmonicsOf(voiceCycles(v)));
+    for (double voice : voiceCycles) partials += static_cast<std::uint64_t>(harmonicsOf(voice));
     budget.Claim(inst, length, std::max<std::uint64_t>(1, partials));
-    Noise noise(inst.seed);
     Wave wave;
     wave.pcm.assign(length, 0.0);
     for (int v = 0; v < voices; ++v) {
-        const double voice = voiceCycles(v);
-        const double offset = 0.5 * (noise.Next() + 1.0);
+        const double voice = voiceCycles[static_cast<std::size_t>(v)];
+        const double offset = 0.5 * (phases.Next() + 1.0);
         for (int h = 1; h <= harmonicLimit && h * voice < total / 2.0; ++h) {
             const double amplitude = HarmonicAmplitude(shape, h) * std::pow(h, -tilt);
             if (amplitude != 0.0) AddPartial(wave.pcm, amplitude, h * voice, h * offset);
@@ -369,7 +394,6 @@ Wave SynthKick(const Instrument& inst, SynthesisBudget& budget) {
         const double value = std::sin(phase) * std::exp(-t / decay) + click * noise.Next() * std::exp(-t / 0.003);
         wave.pcm[n] = std::tanh(drive * value) / std::tanh(drive);
     }
-    FadeTail(wave.pcm, rate);
     wave.semitones = SemitonesForRate(rate);
     return wave;
 }
@@ -397,7 +421,6 @@ Wave SynthSnare(const Instrument& inst, SynthesisBudget& budget) {
         const double rattle = noiseLevel * (filter.Band() + 0.5 * filter.High()) * std::exp(-t / decay);
         wave.pcm[n] = std::tanh(drive * (body + rattle)) / std::tanh(drive);
     }
-    FadeTail(wave.pcm, rate);
     wave.semitones = SemitonesForRate(rate);
     return wave;
 }
@@ -427,7 +450,6 @@ Wave SynthHat(const Instrument& inst, SynthesisBudget& budget) {
         filter.Process(metal * cluster / 6.0 + (1.0 - metal) * noise.Next());
         wave.pcm[n] = filter.High() * std::exp(-t / decay);
     }
-    FadeTail(wave.pcm, rate);
     wave.semitones = SemitonesForRate(rate);
     return wave;
 }
@@ -455,7 +477,6 @@ Wave SynthNoise(const Instrument& inst, SynthesisBudget& budget) {
         const double shaped = mode == "lp" ? filter.Low() : mode == "bp" ? filter.Band() : filter.High();
         wave.pcm[n] = shaped * std::exp(-t / decay);
     }
-    FadeTail(wave.pcm, rate);
     wave.semitones = SemitonesForRate(rate);
     return wave;
 }
@@ -561,18 +582,21 @@ InstrumentSound Synthesise(const Instrument& inst, SynthesisBudget& budget) {
         sound.waves.push_back(SynthNoise(inst, budget));
     }
     if (FindParam(type, "air") != nullptr) SoftenTop(sound.waves, inst);
-    Normalise(sound.waves);
     for (Wave& wave : sound.waves) {
-        wave.semitones += inst.Number("tune") / 100.0;
-        if (inst.loop == 0) {
-            wave.loopType = 0;
-        } else if (inst.loop > 0) {
-            wave.loopType = inst.loop;
-            if (wave.loopLength == 0) {
-                wave.loopStart = 0;
+        // What the type makes to play once: it fades out, unless the song loops it.
+        if (wave.loopLength == 0) {
+            const double rate = inst.Number("rate");
+            if (inst.loop <= 0) {
+                FadeTail(wave.pcm, rate);
+            } else if (inst.loop == 1) {
+                CrossfadeLoop(wave, rate);
+            } else {
                 wave.loopLength = wave.pcm.size();
             }
         }
+        if (inst.loop >= 0) wave.loopType = inst.loop;
     }
+    Normalise(sound.waves);
+    for (Wave& wave : sound.waves) wave.semitones += inst.Number("tune") / 100.0;
     return sound;
 }
