@@ -4,8 +4,9 @@
 // built from a song is held to the mix and to what a listener hears as the program renders it: three to five
 // minutes that loop; loudness, its range, peak, stereo and the octaves at both ends within bounds; breaks
 // below what follows; no note that hangs on or clashes with the chord after it; pad beds that hold; drum
-// accents; and, in what the patterns play, held sounds that are not struck again row after row, notes that do
-// not alias, drums at full bandwidth, leads that do not repeat themselves and the format's expression in use.
+// accents; long drums that ring out; and, in what the patterns play, held sounds that are not struck again row
+// after row, notes that do not alias, drums at full bandwidth, leads that do not repeat themselves and the
+// format's expression in use.
 #include <gtest/gtest.h>
 #include <libopenmpt/libopenmpt.h>
 
@@ -153,6 +154,8 @@ std::vector<double> SignalOf(const XmSample& sample) {
 double PlaybackRate(const XmSample& sample, double pitch) {
     return 8363.0 * std::pow(2.0, (pitch - 49.0 + sample.relativeNote + sample.fineTune / 128.0) / 12.0);
 }
+
+bool IsDrum(const std::string& type) { return type == "kick" || type == "snare" || type == "hat" || type == "noise"; }
 
 class BuiltInTune : public ::testing::TestWithParam<int> {
 protected:
@@ -414,7 +417,7 @@ TEST_P(BuiltInTune, DrumsAreSixteenBitAtFullBandwidth) {
     int drums = 0;
     for (std::size_t i = 0; i < tune.song.instruments.size(); ++i) {
         const std::string& type = tune.song.instruments[i].type;
-        if (type != "kick" && type != "snare" && type != "hat" && type != "noise") continue;
+        if (!IsDrum(type)) continue;
         ++drums;
         const XmSample& sample = tune.module.instruments[i].samples.at(0);
         const std::string name = tune.module.instruments[i].name;
@@ -968,6 +971,46 @@ TEST_P(BuiltInTune, NoSampleStopsWhileItStillRings) {
         }
     }
     EXPECT_GT(once, 0);
+}
+
+// A drum this long (a crash, a riser) is struck for its wash: the next hit on its channel, while it is still
+// heard and before it has played a quarter of its length, cuts it to a tick. Such a hit wants its own channel.
+constexpr double LongDrumSeconds = 1.0;
+constexpr double LongDrumCutShare = 0.25;
+
+TEST_P(BuiltInTune, LongDrumsAreNotCutByTheNextHitOnTheirChannel) {
+    if (!tune.fromSong) GTEST_SKIP() << "a module made in a tracker is its musician's own";
+    std::map<int, double> lengths;  // seconds, of each long drum by its instrument (from 1)
+    for (std::size_t i = 0; i < tune.song.instruments.size(); ++i) {
+        const std::string& type = tune.song.instruments[i].type;
+        if (!IsDrum(type)) continue;
+        const XmSample& sample = tune.module.instruments[i].samples.at(0);
+        const double seconds = static_cast<double>(sample.data.size()) / PlaybackRate(sample, 49);
+        if (seconds >= LongDrumSeconds) lengths[static_cast<int>(i) + 1] = seconds;
+    }
+    if (lengths.empty()) GTEST_SKIP() << "no drum lasts a second";
+    const std::vector<HeardNote>& notes = HeardAsItIs(tune).notes;
+    std::map<int, std::vector<const HeardNote*>> byChannel;
+    for (const HeardNote& note : notes) byChannel[note.channel].push_back(&note);
+    int cuts = 0;
+    for (auto& [channel, played] : byChannel) {
+        std::sort(played.begin(), played.end(),
+                  [](const HeardNote* a, const HeardNote* b) { return a->start < b->start; });
+        for (std::size_t i = 0; i + 1 < played.size(); ++i) {
+            const HeardNote& note = *played[i];
+            const auto length = lengths.find(note.instrument);
+            if (length == lengths.end()) continue;
+            const double cutAt = played[i + 1]->start;
+            if (note.end + 1e-6 < cutAt || cutAt - note.start >= LongDrumCutShare * length->second) continue;
+            if (++cuts <= 5) {
+                ADD_FAILURE() << "tune " << tune.number << ": '"
+                              << tune.module.instruments[static_cast<std::size_t>(note.instrument) - 1].name << "' at "
+                              << Clock(note.start) << " on channel " << channel + 1 << " is cut after "
+                              << cutAt - note.start << " s of its " << length->second << " s";
+            }
+        }
+    }
+    EXPECT_EQ(cuts, 0) << "long drums cut short";
 }
 
 INSTANTIATE_TEST_SUITE_P(Tunes, BuiltInTune, ::testing::Range(1, TuneCount + 1));
