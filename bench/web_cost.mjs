@@ -14,7 +14,8 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
-import { Browser, sleep } from '../tests/web/cdp.mjs';
+import { Browser } from '../tests/web/cdp.mjs';
+import { sleep } from '../tests/web/session.mjs';
 import { AnyWebGl, Probe, serve } from '../tests/web/web_page.mjs';
 
 const args = process.argv.slice(2);

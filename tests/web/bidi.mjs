@@ -1,12 +1,12 @@
 // A small client of WebDriver BiDi over Firefox's remote agent: one headless Firefox, one tab, real input
 // events, with the same calls as the DevTools client (cdp.mjs) so that a test runs in either engine.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { sleep } from './cdp.mjs';
+import { Session, sleep } from './session.mjs';
 
 // Node has a WebSocket of its own from version 22; before, Debian's node-ws.
 const WebSocketClient = globalThis.WebSocket ?? createRequire(import.meta.url)('ws');
@@ -17,7 +17,7 @@ const KeyCodes = {
     End: '\uE010', ' ': ' ',
 };
 
-export class Firefox {
+export class Firefox extends Session {
     static async launch(firefox, { width = 800, height = 600 } = {}) {
         const profile = mkdtempSync(join(tmpdir(), 'vornalis-firefox-'));
         // No first-run pages, no updates or telemetry, and sound that plays without a gesture for the
@@ -68,38 +68,15 @@ export class Firefox {
     }
 
     constructor(child, profile, socket) {
-        this.name = 'Firefox';
-        this.child = child;
-        this.profile = profile;
+        super('Firefox', child, profile);
         this.socket = socket;
-        this.nextId = 1;
-        this.pending = new Map();
-        this.listeners = [];
-        this.exited = new Promise((resolve) => child.on('exit', resolve));
-        socket.onmessage = (event) => this.receive(JSON.parse(event.data));
-        child.on('exit', () => {
-            for (const { reject } of this.pending.values()) reject(new Error(`Firefox ended\n${this.log}`));
-            this.pending.clear();
-        });
-    }
-
-    receive(message) {
-        if (message.id === undefined) {
-            for (const listener of this.listeners) listener(message);
-            return;
-        }
-        const waiting = this.pending.get(message.id);
-        this.pending.delete(message.id);
-        if (message.type === 'error') waiting.reject(new Error(`${waiting.method}: ${message.error}: ${message.message}`));
-        else waiting.resolve(message.result);
+        socket.onmessage = (event) =>
+            this.receive(JSON.parse(event.data), (message) =>
+                message.type === 'error' ? `${message.error}: ${message.message}` : undefined);
     }
 
     send(method, params = {}) {
-        const id = this.nextId++;
-        return new Promise((resolve, reject) => {
-            this.pending.set(id, { resolve, reject, method });
-            this.socket.send(JSON.stringify({ id, method, params }));
-        });
+        return this.command(method, (id) => this.socket.send(JSON.stringify({ id, method, params })));
     }
 
     // What the page reports, as text, to the callback: errors and warnings of its console and scripts.
@@ -225,11 +202,7 @@ export class Firefox {
     }
 
     async close() {
-        this.send('browser.close', {}).catch(() => {});
-        const timer = setTimeout(() => this.child.kill('SIGKILL'), 5000);
-        await this.exited;
-        clearTimeout(timer);
+        await this.end(this.send('browser.close', {}));
         this.socket.close?.();
-        rmSync(this.profile, { recursive: true, force: true });
     }
 }

@@ -9,8 +9,9 @@ import { join } from 'node:path';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 
 import { Firefox } from './bidi.mjs';
-import { Browser, sleep } from './cdp.mjs';
+import { Browser } from './cdp.mjs';
 import { Picture, decodePng, hex, readPicture } from './pictures.mjs';
+import { sleep } from './session.mjs';
 import { AnyWebGl, FrameClock, Probe, serve } from './web_page.mjs';
 
 const [webDir, engine, browserPath, preview, tuneRender, desktopScreen] = process.argv.slice(2);

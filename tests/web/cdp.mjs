@@ -2,11 +2,13 @@
 // real input events, with the same calls as the WebDriver BiDi client (bidi.mjs) so that a test runs in
 // either engine. Messages on the pipe are JSON texts each ended by a NUL byte.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-export class Browser {
+import { Session, sleep } from './session.mjs';
+
+export class Browser extends Session {
     static async launch(chromium, { width = 800, height = 600, flags = [] } = {}) {
         const profile = mkdtempSync(join(tmpdir(), 'vornalis-chromium-'));
         // Root cannot run it sandboxed; a profile of its own keeps it apart from any other Chromium. Without a
@@ -26,45 +28,21 @@ export class Browser {
     }
 
     constructor(child, profile) {
-        this.name = 'Chromium';
-        this.child = child;
-        this.profile = profile;
-        this.nextId = 1;
-        this.pending = new Map();
-        this.listeners = [];
-        this.log = '';
-        this.exited = new Promise((resolve) => child.on('exit', resolve));
+        super('Chromium', child, profile);
         child.stderr.on('data', (data) => { this.log += data; });
         let buffered = Buffer.alloc(0);
         child.stdio[4].on('data', (data) => {
             buffered = Buffer.concat([buffered, data]);
             for (let end; (end = buffered.indexOf(0)) >= 0; buffered = buffered.subarray(end + 1))
-                this.receive(JSON.parse(buffered.subarray(0, end).toString('utf8')));
+                this.receive(JSON.parse(buffered.subarray(0, end).toString('utf8')), (message) => message.error?.message);
         });
-        child.on('exit', () => {
-            for (const { reject } of this.pending.values()) reject(new Error(`Chromium ended\n${this.log}`));
-            this.pending.clear();
-        });
-    }
-
-    receive(message) {
-        if (message.id === undefined) {
-            for (const listener of this.listeners) listener(message);
-            return;
-        }
-        const waiting = this.pending.get(message.id);
-        this.pending.delete(message.id);
-        if (message.error) waiting.reject(new Error(`${waiting.method}: ${message.error.message}`));
-        else waiting.resolve(message.result);
     }
 
     // A command to the page once it is attached; with toBrowser, to the browser itself.
     send(method, params = {}, toBrowser = false) {
-        const id = this.nextId++;
-        const message = { id, method, params };
-        if (this.session && !toBrowser) message.sessionId = this.session;
-        return new Promise((resolve, reject) => {
-            this.pending.set(id, { resolve, reject, method });
+        return this.command(method, (id) => {
+            const message = { id, method, params };
+            if (this.session && !toBrowser) message.sessionId = this.session;
             this.child.stdio[3].write(JSON.stringify(message) + '\0');
         });
     }
@@ -205,14 +183,6 @@ export class Browser {
     }
 
     async close() {
-        this.send('Browser.close', {}, true).catch(() => {});
-        const timer = setTimeout(() => this.child.kill('SIGKILL'), 5000);
-        await this.exited;
-        clearTimeout(timer);
-        rmSync(this.profile, { recursive: true, force: true });
+        await this.end(this.send('Browser.close', {}, true));
     }
-}
-
-export function sleep(milliseconds) {
-    return new Promise((resolve) => setTimeout(resolve, milliseconds));
 }
