@@ -95,7 +95,6 @@ public:
     const std::uint32_t* Pixels() const { return pixels_; }
     // Of each row, what the last TakeChanges took.
     RowChanges Changes() const { return {changed_.data(), blocks_.data(), blockWords_}; }
-    const Span* Changed() const { return changed_.data(); }
     // The changed rows as rectangles, a band of rows each.
     const std::vector<Band>& ChangedBands();
     // The changed blocks of each row copied to row y of output, at output + y * outputPitch words.

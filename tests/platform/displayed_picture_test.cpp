@@ -39,6 +39,23 @@ struct Display {
     }
 };
 
+// A picture placed on a display of that size and shown whole, as a window's first frame shows it.
+struct ShownWhole {
+    platform::DisplayedPicture displayed;
+    Display display;
+
+    ShownWhole(int width, int height, const std::vector<std::uint32_t>& picture) : display(width, height) {
+        displayed.Open(Width, Height);
+        displayed.Place(width, height);
+        displayed.Show(picture.data(), true, Origin(), width);
+    }
+    std::uint32_t* Origin() { return display.Origin(displayed.Placed()); }
+    // The next frame: the rectangles it rewrote.
+    std::vector<platform::Band> Next(const std::vector<std::uint32_t>& picture) {
+        return displayed.Show(picture.data(), false, Origin(), display.width);
+    }
+};
+
 // The picture's place alone, row by row, from a display's memory.
 std::vector<std::uint32_t> Placed(const Display& display, const platform::Fit& fit) {
     std::vector<std::uint32_t> placed;
@@ -103,12 +120,9 @@ TEST(DisplayedPicture, EachFrameRewritesOnlyWhatChangedWithinTheBandsItReturns) 
     std::mt19937 random(9);
     for (const auto& [width, height] : Displays) {
         std::vector<std::uint32_t> picture = RandomPicture(random);
-        platform::DisplayedPicture displayed;
-        displayed.Open(Width, Height);
-        displayed.Place(width, height);
-        const platform::Fit& fit = displayed.Placed();
-        Display display(width, height);
-        displayed.Show(picture.data(), true, display.Origin(fit), width);
+        ShownWhole shown(width, height, picture);
+        const platform::Fit& fit = shown.displayed.Placed();
+        const Display& display = shown.display;
         for (int frame = 0; frame < 6; ++frame) {
             for (int change = 0; change < 5; ++change) {
                 const int y = static_cast<int>(random() % Height);
@@ -117,7 +131,7 @@ TEST(DisplayedPicture, EachFrameRewritesOnlyWhatChangedWithinTheBandsItReturns) 
                 for (int x = first; x <= last; ++x) picture[static_cast<std::size_t>(x + y * Width)] ^= 0x00808080u;
             }
             const std::vector<std::uint32_t> before = display.pixels;
-            const std::vector<platform::Band> bands = displayed.Show(picture.data(), false, display.Origin(fit), width);
+            const std::vector<platform::Band> bands = shown.Next(picture);
             EXPECT_FALSE(bands.empty());
             int outsideBands = 0;
             for (int y = 0; y < fit.height; ++y)
@@ -130,15 +144,11 @@ TEST(DisplayedPicture, EachFrameRewritesOnlyWhatChangedWithinTheBandsItReturns) 
                     if (!inBand) ++outsideBands;
                 }
             EXPECT_EQ(outsideBands, 0) << width << "x" << height << ", frame " << frame;
-            platform::DisplayedPicture fresh;
-            fresh.Open(Width, Height);
-            fresh.Place(width, height);
-            Display whole(width, height);
-            fresh.Show(picture.data(), true, whole.Origin(fit), width);
-            ASSERT_TRUE(display.pixels == whole.pixels) << width << "x" << height << ", frame " << frame;
+            ASSERT_TRUE(display.pixels == ShownWhole(width, height, picture).display.pixels)
+                << width << "x" << height << ", frame " << frame;
         }
         const std::vector<std::uint32_t> before = display.pixels;
-        EXPECT_TRUE(displayed.Show(picture.data(), false, display.Origin(fit), width).empty());
+        EXPECT_TRUE(shown.Next(picture).empty());
         EXPECT_TRUE(display.pixels == before);
     }
 }
@@ -219,21 +229,12 @@ TEST(DisplayedPicture, ScatteredChangesInEveryRowShowAsThePictureShownAfresh) {
     for (const auto& [width, height] : Displays) {
         std::vector<std::uint32_t> picture = RandomPicture(random);
         const std::vector<std::uint32_t> other = RandomPicture(random);
-        platform::DisplayedPicture displayed;
-        displayed.Open(Width, Height);
-        displayed.Place(width, height);
-        const platform::Fit& fit = displayed.Placed();
-        Display display(width, height);
-        displayed.Show(picture.data(), true, display.Origin(fit), width);
+        ShownWhole shown(width, height, picture);
         for (const int stride : {97, 40, 17, 16, 9, 2}) {
             for (std::size_t i = 0; i < picture.size(); i += static_cast<std::size_t>(stride)) picture[i] = other[i];
-            EXPECT_FALSE(displayed.Show(picture.data(), false, display.Origin(fit), width).empty());
-            platform::DisplayedPicture fresh;
-            fresh.Open(Width, Height);
-            fresh.Place(width, height);
-            Display whole(width, height);
-            fresh.Show(picture.data(), true, whole.Origin(fit), width);
-            ASSERT_TRUE(display.pixels == whole.pixels) << width << "x" << height << ", stride " << stride;
+            EXPECT_FALSE(shown.Next(picture).empty());
+            ASSERT_TRUE(shown.display.pixels == ShownWhole(width, height, picture).display.pixels)
+                << width << "x" << height << ", stride " << stride;
         }
     }
 }

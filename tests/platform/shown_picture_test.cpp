@@ -45,7 +45,7 @@ TEST(ShownPicture, TakesExactlyTheColumnsThatChangedInEachRow) {
     }
     ASSERT_TRUE(shown.TakeChanges(picture.data(), false));
     for (int y = 0; y < Height; ++y) {
-        const platform::Span& span = shown.Changed()[y];
+        const platform::Span& span = shown.Changes().spans[y];
         bool changed = false;
         for (const Change& c : changes)
             if (c.y == y) {
@@ -80,8 +80,8 @@ TEST(ShownPicture, TheSamePictureAgainChangesNothingAndAllTakesEveryRowWhole) {
     EXPECT_TRUE(shown.ChangedBands().empty());
     EXPECT_TRUE(shown.TakeChanges(picture.data(), true));
     for (int y = 0; y < Height; ++y) {
-        EXPECT_EQ(shown.Changed()[y].first, 0) << "row " << y;
-        EXPECT_EQ(shown.Changed()[y].last, Width - 1) << "row " << y;
+        EXPECT_EQ(shown.Changes().spans[y].first, 0) << "row " << y;
+        EXPECT_EQ(shown.Changes().spans[y].last, Width - 1) << "row " << y;
     }
     const std::vector<platform::Band>& bands = shown.ChangedBands();
     ASSERT_EQ(bands.size(), 1U);
@@ -158,10 +158,10 @@ TEST(ShownPicture, ComparesTheShortBlockAtTheEndOfARow) {
     shown.TakeChanges(picture.data(), false);
     picture[Narrow + 36] = 8u;
     ASSERT_TRUE(shown.TakeChanges(picture.data(), false));
-    EXPECT_EQ(shown.Changed()[1].first, 36);
-    EXPECT_EQ(shown.Changed()[1].last, 36);
+    EXPECT_EQ(shown.Changes().spans[1].first, 36);
+    EXPECT_EQ(shown.Changes().spans[1].last, 36);
     EXPECT_EQ(shown.Changes().blocks[1], std::uint64_t{1} << 2);
-    EXPECT_GT(shown.Changed()[0].first, shown.Changed()[0].last);
+    EXPECT_GT(shown.Changes().spans[0].first, shown.Changes().spans[0].last);
     EXPECT_TRUE(std::equal(picture.begin(), picture.end(), shown.Pixels()));
 }
 
